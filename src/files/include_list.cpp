@@ -1,0 +1,35 @@
+#include "files/include_list.h"
+
+#include "app/editor_state.h"
+#include "platform/text.h"
+
+#include <new>
+
+IncludeEntry* addInclude(std::string_view name, int isBaseCard) {
+    if (name.size() > static_cast<std::size_t>(kIncludeNameLimit)) return nullptr;
+    auto* entry = new (std::nothrow) IncludeEntry;
+    if (!entry) return nullptr;
+    copyText(entry->name, name, kIncludeNameLimit);
+    entry->isBaseCard = isBaseCard;
+    IncludeEntry** tail = &editor.includeList;
+    while (*tail) tail = &(*tail)->next;
+    *tail = entry;
+    return entry;
+}
+
+void freeIncludeList() {
+    IncludeEntry* entry = editor.includeList;
+    while (entry) {
+        IncludeEntry* next = entry->next;
+        delete entry;
+        entry = next;
+    }
+    editor.includeList = nullptr;
+    editor.loadingInclude = nullptr;
+}
+
+int includeCount() {
+    int n = 0;
+    for (IncludeEntry* e = editor.includeList; e; e = e->next) ++n;
+    return n;
+}

@@ -1,0 +1,23 @@
+// The include list of the open system: the convention files (`+` lines) and the default
+// convention card (`$` line) it includes, in the order they were added. The list owns its
+// entries; freeTree() empties it.
+#pragma once
+
+#include <string_view>
+
+constexpr int kIncludeNameLimit = 99;
+constexpr int kIncludeTitleLimit = 51;
+
+struct IncludeEntry {
+    IncludeEntry* next = nullptr;
+    char name[kIncludeNameLimit + 1] = {};   // file name, relative to its directory
+    char title[kIncludeTitleLimit + 1] = {}; // the included system's name once loaded
+    int isBaseCard = 0;                      // 1: convcards/default convcards, 0: conventions
+};
+
+// Appends an entry; nothing when `name` is longer than 99 bytes or memory runs out.
+// Returns the new entry or nullptr.
+IncludeEntry* addInclude(std::string_view name, int isBaseCard);
+// Frees every entry and empties editor.includeList.
+void freeIncludeList();
+int includeCount();

@@ -1,0 +1,241 @@
+#include "model/call_node.h"
+
+#include "app/editor_state.h"
+#include "files/include_list.h"
+#include "model/visibility.h"
+#include "platform/text.h"
+
+#include <new>
+
+void setQualifier(CallNode* node, std::string_view text) { copyText(node->qualifier, text, kQualifierLimit); }
+
+void setOutcomes(CallNode* node, std::string_view text) {
+    for (std::size_t i = 0; i < text.size() && i < static_cast<std::size_t>(kOutcomeCount); ++i)
+        node->outcomes[i] = text[i];
+}
+
+int nextSeat(const CallNode* parent) { return parent->seat == 4 ? 1 : parent->seat + 1; }
+
+int nextRound(const CallNode* parent) { return parent->seat == 4 ? parent->round + 1 : parent->round; }
+
+int nodeBidRank(const CallNode* node) {
+    for (; node; node = node->parent)
+        if (node->isBid()) return bidRank(node->level, node->strain);
+    return 0;
+}
+
+bool isOurCall(const CallNode* node) { return node->seat % 2 != editor.weOpen; }
+
+CallNode* createNode(CallNode* parent, const CallDefinition& def) {
+    auto* node = new (std::nothrow) CallNode;
+    if (!node) return nullptr;
+    node->level = def.level;
+    node->strain = def.strain;
+    node->vulCondition = def.vulCondition;
+    node->dealerCondition = def.dealerCondition;
+    node->disposition = def.disposition;
+    node->maxLength = def.maxLength;
+    node->minLength = def.minLength;
+    node->round = def.round;
+    node->seat = def.seat;
+    setQualifier(node, def.qualifier);
+    node->description.assign(def.description);
+    node->weOpen = def.weOpen;
+    node->artificial = def.artificial;
+    setOutcomes(node, def.outcomes);
+    node->origin = def.origin;
+    node->generic = def.generic;
+    node->includeEntry = def.origin != 0 ? editor.loadingInclude : nullptr;
+    if (parent) {
+        node->parent = parent;
+        if (!parent->firstChild) {
+            parent->firstChild = node;
+        } else {
+            parent->lastChild->nextSibling = node;
+            node->prevSibling = parent->lastChild;
+        }
+        parent->lastChild = node;
+    }
+    return node;
+}
+
+// Lets go of every reference the state holds to a node that is about to be freed.
+static void forgetNode(const CallNode* node) {
+    if (editor.copySource == node) editor.copySource = nullptr;
+    if (editor.defineNode == node) editor.defineNode = nullptr;
+    for (int i = 0; i < kOfferedRowLimit; ++i)
+        if (editor.offeredNode[i] == node) editor.offeredNode[i] = nullptr;
+}
+
+void freeChain(CallNode* node) {
+    // Siblings are walked iteratively and children recursively, so the depth of recursion
+    // is the depth of the tree (at most a few dozen calls), not the number of nodes.
+    while (node) {
+        CallNode* next = node->nextSibling;
+        freeChain(node->firstChild);
+        forgetNode(node);
+        delete node;
+        node = next;
+    }
+}
+
+void deleteNode(CallNode* node) {
+    if (!node || !node->parent) return;
+    CallNode* parent = node->parent;
+    if (parent->firstChild == node) parent->firstChild = node->nextSibling;
+    if (parent->lastChild == node) parent->lastChild = node->prevSibling;
+    if (node->prevSibling) node->prevSibling->nextSibling = node->nextSibling;
+    if (node->nextSibling) node->nextSibling->prevSibling = node->prevSibling;
+    freeChain(node->firstChild);
+    forgetNode(node);
+    delete node;
+}
+
+void freeTree() {
+    if (editor.root) {
+        freeChain(editor.root->firstChild);
+        forgetNode(editor.root);
+        delete editor.root;
+        editor.root = nullptr;
+    }
+    freeIncludeList();
+}
+
+void newSystem() {
+    freeTree();
+    CallDefinition def;
+    def.maxLength = 0;
+    CallNode* root = createNode(nullptr, def);
+    if (root) root->onPath = 1;
+    editor.root = root;
+    editor.current = root;
+    editor.cardView = -1;
+    syncFilters();
+}
+
+CallNode* findChild(const CallNode* parent, int level, int strain, const char* qualifier, int dealer,
+                    int vul, int weOpen, int generic) {
+    if (!parent) return nullptr;
+    for (CallNode* c = parent->firstChild; c; c = c->nextSibling) {
+        if (c->level != level || c->strain != strain) continue;
+        if (c->generic == 0 && c->weOpen != weOpen) continue;
+        if (c->generic != generic) continue;
+        if (!matchesFilters(c)) continue;
+        if (qualifier && !equalsIgnoringCase(qualifier, c->qualifier)) continue;
+        if (dealer >= 0 && (c->dealerCondition != dealer || c->vulCondition != vul)) continue;
+        return c;
+    }
+    return nullptr;
+}
+
+CallNode* makeCall(CallNode* parent, int level, int strain, std::string_view qualifier) {
+    if (!parent) return nullptr;
+    std::string_view wanted = cutText(qualifier, kQualifierLimit);
+    CallNode* node = nullptr;
+    for (CallNode* c = parent->firstChild; c; c = c->nextSibling) {
+        if (c->level == level && c->strain == strain && equalsIgnoringCase(wanted, c->qualifier)) {
+            node = c;
+            break;
+        }
+    }
+    if (!node) {
+        CallDefinition def;
+        def.level = level;
+        def.strain = strain;
+        def.vulCondition = parent->vulCondition;
+        def.dealerCondition = parent->dealerCondition;
+        def.round = nextRound(parent);
+        def.seat = nextSeat(parent);
+        def.qualifier = wanted;
+        def.weOpen = editor.weOpen;
+        def.outcomes = std::string_view(parent->outcomes, kOutcomeCount);
+        node = createNode(parent, def);
+        if (!node) return nullptr;
+    }
+    editor.current = node;
+    syncFilters();
+    node->onPath = 1;
+    return node;
+}
+
+// Walks the remembered path from `start`: a marked node other than `keep` is unmarked and the
+// walk goes on with its first child; any other node passes the walk to its next sibling.
+void clearPathFrom(CallNode* start, const CallNode* keep) {
+    for (CallNode* n = start; n;) {
+        if (n->onPath && n != keep) {
+            n->onPath = 0;
+            n = n->firstChild;
+        } else {
+            n = n->nextSibling;
+        }
+    }
+}
+
+void clearPath() {
+    if (editor.root) clearPathFrom(editor.root->firstChild, nullptr);
+}
+
+void copyBranch(CallNode* source, CallNode* destParent, int depth) {
+    if (!source) return;
+    int d = depth + 1;
+    while (source) {
+        if (!destParent) return;
+        editor.clean = 0;
+        CallNode* target = nullptr;
+        for (CallNode* c = destParent->firstChild; c; c = c->nextSibling) {
+            if (c->strain == source->strain && c->level == source->level &&
+                c->vulCondition == source->vulCondition && c->dealerCondition == source->dealerCondition &&
+                equalsIgnoringCase(c->qualifier, source->qualifier)) {
+                target = c;
+                break;
+            }
+        }
+        if (!target) {
+            CallDefinition def;
+            def.strain = source->strain;
+            def.level = source->level;
+            def.disposition = source->disposition;
+            def.maxLength = source->maxLength;
+            def.minLength = source->minLength;
+            def.round = source->round;
+            def.seat = source->seat;
+            def.qualifier = source->qualifier;
+            def.description = source->description;
+            def.artificial = source->artificial;
+            def.outcomes = std::string_view(source->outcomes, kOutcomeCount);
+            def.vulCondition = editor.vulFilter;
+            def.dealerCondition = editor.dealerFilter;
+            def.weOpen = editor.weOpen;
+            target = createNode(destParent, def);
+        } else {
+            target->description = source->description;
+            target->disposition = source->disposition;
+            target->artificial = source->artificial;
+            target->minLength = source->minLength;
+            target->maxLength = source->maxLength;
+            setOutcomes(target, std::string_view(source->outcomes, kOutcomeCount));
+        }
+        if (!target) return;
+        if (d != 1) copyBranch(source->nextSibling, destParent, d);
+        source = source->firstChild;
+        destParent = target;
+        ++d;
+    }
+}
+
+void pasteContinuations(CallNode* source, CallNode* dest) {
+    if (!source || !dest) return;
+    int destRank = nodeBidRank(dest);
+    for (CallNode* c = source->firstChild; c; c = c->nextSibling) {
+        if (c->onPath) continue; // the remembered path may lead to dest
+        if (c->isBid() && nodeBidRank(c) <= destRank) continue;
+        if (isInSubtree(dest, c)) continue; // never copy a branch into itself
+        copyBranch(c, dest, 0);
+    }
+}
+
+bool isInSubtree(const CallNode* node, const CallNode* ancestor) {
+    for (; node; node = node->parent)
+        if (node == ancestor) return true;
+    return false;
+}

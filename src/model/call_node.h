@@ -1,0 +1,115 @@
+// The call tree: one CallNode per call, each made after the auction its ancestors spell out.
+// The root stands for the empty auction; its qualifier is the system's name and its
+// description the system's summary.
+//
+// Ownership: every node is owned by its parent's child list, the root by editor.root; a node
+// owns its description. includeEntry refers to (does not own) the include-list entry whose
+// file created the node. editor.current and editor.copySource only refer to nodes.
+#pragma once
+
+#include "model/domains.h"
+
+#include <string>
+#include <string_view>
+
+struct IncludeEntry;
+
+struct CallNode {
+    CallNode* parent = nullptr;
+    CallNode* firstChild = nullptr;
+    CallNode* lastChild = nullptr;
+    CallNode* nextSibling = nullptr;
+    CallNode* prevSibling = nullptr;
+    IncludeEntry* includeEntry = nullptr; // set only for nodes made while an include loads
+    int weOpen = 0;  // 1: sequences in which our side opens; 0: the opponents open
+    int onPath = 0;  // remembered-path mark
+    int origin = 0;  // 0 own, 1 from an included file, 2 own node an include also names
+    int generic = 0; // 1: matched against the tail of an auction only
+    int level = 0;   // 0 root/Pass/Double/Redouble, 1..7 bids
+    int strain = 0;  // bids 0..4 (C D H S N); level 0: 1 Pass, 2 Double, 3 Redouble
+    int round = kRootRound;
+    int seat = kRootSeat;
+    int maxLength = kNoUpperLength;
+    int minLength = 0;
+    int disposition = 0;
+    int vulCondition = 0;
+    int dealerCondition = 0;
+    int artificial = 0;
+    char outcomes[kOutcomeCount + 1] = {'Y', 'Y', 'Y', 'Y', 'Y', 'Y', 0};
+    char qualifier[kQualifierBuffer] = {};
+    std::string description; // lines separated by CR LF; empty means none
+
+    bool isRoot() const { return parent == nullptr; }
+    bool isBid() const { return level > 0; }
+};
+
+// The definition of a node without its links: what createNode takes and copyBranch copies.
+struct CallDefinition {
+    int level = 0;
+    int strain = 0;
+    int vulCondition = 0;
+    int dealerCondition = 0;
+    int disposition = 0;
+    int maxLength = kNoUpperLength;
+    int minLength = 0;
+    int round = kRootRound;
+    int seat = kRootSeat;
+    std::string_view qualifier;
+    std::string_view description;
+    int weOpen = 0;
+    int artificial = 0;
+    std::string_view outcomes = kAllOutcomes;
+    int origin = 0;
+    int generic = 0;
+};
+
+// Sets the node's qualifier, cut to 50 bytes without splitting a UTF-8 sequence.
+void setQualifier(CallNode* node, std::string_view text);
+// Sets the node's outcomes from up to six characters; missing ones stay as they were.
+void setOutcomes(CallNode* node, std::string_view text);
+
+// Round and seat of a call made after `parent`: the next seat, 4 followed by 1 and a new round.
+int nextSeat(const CallNode* parent);
+int nextRound(const CallNode* parent);
+
+// Bid rank of the nearest node, itself or an ancestor, that is a bid; 0 when there is none.
+int nodeBidRank(const CallNode* node);
+
+// Whether the call at `node` is one of ours under editor.weOpen.
+bool isOurCall(const CallNode* node);
+
+// Allocates a node with every field from `def`; appends it as the last child of `parent`
+// when one is given. includeEntry is editor.loadingInclude when def.origin is not 0.
+// Returns nullptr when memory cannot be obtained (the parent's list is then unchanged).
+CallNode* createNode(CallNode* parent, const CallDefinition& def);
+
+// Frees `node`, its subtree, and every following sibling with its subtree.
+void freeChain(CallNode* node);
+// Unlinks and frees one node with its subtree; nothing for nullptr or the root.
+void deleteNode(CallNode* node);
+// Frees the whole tree, sets editor.root to nullptr and empties the include list.
+void freeTree();
+// Replaces the tree by an empty system whose root is current.
+void newSystem();
+
+// The first child of `parent` that passes the lookup tests; `qualifier` nullptr means any
+// qualifier, a negative `dealer` means any conditions.
+CallNode* findChild(const CallNode* parent, int level, int strain, const char* qualifier, int dealer,
+                    int vul, int weOpen, int generic);
+
+// Makes the call after `parent` (finding or creating it) and moves there.
+CallNode* makeCall(CallNode* parent, int level, int strain, std::string_view qualifier);
+
+// Unmarks the remembered path from the root's first child down.
+void clearPath();
+// Unmarks the remembered path from `start` (a first child) down, except where it runs
+// through `keep` (nullptr: everywhere).
+void clearPathFrom(CallNode* start, const CallNode* keep);
+
+// Copies `source` with its subtree under `destParent`, merging with existing nodes.
+void copyBranch(CallNode* source, CallNode* destParent, int depth);
+// Copies the continuations of `source` (its children) under `dest`.
+void pasteContinuations(CallNode* source, CallNode* dest);
+
+// Whether `node` is `ancestor` or lies below it.
+bool isInSubtree(const CallNode* node, const CallNode* ancestor);

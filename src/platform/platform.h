@@ -1,0 +1,119 @@
+// What the program's own code needs of the window system, behind one small interface.
+// The Qt main window implements it; tests install a recording fake. Model, file, card and
+// host code reach the window only through `platform()`.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Message-box captions, icons, buttons and results.
+constexpr const char* kCaptionError = "Error";
+constexpr const char* kCaptionMessage = "Message";
+constexpr const char* kCaptionConfirm = "Confirm";
+
+enum class BoxIcon { Warning, Question, Information };
+enum class BoxButtons { Ok, YesNo, YesNoCancel };
+
+constexpr int kAnswerOk = 1;
+constexpr int kAnswerCancel = 2;
+constexpr int kAnswerYes = 6;
+constexpr int kAnswerNo = 7;
+
+// State of a menu item as the keyboard handler sees it.
+enum class ItemState { Plain, Grayed, Checked };
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    bool operator==(const Rect&) const = default;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+
+// What a file dialog returns: the full path and the file name part.
+struct ChosenFile {
+    std::string path;
+    std::string name;
+};
+
+class Platform {
+  public:
+    virtual ~Platform() = default;
+
+    // The view: menu and control states, repaint, hover.
+    virtual void refreshView() = 0;
+    virtual void resetScroll() = 0;
+    virtual void invalidateView(bool update) = 0;
+    virtual void refreshHover() = 0;
+
+    // A modal message box owned by the main window; returns kAnswerOk/Yes/No/Cancel.
+    virtual int messageBox(std::string_view text, std::string_view caption, BoxIcon icon,
+                           BoxButtons buttons) = 0;
+
+    // Runs a command of the main window now (send) or after the current message (post).
+    virtual void sendCommand(int command) = 0;
+    virtual void postCommand(int command) = 0;
+
+    // The filter boxes (controls 1029 and 1030).
+    virtual void selectComboItem(int control, int index) = 0;
+
+    // Keyboard focus to the main window.
+    virtual void focusMainWindow() = 0;
+    virtual void setWindowTitle(std::string_view title) = 0;
+
+    // The primary display's full-screen client size.
+    virtual Size primaryDisplaySize() = 0;
+
+    // File dialogs; false when the user cancels. `startDir` may be empty.
+    virtual bool chooseOpenFile(std::string_view startDir, ChosenFile& chosen) = 0;
+    virtual bool chooseSaveFile(std::string_view startDir, ChosenFile& chosen) = 0;
+
+    // Menu items (by command number) and child controls (by control number).
+    virtual void enableMenuItem(int command, bool enabled) = 0; // MF_ENABLED / MF_GRAYED
+    virtual void checkMenuItem(int command, bool checked) = 0;
+    virtual ItemState menuItemState(int command) = 0; // Grayed wins over Checked
+    virtual bool hasMenu() = 0;
+    virtual void enableControl(int control, bool enabled) = 0;
+    virtual bool isControlEnabled(int control) = 0;
+    virtual void showControl(int control, bool visible) = 0;
+    virtual bool isControlVisible(int control) = 0;
+    virtual int comboSelection(int control) = 0; // -1 when nothing is selected
+
+    // The scroll bar of the continuation list (control 1025).
+    virtual bool createScrollBar(const Rect& where) = 0; // created hidden; false on failure
+    virtual void destroyScrollBar() = 0;
+    virtual void moveScrollBar(const Rect& where) = 0;
+    virtual void showScrollBar(bool visible) = 0;
+    virtual void setScrollRange(int minimum, int maximum) = 0;
+    virtual void setScrollPos(int position) = 0;
+
+    // The main window's client area and repainting.
+    virtual Rect clientRect() = 0;
+    virtual void invalidateRect(const Rect& region) = 0; // without erasing
+    virtual void invalidateAll() = 0;                     // the whole client area, erased
+    virtual void updateWindow() = 0;
+
+    // The main window itself.
+    virtual void resizeMainWindow(int width, int clientHeight) = 0; // 0 height: outer 400 x 500
+    virtual void destroyMainWindow() = 0;
+    virtual void showMainWindow(bool visible) = 0;
+    virtual void showAboutBox() = 0;
+
+    // The host link's carriers: a message posted to the host, and text on standard output.
+    virtual void postToHost(long long wParam, long long lParam) = 0;
+    virtual void writeHostOutput(std::string_view text) = 0;
+};
+
+// The installed platform. Before one is installed a silent one answers (every box Cancel,
+// every dialog cancelled), so that code run without a window never blocks.
+Platform& platform();
+// Installs `p` (not owned); nullptr returns to the silent platform.
+void installPlatform(Platform* p);

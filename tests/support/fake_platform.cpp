@@ -1,0 +1,160 @@
+#include "support/fake_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+FakePlatform::FakePlatform() { installPlatform(this); }
+
+FakePlatform::~FakePlatform() {
+    installPlatform(nullptr);
+    if (!boxAnswers.empty()) ADD_FAILURE() << boxAnswers.size() << " queued message-box answer(s) unused";
+}
+
+void FakePlatform::refreshView() {
+    log.push_back("refreshView");
+    if (onRefreshView) onRefreshView();
+}
+void FakePlatform::resetScroll() {
+    log.push_back("resetScroll");
+    if (onResetScroll) onResetScroll();
+}
+void FakePlatform::invalidateView(bool update) {
+    log.push_back(update ? "invalidateView 1" : "invalidateView 0");
+    if (onInvalidateView) onInvalidateView(update);
+}
+void FakePlatform::refreshHover() { log.push_back("refreshHover"); }
+
+int FakePlatform::messageBox(std::string_view text, std::string_view caption, BoxIcon icon,
+                             BoxButtons buttons) {
+    boxes.push_back({std::string(text), std::string(caption), icon, buttons});
+    log.push_back("messageBox " + std::string(text));
+    if (boxAnswers.empty()) {
+        ADD_FAILURE() << "unexpected message box: " << caption << ": " << text;
+        return buttons == BoxButtons::Ok ? kAnswerOk : kAnswerCancel;
+    }
+    int answer = boxAnswers.front();
+    boxAnswers.pop_front();
+    return answer;
+}
+
+void FakePlatform::sendCommand(int command) {
+    log.push_back("sendCommand " + std::to_string(command));
+    sentCommands.push_back(command);
+    if (onCommand) onCommand(command);
+}
+
+void FakePlatform::postCommand(int command) {
+    log.push_back("postCommand " + std::to_string(command));
+    sentCommands.push_back(command);
+    if (onCommand) onCommand(command);
+}
+
+void FakePlatform::selectComboItem(int control, int index) {
+    log.push_back("selectComboItem " + std::to_string(control) + " " + std::to_string(index));
+    comboSelection_[control] = index;
+}
+
+void FakePlatform::focusMainWindow() { log.push_back("focusMainWindow"); }
+
+void FakePlatform::setWindowTitle(std::string_view t) {
+    title = t;
+    log.push_back("setWindowTitle " + title);
+}
+
+bool FakePlatform::chooseOpenFile(std::string_view startDir, ChosenFile& chosen) {
+    dialogStartDirs.emplace_back(startDir);
+    log.push_back("chooseOpenFile");
+    if (openAnswers.empty()) return false;
+    chosen = openAnswers.front();
+    openAnswers.pop_front();
+    return true;
+}
+
+bool FakePlatform::chooseSaveFile(std::string_view startDir, ChosenFile& chosen) {
+    dialogStartDirs.emplace_back(startDir);
+    log.push_back("chooseSaveFile");
+    if (saveAnswers.empty()) return false;
+    chosen = saveAnswers.front();
+    saveAnswers.pop_front();
+    return true;
+}
+
+void FakePlatform::postToHost(long long wParam, long long lParam) {
+    log.push_back("postToHost " + std::to_string(wParam) + " " + std::to_string(lParam));
+    hostPosts.emplace_back(wParam, lParam);
+}
+
+void FakePlatform::writeHostOutput(std::string_view text) { hostOutput += text; }
+
+int FakePlatform::count(const std::string& entry) const {
+    return static_cast<int>(std::count(log.begin(), log.end(), entry));
+}
+
+void FakePlatform::enableMenuItem(int command, bool enabled) { menuEnabled[command] = enabled; }
+void FakePlatform::checkMenuItem(int command, bool checked) { menuChecked[command] = checked; }
+
+ItemState FakePlatform::menuItemState(int command) {
+    auto e = menuEnabled.find(command);
+    if (e != menuEnabled.end() && !e->second) return ItemState::Grayed;
+    auto c = menuChecked.find(command);
+    if (c != menuChecked.end() && c->second) return ItemState::Checked;
+    return ItemState::Plain;
+}
+
+void FakePlatform::enableControl(int control, bool enabled) { controlEnabled[control] = enabled; }
+bool FakePlatform::isControlEnabled(int control) {
+    auto it = controlEnabled.find(control);
+    return it == controlEnabled.end() || it->second;
+}
+void FakePlatform::showControl(int control, bool visible) { controlVisible[control] = visible; }
+bool FakePlatform::isControlVisible(int control) {
+    auto it = controlVisible.find(control);
+    return it == controlVisible.end() || it->second;
+}
+int FakePlatform::comboSelection(int control) {
+    auto it = comboSelection_.find(control);
+    return it == comboSelection_.end() ? -1 : it->second;
+}
+
+bool FakePlatform::createScrollBar(const Rect& where) {
+    log.push_back("createScrollBar");
+    if (failScrollBarCreation) return false;
+    scrollBarExists = true;
+    scrollBarVisible = false;
+    scrollBarRect = where;
+    return true;
+}
+void FakePlatform::destroyScrollBar() {
+    log.push_back("destroyScrollBar");
+    scrollBarExists = false;
+    scrollBarVisible = false;
+}
+void FakePlatform::moveScrollBar(const Rect& where) { scrollBarRect = where; }
+void FakePlatform::showScrollBar(bool visible) { scrollBarVisible = visible; }
+void FakePlatform::setScrollRange(int minimum, int maximum) {
+    scrollMin = minimum;
+    scrollMax = maximum;
+}
+void FakePlatform::setScrollPos(int position) {
+    log.push_back("setScrollPos " + std::to_string(position));
+    scrollPos = position;
+}
+
+void FakePlatform::invalidateRect(const Rect& region) { invalidated.push_back(region); }
+void FakePlatform::invalidateAll() { ++invalidatedAll; }
+void FakePlatform::updateWindow() { log.push_back("updateWindow"); }
+
+void FakePlatform::resizeMainWindow(int width, int clientHeight) {
+    log.push_back("resizeMainWindow " + std::to_string(width) + " " + std::to_string(clientHeight));
+    client = clientHeight ? Rect{0, 0, width - 6, clientHeight} : Rect{0, 0, 394, 450};
+}
+void FakePlatform::destroyMainWindow() {
+    log.push_back("destroyMainWindow");
+    windowDestroyed = true;
+}
+void FakePlatform::showMainWindow(bool visible) {
+    log.push_back(visible ? "showMainWindow 1" : "showMainWindow 0");
+    windowVisible = visible;
+}
+void FakePlatform::showAboutBox() { log.push_back("showAboutBox"); }
