@@ -1,0 +1,33 @@
+// Command numbers of the main window: menu items, buttons (whose control numbers are the
+// command numbers), keys and accelerators all send these.
+#pragma once
+
+constexpr int kCmdHelp = 9;
+constexpr int kCmdAbout = 104;
+constexpr int kCmdExit = 105;
+constexpr int kCmdDealerBox = 1029;
+constexpr int kCmdVulBox = 1030;
+constexpr int kCmdCardList1 = 1124;
+constexpr int kCmdCardList2 = 1125;
+constexpr int kCmdUseCard = 2024;
+constexpr int kCmdCopy = 32779;
+constexpr int kCmdPaste = 32780;
+constexpr int kCmdUp = 32782;
+constexpr int kCmdDown = 32784;
+constexpr int kCmdDefine = 32786;
+constexpr int kCmdConstructive = 32787;
+constexpr int kCmdWeOpen = 32788;
+constexpr int kCmdTop = 32790;
+constexpr int kCmdNew = 32791;
+constexpr int kCmdOpen = 32792;
+constexpr int kCmdSave = 32793;
+constexpr int kCmdSaveAs = 32794;
+constexpr int kCmdMerge = 32795;
+constexpr int kCmdBottom = 32796;
+constexpr int kCmdTooltips = 32798;
+constexpr int kCmdColors = 32800;
+constexpr int kCmdEditor = 32804;
+constexpr int kCmdDelete = 32806;
+
+// Controls that are not commands.
+constexpr int kControlScrollBar = 1025;
