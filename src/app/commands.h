@@ -3,3 +3,9 @@
 
 // Sets the main window's title from hostTitle or fileName and the system's name.
 void updateTitle();
+
+// Carries out command `number` of the main window. `control` is the sending control's
+// handle (0 for menus) and `notification` its notification code.
+void onCommand(int number, long long control, int notification);
+// -1 when there is nothing to save; otherwise the answer to the save question (6, 7, 2).
+int askToSave();

@@ -1,0 +1,25 @@
+// Moving the current position: making an offered call, clicking back to a call of the
+// auction, Up/Down/Top/Bottom along the remembered path, rebuilding the auction under new
+// filters, and following an auction written as text.
+#pragma once
+
+#include <string_view>
+
+struct CallNode;
+
+// The user picked continuation row `index`; 1000 or more: row index - 1000 without opening
+// the Define dialog afterwards.
+void makeOfferedCall(int index);
+// The user clicked the call at (round, seat) in the shown auction.
+void goToAuctionCall(int round, int seat);
+void goUp();
+void goDown();
+void goTop();
+void goBottom();
+// The user changed a filter box while standing inside an auction.
+void rebuildPathUnderFilters();
+// Follows "DVcalls..." (dealer digit, vulnerability digit, then calls with optional
+// {qualifier}) from the root; see the notation of call paths.
+CallNode* followAuction(std::string_view text, int create, int generic);
+// Tries generic sequences for ever shorter tails of the auction.
+CallNode* followAuctionTail(std::string_view text, int weOpen);
