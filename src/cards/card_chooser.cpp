@@ -1,0 +1,17 @@
+#include "cards/card_chooser.h"
+
+#include "app/editor_state.h"
+
+// The chooser and the manager are not built yet: nothing opens, and closing only leaves
+// the card screen.
+void openCardChooser() {}
+
+void closeCardChooser() {
+    if (editor.cardScreen == 1) editor.cardScreen = 0;
+}
+
+void closeConventionsManager(int) {
+    if (editor.cardScreen == 2) editor.cardScreen = 0;
+}
+
+void freeCardLists() {}

@@ -1,0 +1,4 @@
+// The Save Convention Card dialog (hosted, outside Editor mode).
+#pragma once
+
+void showSaveCardDialog();

@@ -1,0 +1,4 @@
+#include "dialogs/colors_dialog.h"
+
+// Not built yet: the command does nothing visible.
+void showColorsDialog() {}

@@ -1,0 +1,4 @@
+// The Colours dialog for the sixteen display colours.
+#pragma once
+
+void showColorsDialog();
