@@ -1,2 +1,4 @@
-// Placeholder entry point until the main window lands.
-int main() { return 0; }
+// The editor's entry point.
+#include "app/qt/editor_main.h"
+
+int main(int argc, char** argv) { return runEditor(argc, argv); }
