@@ -89,7 +89,7 @@ void setText(std::string& target, std::string_view text, std::size_t limit) {
 
 void copyText(char* buffer, std::string_view text, std::size_t limit) {
     std::string_view cut = cutText(text, limit);
-    std::memcpy(buffer, cut.data(), cut.size());
+    if (!cut.empty()) std::memcpy(buffer, cut.data(), cut.size());
     buffer[cut.size()] = 0;
 }
 
