@@ -19,7 +19,8 @@
 
 namespace {
 
-// Set by useDataDirectory: the working directory is then already the data directory.
+// Set by useDataDirectory: the working directory is then already the data directory. The next
+// start-up uses the choice up.
 bool dataDirectoryChosen = false;
 
 std::string workingDirectory() {
@@ -80,6 +81,7 @@ void initialise(const std::string& commandLine) {
             // Unusable: the working directory stays as it was.
         }
     }
+    dataDirectoryChosen = false;
 
     const bool hostSwitch = isHostSwitch(commandLine);
     if (hostSwitch) {

@@ -30,7 +30,12 @@ struct DialogScript {
     std::vector<std::string> startDirs; // where each file dialog started
     std::vector<std::string> unexpected;
     int aboutBoxesShown = 0;
-    void clear() { *this = DialogScript{mode}; }
+    // Forgets every answer and record; the mode stays.
+    void clear() {
+        const Mode keep = mode;
+        *this = DialogScript();
+        mode = keep;
+    }
 };
 
 DialogScript& dialogScript();

@@ -6,9 +6,18 @@
 #include <QJsonObject>
 #include <QPixmap>
 
+// The resources live in a static library, which registers nothing by itself.
+static void registerResources() { Q_INIT_RESOURCE(vantrel); }
+
+void initResources() {
+    static const bool done = (registerResources(), true);
+    (void)done;
+}
+
 namespace {
 
 QJsonObject readJson(const QString& resource) {
+    initResources();
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QJsonDocument::fromJson(file.readAll()).object();
@@ -46,7 +55,10 @@ std::vector<AcceleratorResource> loadAcceleratorResource(int id) {
 
 QString loadResourceString(int id) { return readJson(":/strings.json")[QString::number(id)].toString(); }
 
-QIcon loadResourceIcon(const QString& name) { return QIcon(QPixmap(":/" + name)); }
+QIcon loadResourceIcon(const QString& name) {
+    initResources();
+    return QIcon(QPixmap(":/" + name));
+}
 
 bool loadDialogResource(const QString& name, DialogResource& dialog) {
     const QJsonObject all = readJson(":/dialogs.json");

@@ -42,6 +42,9 @@ struct DialogResource {
     std::vector<DialogControlResource> controls;
 };
 
+// Registers the compiled-in resources; the readers below call it themselves.
+void initResources();
+
 // Empty when the resource does not exist.
 std::vector<MenuResource> loadMenuResource(int id);
 std::vector<AcceleratorResource> loadAcceleratorResource(int id);
