@@ -83,6 +83,10 @@ bool isOurCall(const CallNode* node);
 // Returns nullptr when memory cannot be obtained (the parent's list is then unchanged).
 CallNode* createNode(CallNode* parent, const CallDefinition& def);
 
+// Lets createNode make only `count` more nodes and then fail as if memory had run out;
+// -1 lifts the limit. Tests use it to reach the no-memory paths.
+void limitNodeAllocations(int count);
+
 // Frees `node`, its subtree, and every following sibling with its subtree.
 void freeChain(CallNode* node);
 // Unlinks and frees one node with its subtree; nothing for nullptr or the root.

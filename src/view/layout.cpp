@@ -1,0 +1,230 @@
+#include "view/layout.h"
+
+#include "app/command_ids.h"
+#include "app/editor_state.h"
+#include "model/visibility.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+
+namespace {
+
+// Where the scroll bar stands while the editor layout is shown: at the right edge, from the
+// continuation list's first row to the bottom of the client area.
+constexpr int kEditorListTop = 48;
+// The viewer's bottom band holds the card panel and is never part of the list.
+constexpr int kViewerBottomBand = 40;
+// Bottom band + list heading (25) + the auction's heading row: what a page of the viewer's
+// list cannot use besides the auction rows.
+constexpr int kViewerFixedHeight = 87;
+
+void setItem(int command, bool enabled) { platform().enableMenuItem(command, enabled); }
+
+// A menu item and the button of the same number.
+void setItemAndButton(int command, bool enabled) {
+    platform().enableMenuItem(command, enabled);
+    platform().enableControl(command, enabled);
+}
+
+bool atRoot() { return !editor.current || !editor.current->parent; }
+
+// The node whose round decides the height of the viewer's auction box: in Constructive mode the
+// current node is the automatic Pass, and the box ends with our call before it.
+const CallNode* auctionEnd() {
+    const CallNode* n = editor.current;
+    if (n && editor.constructive && n->parent) n = n->parent;
+    return n;
+}
+
+// A child of the current node that continues the remembered path (automatic Passes beyond the
+// last offered round do not count).
+bool hasPathChild() {
+    if (!editor.current) return false;
+    for (const CallNode* c = editor.current->firstChild; c; c = c->nextSibling)
+        if (c->onPath && c->round < 13) return true;
+    return false;
+}
+
+int pageSize() { return editor.editorMode ? kEditorPageRows : editor.pageRows; }
+
+void refreshScrollBar() {
+    Rect client = platform().clientRect();
+    if (!editor.scrollBar) {
+        Rect where{client.right - kScrollBarWidth, kEditorListTop, client.right, client.bottom};
+        if (!platform().createScrollBar(where)) return;
+        editor.scrollBar = true;
+    }
+    int total = countContinuationRows();
+    if (!editor.editorMode) {
+        const CallNode* n = auctionEnd();
+        int round = n ? n->round : kRootRound;
+        // A client area too low for one row gives an empty page, never a negative one.
+        editor.pageRows = std::max(0, (client.bottom - kViewerFixedHeight - kRowHeight * round) / kRowHeight);
+        int top = client.bottom - kViewerBottomBand - kRowHeight * editor.pageRows;
+        platform().moveScrollBar({client.right - kScrollBarWidth, top, client.right, top + kRowHeight * editor.pageRows});
+    }
+    int page = pageSize();
+    if (total > page && editor.cardScreen == 0) {
+        platform().showScrollBar(editor.rootPage == 0 || editor.editorMode);
+        platform().setScrollRange(0, total - page);
+    } else {
+        platform().showScrollBar(false);
+    }
+}
+
+} // namespace
+
+void refreshView() {
+    const CallNode* current = editor.current;
+    const bool editorMode = editor.editorMode != 0;
+    const bool noCardScreen = editor.cardScreen == 0;
+    const bool notRoot = current && current != editor.root;
+
+    // 1
+    setItemAndButton(kCmdTop, current && current->parent && noCardScreen);
+    // 2
+    platform().checkMenuItem(kCmdTooltips, editor.tooltips != 0);
+    platform().checkMenuItem(kCmdEditor, editorMode);
+    // 3: the Bottom item is decided again below
+    setItem(kCmdBottom, false);
+    // 4
+    platform().checkMenuItem(kCmdWeOpen, editor.weOpen != 0);
+    setItem(kCmdConstructive, editor.weOpen != 0);
+    platform().checkMenuItem(kCmdConstructive, editor.constructive != 0);
+    // 5
+    platform().enableControl(kCmdUp, notRoot);
+    platform().enableControl(kCmdCopy, notRoot && editorMode);
+    // 6
+    setItem(kCmdCopy, notRoot && noCardScreen);
+    setItem(kCmdUp, notRoot && noCardScreen);
+    setItem(kCmdDelete, notRoot && noCardScreen);
+    // 7
+    if (editorMode && noCardScreen) {
+        setItem(kCmdWeOpen, true);
+        setItem(kCmdNew, true);
+        setItem(kCmdSave, true);
+        setItem(kCmdMerge, true);
+        setItemAndButton(kCmdDefine, current && current->origin == 0);
+    } else {
+        for (int command : {kCmdCopy, kCmdDefine, kCmdMerge, kCmdNew, kCmdWeOpen, kCmdDelete})
+            setItem(command, false);
+        platform().enableControl(kCmdDefine, false);
+        // At the root of the viewer, Up and Top lead back to the card summary page.
+        if (!notRoot && editor.rootPage != 1 && noCardScreen) {
+            setItemAndButton(kCmdUp, true);
+            setItemAndButton(kCmdTop, true);
+        }
+    }
+    // 8
+    if (editor.hostWindow && (editor.hostMode != 2 || editor.cardScreen == 1)) {
+        setItem(kCmdEditor, false);
+        setItem(kCmdOpen, false);
+        setItem(kCmdSave, false);
+    }
+    // 9
+    const bool down = hasPathChild();
+    platform().enableControl(kCmdDown, down);
+    platform().enableControl(kCmdBottom, down);
+    setItem(kCmdDown, down && noCardScreen);
+    setItem(kCmdBottom, down && noCardScreen);
+    // 10: on the summary page Down and Bottom return to the page last chosen there
+    const bool viewerAtRoot = !editorMode && atRoot();
+    if (viewerAtRoot && editor.rootPage == 1 && editor.cardView != -1 && noCardScreen) {
+        setItemAndButton(kCmdDown, true);
+        setItemAndButton(kCmdBottom, true);
+    }
+    // 11
+    if (!noCardScreen || (viewerAtRoot && editor.rootPage == 2)) {
+        setItemAndButton(kCmdDown, false);
+        setItemAndButton(kCmdBottom, false);
+    }
+    // 12
+    setItemAndButton(kCmdPaste, editor.copySource && editor.copySource != current && editorMode && noCardScreen);
+    // 13
+    refreshScrollBar();
+    // 14: in the viewer the filter boxes belong to the root's continuation page
+    if (!editorMode && noCardScreen) {
+        bool wanted = atRoot() && editor.rootPage == 0;
+        if (platform().isControlVisible(kCmdVulBox) != wanted) {
+            platform().showControl(kCmdVulBox, wanted);
+            platform().showControl(kCmdDealerBox, wanted);
+            platform().invalidateAll();
+        }
+    }
+    // 15: the host's Work mode may always open, save and switch modes
+    if (editor.cardScreen != 1 && editor.hostMode == 2) {
+        for (int command : {kCmdOpen, kCmdSaveAs, kCmdConstructive, kCmdEditor}) setItem(command, true);
+    }
+    // 16
+    if (!noCardScreen) {
+        if (editor.cardScreen != 2) {
+            setItem(kCmdOpen, false);
+            setItem(kCmdSaveAs, false);
+        } else {
+            setItemAndButton(kCmdTop, true);
+            setItemAndButton(kCmdUp, true);
+        }
+        setItem(kCmdConstructive, false);
+        if (editor.cardScreen != 2) setItem(kCmdEditor, false);
+        platform().showControl(kCmdDealerBox, false);
+        platform().showControl(kCmdVulBox, false);
+    }
+}
+
+void resetScroll() {
+    if (!editor.scrollBar) return;
+    editor.scrollOffset = 0;
+    platform().setScrollPos(0);
+    invalidateView(false);
+}
+
+void invalidateView(bool update) {
+    Rect client = platform().clientRect();
+    const int right = client.right;
+    const int bottom = client.bottom;
+    auto invalidate = [](int left, int top, int r, int b) { platform().invalidateRect({left, top, r, b}); };
+
+    if (editor.cardScreen == 1) {
+        // The chooser's list boxes paint themselves; only the panel below them follows the model.
+        invalidate(0, 300, right, bottom);
+    } else if (editor.cardScreen == 2) {
+        invalidate(0, 405, right, bottom);
+        invalidate(0, 0, right, 34);
+    } else if (editor.editorMode) {
+        int total = countContinuationRows();
+        int listRight = total > kEditorPageRows ? right - kScrollBarWidth : right;
+        invalidate(0, 40, 400, bottom - 30);    // the auction
+        invalidate(400, 0, listRight, bottom);  // the continuations, not under the scroll bar
+        invalidate(205, 10, 228, 33);           // the condition square
+    } else {
+        int total = countContinuationRows();
+        int listRight = total > editor.pageRows && editor.rootPage == 0 ? right - kScrollBarWidth : right;
+        // At the root's continuation page the filter boxes stand above the list.
+        if (!(atRoot() && editor.rootPage == 0)) invalidate(0, 0, right, editor.offeredTop);
+        invalidate(0, editor.offeredTop - 30, listRight, bottom - kViewerBottomBand);
+        invalidate(0, bottom - kViewerBottomBand, right, bottom);
+    }
+    if (update) platform().updateWindow();
+}
+
+void onVerticalScroll(int code, int thumbPosition) {
+    const int old = editor.scrollOffset;
+    const int page = pageSize();
+    int offset = old;
+    switch (code) {
+    case 0: offset = old - 1; break;
+    case 1: offset = old + 1; break;
+    case 2: offset = old - page + 1; break;
+    case 3: offset = old + page - 1; break;
+    case 4: offset = thumbPosition; break;
+    default: return;
+    }
+    // The largest offset still fills a page. When the list fits on one page that is below 0,
+    // and the list then stays at its first row.
+    offset = std::min(offset, countContinuationRows() - page);
+    offset = std::max(offset, 0);
+    if (offset == old) return;
+    editor.scrollOffset = offset;
+    platform().setScrollPos(offset);
+    invalidateView(true);
+}
