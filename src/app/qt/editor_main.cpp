@@ -85,6 +85,24 @@ bool parseEditorOptions(int argc, char** argv, EditorOptions& options, std::stri
     return true;
 }
 
+void startEditor(MainWindow& window, const std::string& commandLine) {
+    initialise(commandLine);
+    if (isHosted()) std::signal(SIGPIPE, SIG_IGN); // a host that went away is noticed by the time-out
+
+    if (!isHosted()) runAboutBox(nullptr);
+
+    setText(editor.windowName, loadResourceString(103).toStdString(), kWindowNameLimit);
+    setText(editor.className, loadResourceString(109).toStdString(), kWindowNameLimit);
+
+    std::string error;
+    if (isHosted() && !window.openHostPort(error))
+        std::fprintf(stderr, "vantrel: no message port for the host: %s\n", error.c_str());
+
+    window.create();
+    if (!window.isDestroyed()) window.show();
+    if (!window.isDestroyed()) handleTemporaryCard();
+}
+
 int runEditor(int argc, char** argv) {
     QApplication app(argc, argv); // takes Qt's own options out of argv
     app.setQuitOnLastWindowClosed(false);
@@ -99,20 +117,7 @@ int runEditor(int argc, char** argv) {
     if (unattended) dialogScript().mode = DialogScript::Mode::Unattended;
 
     MainWindow window; // the platform from here on; the window itself comes later
-    initialise(options.commandLine);
-    if (isHosted()) std::signal(SIGPIPE, SIG_IGN); // a host that went away is noticed by the time-out
-
-    if (!isHosted()) runAboutBox(nullptr);
-
-    setText(editor.windowName, loadResourceString(103).toStdString(), kWindowNameLimit);
-    setText(editor.className, loadResourceString(109).toStdString(), kWindowNameLimit);
-
-    if (isHosted() && !window.openHostPort(error))
-        std::fprintf(stderr, "vantrel: no message port for the host: %s\n", error.c_str());
-
-    window.create();
-    if (!window.isDestroyed()) window.show();
-    if (!window.isDestroyed()) handleTemporaryCard();
+    startEditor(window, options.commandLine);
 
     if (!options.stateFile.empty() || unattended) app.processEvents();
     if (!options.stateFile.empty() && !writeStateFile(options.stateFile, window))

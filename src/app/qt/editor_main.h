@@ -18,8 +18,15 @@ struct EditorOptions {
     std::string commandLine; // what is left, joined by blanks
 };
 
+class MainWindow;
+
 // False with a reason when an option lacks its value.
 bool parseEditorOptions(int argc, char** argv, EditorOptions& options, std::string& error);
+
+// The start-up sequence around the main window, in the program's order: the steps up to the
+// window (initialise), the About box when stand-alone, the string table, the host's message
+// port when hosted, the window's creation, showing it, and the temporary card.
+void startEditor(MainWindow& window, const std::string& commandLine);
 
 // Runs the editor; returns the exit status.
 int runEditor(int argc, char** argv);
