@@ -7,16 +7,22 @@
 
 #include <new>
 
-void setQualifier(CallNode* node, std::string_view text) { copyText(node->qualifier, text, kQualifierLimit); }
+void setQualifier(CallNode* node, std::string_view text) {
+    copyText(node->qualifier, text, kQualifierLimit);
+}
 
 void setOutcomes(CallNode* node, std::string_view text) {
     for (std::size_t i = 0; i < text.size() && i < static_cast<std::size_t>(kOutcomeCount); ++i)
         node->outcomes[i] = text[i];
 }
 
-int nextSeat(const CallNode* parent) { return parent->seat == 4 ? 1 : parent->seat + 1; }
+int nextSeat(const CallNode* parent) {
+    return parent->seat == 4 ? 1 : parent->seat + 1;
+}
 
-int nextRound(const CallNode* parent) { return parent->seat == 4 ? parent->round + 1 : parent->round; }
+int nextRound(const CallNode* parent) {
+    return parent->seat == 4 ? parent->round + 1 : parent->round;
+}
 
 int nodeBidRank(const CallNode* node) {
     for (; node; node = node->parent)
@@ -24,9 +30,20 @@ int nodeBidRank(const CallNode* node) {
     return 0;
 }
 
-bool isOurCall(const CallNode* node) { return node->seat % 2 != editor.weOpen; }
+bool isOurCall(const CallNode* node) {
+    return node->seat % 2 != editor.weOpen;
+}
+
+// How many more nodes may be made before createNode reports no memory; -1: no limit.
+static int allocationsLeft = -1;
+
+void limitNodeAllocations(int count) {
+    allocationsLeft = count;
+}
 
 CallNode* createNode(CallNode* parent, const CallDefinition& def) {
+    if (allocationsLeft == 0) return nullptr;
+    if (allocationsLeft > 0) --allocationsLeft;
     auto* node = new (std::nothrow) CallNode;
     if (!node) return nullptr;
     node->level = def.level;
@@ -39,7 +56,7 @@ CallNode* createNode(CallNode* parent, const CallDefinition& def) {
     node->round = def.round;
     node->seat = def.seat;
     setQualifier(node, def.qualifier);
-    node->description.assign(def.description);
+    setText(node->description, def.description, kFileDescriptionLimit);
     node->weOpen = def.weOpen;
     node->artificial = def.artificial;
     setOutcomes(node, def.outcomes);
@@ -59,8 +76,10 @@ CallNode* createNode(CallNode* parent, const CallDefinition& def) {
     return node;
 }
 
-// Lets go of every reference the state holds to a node that is about to be freed.
+// Lets go of every reference the state holds to a node that is about to be freed, so that
+// none of them is ever left pointing at freed memory.
 static void forgetNode(const CallNode* node) {
+    if (editor.current == node) editor.current = nullptr;
     if (editor.copySource == node) editor.copySource = nullptr;
     if (editor.defineNode == node) editor.defineNode = nullptr;
     for (int i = 0; i < kOfferedRowLimit; ++i)
@@ -82,6 +101,8 @@ void freeChain(CallNode* node) {
 void deleteNode(CallNode* node) {
     if (!node || !node->parent) return;
     CallNode* parent = node->parent;
+    // The position may not stay inside the branch that goes; it moves to the branch's parent.
+    if (isInSubtree(editor.current, node)) editor.current = parent;
     if (parent->firstChild == node) parent->firstChild = node->nextSibling;
     if (parent->lastChild == node) parent->lastChild = node->prevSibling;
     if (node->prevSibling) node->prevSibling->nextSibling = node->nextSibling;
@@ -113,8 +134,8 @@ void newSystem() {
     syncFilters();
 }
 
-CallNode* findChild(const CallNode* parent, int level, int strain, const char* qualifier, int dealer,
-                    int vul, int weOpen, int generic) {
+CallNode* findChild(const CallNode* parent, int level, int strain, const char* qualifier, int dealer, int vul,
+                    int weOpen, int generic) {
     if (!parent) return nullptr;
     for (CallNode* c = parent->firstChild; c; c = c->nextSibling) {
         if (c->level != level || c->strain != strain) continue;
@@ -175,16 +196,53 @@ void clearPath() {
     if (editor.root) clearPathFrom(editor.root->firstChild, nullptr);
 }
 
+// The definition of `node` as createNode takes it.
+static CallDefinition definitionOf(const CallNode* node) {
+    CallDefinition def;
+    def.level = node->level;
+    def.strain = node->strain;
+    def.vulCondition = node->vulCondition;
+    def.dealerCondition = node->dealerCondition;
+    def.disposition = node->disposition;
+    def.maxLength = node->maxLength;
+    def.minLength = node->minLength;
+    def.round = node->round;
+    def.seat = node->seat;
+    def.qualifier = node->qualifier;
+    def.description = node->description;
+    def.weOpen = node->weOpen;
+    def.artificial = node->artificial;
+    def.outcomes = std::string_view(node->outcomes, kOutcomeCount);
+    def.generic = node->generic;
+    return def;
+}
+
+// A detached copy of `node` with its subtree (not its siblings); nullptr when memory runs out.
+static CallNode* cloneBranch(const CallNode* node, CallNode* parent) {
+    CallNode* copy = createNode(parent, definitionOf(node));
+    if (!copy) return nullptr;
+    copy->onPath = node->onPath;
+    for (const CallNode* c = node->firstChild; c; c = c->nextSibling) {
+        if (!cloneBranch(c, copy)) {
+            if (!parent) freeChain(copy);
+            return nullptr;
+        }
+    }
+    return copy;
+}
+
 void copyBranch(CallNode* source, CallNode* destParent, int depth) {
     if (!source) return;
     int d = depth + 1;
     while (source) {
         if (!destParent) return;
         editor.clean = 0;
+        // A copy is made under the current filters, so an earlier copy is looked for under them
+        // too: pasting the same branch twice updates the first copy instead of adding another.
         CallNode* target = nullptr;
         for (CallNode* c = destParent->firstChild; c; c = c->nextSibling) {
             if (c->strain == source->strain && c->level == source->level &&
-                c->vulCondition == source->vulCondition && c->dealerCondition == source->dealerCondition &&
+                c->vulCondition == editor.vulFilter && c->dealerCondition == editor.dealerFilter &&
                 equalsIgnoringCase(c->qualifier, source->qualifier)) {
                 target = c;
                 break;
@@ -197,8 +255,10 @@ void copyBranch(CallNode* source, CallNode* destParent, int depth) {
             def.disposition = source->disposition;
             def.maxLength = source->maxLength;
             def.minLength = source->minLength;
-            def.round = source->round;
-            def.seat = source->seat;
+            // Round and seat follow from the new parent: a branch pasted at another depth
+            // takes the seats of its new place in the auction.
+            def.round = nextRound(destParent);
+            def.seat = nextSeat(destParent);
             def.qualifier = source->qualifier;
             def.description = source->description;
             def.artificial = source->artificial;
@@ -208,7 +268,7 @@ void copyBranch(CallNode* source, CallNode* destParent, int depth) {
             def.weOpen = editor.weOpen;
             target = createNode(destParent, def);
         } else {
-            target->description = source->description;
+            setText(target->description, source->description, kFileDescriptionLimit);
             target->disposition = source->disposition;
             target->artificial = source->artificial;
             target->minLength = source->minLength;
@@ -226,11 +286,18 @@ void copyBranch(CallNode* source, CallNode* destParent, int depth) {
 void pasteContinuations(CallNode* source, CallNode* dest) {
     if (!source || !dest) return;
     int destRank = nodeBidRank(dest);
-    for (CallNode* c = source->firstChild; c; c = c->nextSibling) {
+    // When dest lies above the source, copies can land in lists the paste has yet to read
+    // (even in the source's own child list). Only the children there were at the start are
+    // pasted, each from a snapshot taken before its copy, so the paste never reads its output.
+    CallNode* last = source->lastChild;
+    for (CallNode* c = source->firstChild; c; c = c == last ? nullptr : c->nextSibling) {
         if (c->onPath) continue; // the remembered path may lead to dest
         if (c->isBid() && nodeBidRank(c) <= destRank) continue;
         if (isInSubtree(dest, c)) continue; // never copy a branch into itself
-        copyBranch(c, dest, 0);
+        CallNode* snapshot = cloneBranch(c, nullptr);
+        if (!snapshot) return;
+        copyBranch(snapshot, dest, 0);
+        freeChain(snapshot);
     }
 }
 

@@ -1,0 +1,148 @@
+#include "app/cli.h"
+
+#include "app/editor_state.h"
+#include "cards/carding.h"
+#include "files/file_commands.h"
+#include "files/include_list.h"
+#include "files/loader.h"
+#include "model/call_node.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: vantrel [FILE.bss]                             start the editor\n"
+    "       vantrel --check [--data-dir DIR] FILE...       check system files\n"
+    "       vantrel --convert [--data-dir DIR] IN OUT      rewrite a system file\n"
+    "       vantrel --help | --version\n"
+    "\n"
+    "--check loads each FILE as File > Open does, with the conventions and the default card it\n"
+    "includes found under DIR/conventions and DIR/convcards/default convcards (DIR is the\n"
+    "working directory unless --data-dir names another), and prints one line per FILE:\n"
+    "  FILE: ok, N calls, M includes\n"
+    "      N is the number of calls in the loaded system: every node of the call tree below\n"
+    "      the root, including the calls of included files and the calls that a path passes\n"
+    "      through without a line of their own; M is the number of include lines.\n"
+    "  FILE:LINE: REASON             line LINE of FILE was rejected\n"
+    "  FILE: INCLUDED:LINE: REASON   a line of an included file was rejected\n"
+    "  FILE: REASON                  for example File not found: conventions/x.bss\n"
+    "The exit status is 0 when every FILE loaded, 1 otherwise.\n"
+    "\n"
+    "--convert loads IN the same way and writes it to OUT as File > Save As does (CR LF line\n"
+    "ends, only the file's own calls, its carding and include lines). OUT is replaced only\n"
+    "once it was written completely. The exit status is 0 on success, 1 otherwise.\n";
+
+constexpr std::string_view kModes[] = {"--check", "--convert", "--help", "--version"};
+
+void print(std::FILE* to, std::string_view text) { std::fwrite(text.data(), 1, text.size(), to); }
+
+int countCalls(const CallNode* node) {
+    int n = 0;
+    for (const CallNode* c = node->firstChild; c; c = c->nextSibling) n += 1 + countCalls(c);
+    return n;
+}
+
+// Why the last load failed, as the rest of a report line after "FILE:".
+std::string failureText(const std::string& file) {
+    const LoadFailure& f = lastLoadFailure();
+    std::string reason = f.reason.empty() ? "Error opening file." : f.reason;
+    std::string where;
+    if (!f.file.empty() && f.file != file) where += " " + f.file + ":";
+    if (f.line > 0) where += std::to_string(f.line) + ":";
+    return where + " " + reason;
+}
+
+// Loads `path` into a fresh system as File > Open does.
+bool loadFresh(const std::string& path) {
+    newSystem();
+    editor.clean = 1;
+    return loadSystemFile(path, 0) != 0;
+}
+
+int usageError(std::string_view message) {
+    print(stderr, "vantrel: ");
+    print(stderr, message);
+    print(stderr, "\n");
+    print(stderr, kUsage);
+    return 1;
+}
+
+} // namespace
+
+bool isCommandLineTool(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        for (std::string_view mode : kModes)
+            if (argv[i] == mode) return true;
+    return false;
+}
+
+int runCommandLineTool(int argc, char** argv) {
+    std::string_view mode;
+    std::string dataDir;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        bool isMode = false;
+        for (std::string_view m : kModes) isMode = isMode || arg == m;
+        if (isMode) {
+            if (!mode.empty()) return usageError("only one of --check, --convert, --help and --version");
+            mode = arg;
+        } else if (arg == "--data-dir") {
+            if (i + 1 >= argc) return usageError("--data-dir needs a directory");
+            dataDir = argv[++i];
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return usageError("unknown option " + std::string(arg));
+        } else {
+            files.emplace_back(arg);
+        }
+    }
+
+    if (mode == "--help") {
+        print(stdout, kUsage);
+        return 0;
+    }
+    if (mode == "--version") {
+        print(stdout, "Vantrel Version " VANTREL_VERSION "\n");
+        return 0;
+    }
+    if (mode == "--check" && files.empty()) return usageError("--check needs at least one FILE");
+    if (mode == "--convert" && files.size() != 2) return usageError("--convert needs IN and OUT");
+
+    resetEditorState();
+    resetCardingAgreements();
+    editor.quietLoad = 1; // no window: failures are reported here, not in message boxes
+    setDataDirectory(dataDir);
+
+    int status = 0;
+    if (mode == "--check") {
+        for (const std::string& file : files) {
+            std::string line = file + ":";
+            if (loadFresh(file)) {
+                line += " ok, " + std::to_string(countCalls(editor.root)) + " calls, " +
+                        std::to_string(includeCount()) + " includes";
+            } else {
+                line += failureText(file);
+                status = 1;
+            }
+            print(stdout, line + "\n");
+        }
+    } else {
+        const std::string& in = files[0];
+        const std::string& out = files[1];
+        std::string text, reason;
+        if (!loadFresh(in)) {
+            print(stderr, "vantrel: " + in + ":" + failureText(in) + "\n");
+            status = 1;
+        } else if (!writeSystemText(text, &reason) || !writeFileSafely(out, text, reason)) {
+            print(stderr, "vantrel: could not write " + out + ": " + reason + "\n");
+            status = 1;
+        }
+    }
+    setDataDirectory({});
+    resetEditorState();
+    return status;
+}

@@ -1,0 +1,327 @@
+#include "files/loader.h"
+
+#include "app/command_ids.h"
+#include "app/commands.h"
+#include "app/editor_state.h"
+#include "files/include_list.h"
+#include "files/system_format.h"
+#include "files/system_snapshot.h"
+#include "host/host_link.h"
+#include "model/call_node.h"
+#include "platform/platform.h"
+#include "platform/text.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kErrorOpeningFile = "Error opening file.";
+
+std::string gDataDirectory;
+LoadFailure gFailure;
+// While a Merge runs, a failed top-level load leaves the system to the Merge, which puts the
+// old one back, instead of sending File > New.
+bool gMerging = false;
+
+// Keeps the first failure of a load: the innermost one, where the fault lies.
+void recordFailure(const std::string& file, int line, std::string reason) {
+    if (!gFailure.reason.empty()) return;
+    gFailure.file = file;
+    gFailure.line = line;
+    gFailure.reason = std::move(reason);
+}
+
+void showError(const std::string& text) {
+    platform().messageBox(text, kCaptionError, BoxIcon::Warning, BoxButtons::Ok);
+}
+
+// "File not found: %s" and its kin are not shown at start-up or when hosted.
+void reportMissingFile(const std::string& text) {
+    recordFailure("", 0, text);
+    if (!editor.quietLoad && !isHosted()) showError(text);
+}
+
+void reportFailedLoad() {
+    if (!editor.quietLoad && (!isHosted() || editor.hostMode == 2)) showError(kErrorOpeningFile);
+}
+
+// Reads a whole regular file; false when it cannot be opened or read (a directory or a
+// device is no system file).
+bool readWholeFile(const std::string& path, std::string& out) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    out.clear();
+    out.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+// The loader looks a node up by the line's own keys only. findChild also applies the viewer's
+// filters, so a filter set while loading would make a second node beside one it hides and
+// the tree would depend on what the user happened to be looking at.
+CallNode* findLoadedChild(const CallNode* parent, const CallToken& token, const CallLine& line, int generic) {
+    for (CallNode* c = parent->firstChild; c; c = c->nextSibling) {
+        if (c->level != token.level || c->strain != token.strain) continue;
+        if (c->generic == 0 && c->weOpen != line.weOpen) continue;
+        if (c->generic != generic) continue;
+        if (c->dealerCondition != line.dealer || c->vulCondition != line.vul) continue;
+        if (!equalsIgnoringCase(token.qualifier, c->qualifier)) continue;
+        return c;
+    }
+    return nullptr;
+}
+
+struct NotedDefinition {
+    int disposition = 0;
+    int minLength = 0;
+    int maxLength = kNoUpperLength;
+    int artificial = 0;
+    char outcomes[kOutcomeCount] = {};
+};
+
+// Finds or creates the nodes of the line's path and stores its definition. False only when
+// memory ran out.
+bool applyCallLine(const CallLine& line, int included, int generic) {
+    CallNode* node = editor.root;
+    bool existed = false; // the defined node was there before the line
+    NotedDefinition noted;
+    for (const CallToken& token : line.path) {
+        if (CallNode* child = findLoadedChild(node, token, line, generic)) {
+            node = child;
+            existed = true;
+            if (included) {
+                noted.disposition = child->disposition;
+                noted.minLength = child->minLength;
+                noted.maxLength = child->maxLength;
+                noted.artificial = child->artificial;
+                std::copy(child->outcomes, child->outcomes + kOutcomeCount, noted.outcomes);
+            }
+            continue;
+        }
+        CallDefinition def;
+        def.level = token.level;
+        def.strain = token.strain;
+        def.vulCondition = line.vul;
+        def.dealerCondition = line.dealer;
+        def.round = nextRound(node);
+        def.seat = nextSeat(node);
+        def.qualifier = token.qualifier;
+        def.weOpen = line.weOpen;
+        def.origin = included ? 1 : 0;
+        def.generic = generic;
+        CallNode* child = createNode(node, def);
+        if (!child) return false;
+        node = child;
+        existed = false;
+    }
+
+    node->artificial = line.artificial;
+    setOutcomes(node, std::string_view(line.outcomes, kOutcomeCount));
+    if (line.definesBid()) {
+        node->disposition = line.disposition;
+        if (node->strain != kStrainNotrump) {
+            node->minLength = line.minLength;
+            node->maxLength = line.maxLength;
+        }
+    }
+
+    if (included && line.definesRoot()) {
+        // An included file's root line names its include entry; the open system keeps its name.
+        if (editor.loadingInclude) copyText(editor.loadingInclude->title, line.name, kIncludeTitleLimit);
+        return true;
+    }
+    if (included && existed && line.description.empty()) {
+        // An included line without a description leaves the node as it was.
+        node->disposition = noted.disposition;
+        node->minLength = noted.minLength;
+        node->maxLength = noted.maxLength;
+        node->artificial = noted.artificial;
+        setOutcomes(node, std::string_view(noted.outcomes, kOutcomeCount));
+        if (node->origin == 0) node->origin = 2;
+        return true;
+    }
+    decodeText(node->description, line.description);
+    if (line.definesRoot()) setQualifier(node, line.name);
+    return true;
+}
+
+// One file: read it, then (top-level) its includes. `name` is the path as the user sees it;
+// `path` is where it is opened.
+int loadFile(const std::string& path, const std::string& name, int included) {
+    if (!included) {
+        editor.baseCardName.clear();
+        editor.cardingPresent = 0;
+        gFailure = LoadFailure{};
+    }
+    int result = 0;
+    {
+        std::string text;
+        if (readWholeFile(path, text)) {
+            result = readSystemText(text, included, name);
+        } else {
+            reportMissingFile("File not found: " + name);
+        }
+    }
+    if (result && !included) result = loadIncludes();
+    // Paths with ~ (backup and temporary files) are never taken as a system.
+    if (name.find('~') != std::string::npos && result) {
+        recordFailure(name, 0, "a path that contains ~ is not loaded");
+        result = 0;
+    }
+
+    if (!result && !included) {
+        if (gMerging) return 0;
+        platform().sendCommand(kCmdNew);
+        if (isHosted()) notifyOpenFile();
+        reportFailedLoad();
+        return 0;
+    }
+    updateTitle();
+    return result;
+}
+
+} // namespace
+
+int readSystemText(std::string_view text, int included, const std::string& name) {
+    if (!editor.root) newSystem();
+    if (!editor.root) {
+        recordFailure(name, 0, "out of memory");
+        return 0;
+    }
+    LineReader reader(text);
+    CallLine call;
+    CardingLine cardingLine;
+    int generic = 0; // set by the first '?' line, kept for the rest of the file
+    std::string_view line;
+    const char* reason = nullptr;
+    while (reader.next(line)) {
+        switch (lineKind(line)) {
+        case LineKind::Include:
+        case LineKind::BaseCard: {
+            if (included) {
+                recordFailure(name, reader.lineNumber(), "include line in an included file");
+                return 0;
+            }
+            bool baseCard = lineKind(line) == LineKind::BaseCard;
+            addInclude(includeName(line), baseCard ? 1 : 0);
+            if (baseCard) setText(editor.baseCardName, includeName(line), kBaseCardNameLimit);
+            break;
+        }
+        case LineKind::Carding:
+            if (!parseCardingLine(line, cardingLine, reason)) {
+                recordFailure(name, reader.lineNumber(), reason);
+                return 0;
+            }
+            if (!included) editor.cardingPresent = 1;
+            applyCardingLine(cardingLine);
+            break;
+        case LineKind::Call:
+        case LineKind::Invalid:
+            if (!parseCallLine(line, call, reason)) {
+                recordFailure(name, reader.lineNumber(), reason);
+                return 0;
+            }
+            if (call.genericMark) generic = 1;
+            if (!applyCallLine(call, included, generic)) {
+                recordFailure(name, reader.lineNumber(), "out of memory");
+                return 0;
+            }
+            break;
+        }
+    }
+    return 1;
+}
+
+int loadSystemFile(const std::string& path, int included) { return loadFile(path, path, included); }
+
+int loadIncludes() {
+    int result = 1;
+    for (IncludeEntry* e = editor.includeList; e; e = e->next) {
+        editor.loadingInclude = e;
+        std::string relative = includePath(e->name, e->isBaseCard);
+        // The name comes from a file: it may name a file in its directory, nothing elsewhere.
+        if (std::string_view(e->name).find('/') != std::string_view::npos) {
+            reportMissingFile(std::string("Include name is not a plain file name: ") + e->name);
+            result = 0;
+            break;
+        }
+        if (!loadFile(underDataDirectory(relative), relative, 1)) {
+            result = 0;
+            break;
+        }
+    }
+    editor.loadingInclude = nullptr;
+    return result;
+}
+
+void showLoadedSystem() {
+    platform().resetScroll();
+    if (!editor.editorMode) {
+        editor.rootPage = 1;
+        editor.constructive = 1;
+        editor.weOpen = 1;
+        editor.cardView = -1;
+    }
+    platform().refreshView();
+    platform().invalidateView(true);
+    notifyOpenFile();
+}
+
+int mergeSystemFile(const std::string& path) {
+    SystemSnapshot snapshot;
+    if (!takeSnapshot(snapshot)) {
+        gFailure = LoadFailure{"", 0, "out of memory"};
+        reportFailedLoad();
+        return 0;
+    }
+    gMerging = true;
+    int result = loadSystemFile(path, 0);
+    gMerging = false;
+    if (result) {
+        discardSnapshot(snapshot);
+        editor.clean = 0; // the open system now differs from every file on disk
+        return 1;
+    }
+    restoreSnapshot(snapshot);
+    reportFailedLoad();
+    updateTitle();
+    platform().refreshView();
+    platform().invalidateView(true);
+    return 0;
+}
+
+void setDataDirectory(std::string dir) { gDataDirectory = std::move(dir); }
+
+const std::string& dataDirectory() { return gDataDirectory; }
+
+std::string includePath(const char* name, int isBaseCard) {
+    return std::string(isBaseCard ? "convcards/default convcards/" : "conventions/") + name;
+}
+
+std::string underDataDirectory(const std::string& relative) {
+    if (gDataDirectory.empty()) return relative;
+    std::string path = gDataDirectory;
+    if (path.back() != '/') path += '/';
+    return path + relative;
+}
+
+const LoadFailure& lastLoadFailure() { return gFailure; }

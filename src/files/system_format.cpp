@@ -1,0 +1,346 @@
+#include "files/system_format.h"
+
+#include "cards/carding.h"
+#include "model/call_node.h"
+#include "platform/text.h"
+
+#include <cstring>
+
+namespace {
+
+// Plain-word reasons for a rejected line.
+constexpr const char* kBadFirstCharacter = "line must begin with =, ?, *, a digit 0 to 6, %, + or $";
+constexpr const char* kBadDealer = "dealer digit must be 0 to 6";
+constexpr const char* kBadVulnerability = "vulnerability digit must be 0 to 8";
+constexpr const char* kBadCall = "call must be P, D, R or a bid such as 1C";
+constexpr const char* kBadStrain = "bid level must be followed by C, D, H, S or N";
+constexpr const char* kSecondGroup = "second qualifier group after a call";
+constexpr const char* kOpenGroup = "qualifier group not closed";
+constexpr const char* kLongQualifier = "qualifier longer than 50 characters";
+constexpr const char* kNoEquals = "line ends before =";
+constexpr const char* kBadArtificial = "artificial mark must be Y or N";
+constexpr const char* kBadOutcomes = "outcomes must be six letters Y or N";
+constexpr const char* kBadDisposition = "disposition must be 0 to 9 or A to E";
+constexpr const char* kBadLength = "length must be a digit 0 to 8";
+constexpr const char* kEmptyCarding = "carding line is empty";
+constexpr const char* kShortCarding = "carding line has fewer than 58 letters";
+
+int strainOfLetter(char c) {
+    switch (c) {
+    case 'C': case 'c': return kStrainClubs;
+    case 'D': case 'd': return kStrainDiamonds;
+    case 'H': case 'h': return kStrainHearts;
+    case 'S': case 's': return kStrainSpades;
+    case 'N': case 'n': return kStrainNotrump;
+    default: return -1;
+    }
+}
+
+int levelZeroOfLetter(char c) {
+    switch (c) {
+    case 'P': case 'p': return kCallPass;
+    case 'D': case 'd': return kCallDouble;
+    case 'R': case 'r': return kCallRedouble;
+    default: return -1;
+    }
+}
+
+bool isYesNo(char c) { return c == 'Y' || c == 'N'; }
+
+} // namespace
+
+bool LineReader::next(std::string_view& line) {
+    while (pos_ < text_.size()) {
+        std::size_t start = pos_;
+        std::size_t limit = std::min(text_.size() - start, static_cast<std::size_t>(kLinePieceLimit));
+        const char* data = text_.data() + start;
+        const void* lf = std::memchr(data, '\n', limit);
+        std::size_t pieceSize = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : limit;
+        pos_ = start + pieceSize + (lf ? 1 : 0);
+        lineNumber_ = nextLineNumber_;
+        if (lf) ++nextLineNumber_;
+        // The piece ends at its first CR or NUL as well: what follows is not part of the line.
+        std::size_t size = pieceSize;
+        if (const void* cr = std::memchr(data, '\r', size)) size = static_cast<const char*>(cr) - data;
+        if (const void* nul = std::memchr(data, '\0', size)) size = static_cast<const char*>(nul) - data;
+        if (size == 0) continue;
+        line = std::string_view(data, size);
+        return true;
+    }
+    return false;
+}
+
+LineKind lineKind(std::string_view line) {
+    char c = line.empty() ? 0 : line[0];
+    if (c == '=' || c == '?' || c == '*' || (c >= '0' && c <= '6')) return LineKind::Call;
+    if (c == '%') return LineKind::Carding;
+    if (c == '+') return LineKind::Include;
+    if (c == '$') return LineKind::BaseCard;
+    return LineKind::Invalid;
+}
+
+bool parseCallLine(std::string_view line, CallLine& out, const char*& reason) {
+    out.genericMark = false;
+    out.weOpen = 1;
+    out.dealer = 0;
+    out.vul = 0;
+    out.hasName = false;
+    out.name = {};
+    out.path.clear();
+    out.disposition = 0;
+    out.minLength = 0;
+    out.maxLength = kNoUpperLength;
+    out.description = {};
+
+    const std::size_t n = line.size();
+    std::size_t i = 0;
+    if (n == 0 || lineKind(line) != LineKind::Call) {
+        reason = kBadFirstCharacter;
+        return false;
+    }
+    if (line[0] != '=') { // a line that begins with '=' is the root's, without a prefix
+        if (line[i] == '?') {
+            out.genericMark = true;
+            ++i;
+        }
+        if (i < n && line[i] == '*') {
+            out.weOpen = 0;
+            ++i;
+        }
+        if (i >= n || line[i] < '0' || line[i] > '6') {
+            reason = kBadDealer;
+            return false;
+        }
+        out.dealer = line[i++] - '0';
+        if (i >= n || line[i] < '0' || line[i] > '8') {
+            reason = kBadVulnerability;
+            return false;
+        }
+        out.vul = line[i++] - '0';
+    }
+
+    bool tokenHasGroup = false;
+    for (;;) {
+        if (i >= n) {
+            reason = kNoEquals;
+            return false;
+        }
+        char c = line[i];
+        if (c == '=') break;
+        if (c == '{') {
+            if (!out.path.empty() && tokenHasGroup) {
+                reason = kSecondGroup;
+                return false;
+            }
+            std::size_t close = line.find('}', i + 1);
+            if (close == std::string_view::npos) {
+                reason = kOpenGroup;
+                return false;
+            }
+            std::string_view group = line.substr(i + 1, close - i - 1);
+            if (group.size() > static_cast<std::size_t>(kQualifierLimit)) {
+                reason = kLongQualifier;
+                return false;
+            }
+            if (out.path.empty()) { // before any call: the root's name candidate, the last one counts
+                out.hasName = true;
+                out.name = group;
+            } else {
+                out.path.back().qualifier = group;
+                tokenHasGroup = true;
+            }
+            i = close + 1;
+            continue;
+        }
+        CallToken token;
+        if (c >= '1' && c <= '7') {
+            int strain = i + 1 < n ? strainOfLetter(line[i + 1]) : -1;
+            if (strain < 0) {
+                reason = kBadStrain;
+                return false;
+            }
+            token.level = c - '0';
+            token.strain = strain;
+            i += 2;
+        } else if (int call = levelZeroOfLetter(c); call > 0) {
+            token.strain = call;
+            ++i;
+        } else {
+            reason = kBadCall;
+            return false;
+        }
+        out.path.push_back(token);
+        tokenHasGroup = false;
+    }
+    ++i; // '='
+
+    if (i >= n || !isYesNo(line[i])) {
+        reason = kBadArtificial;
+        return false;
+    }
+    out.artificial = line[i++] == 'Y';
+    for (int k = 0; k < kOutcomeCount; ++k) {
+        if (i >= n || !isYesNo(line[i])) {
+            reason = kBadOutcomes;
+            return false;
+        }
+        out.outcomes[k] = line[i++];
+    }
+    if (out.definesBid()) {
+        char d = i < n ? line[i] : 0;
+        if (d >= '0' && d <= '9') {
+            out.disposition = d - '0';
+        } else if (d >= 'A' && d <= 'E') {
+            out.disposition = d - 'A' + 10;
+        } else {
+            reason = kBadDisposition;
+            return false;
+        }
+        ++i;
+        if (out.path.back().strain != kStrainNotrump) {
+            for (int* length : {&out.minLength, &out.maxLength}) {
+                if (i >= n || line[i] < '0' || line[i] > '8') {
+                    reason = kBadLength;
+                    return false;
+                }
+                *length = line[i++] - '0';
+            }
+            if (out.maxLength < out.minLength) out.maxLength = out.minLength;
+        }
+    }
+    out.description = cutText(line.substr(i), kFileDescriptionLimit);
+    return true;
+}
+
+bool parseCardingLine(std::string_view line, CardingLine& out, const char*& reason) {
+    std::string_view letters = line.substr(1);
+    if (letters.empty()) {
+        reason = kEmptyCarding;
+        return false;
+    }
+    if (letters.size() < static_cast<std::size_t>(kCardingLetterCount)) {
+        reason = kShortCarding;
+        return false;
+    }
+    auto number = [&](int k) { return static_cast<unsigned char>(letters[k]) - 'A'; };
+    int k = 0;
+    for (int& v : out.notrump) v = number(k++);
+    for (int& v : out.suits) v = number(k++);
+    for (int& v : out.signals) v = number(k++);
+    out.text = cutText(letters.substr(kCardingLetterCount), kCardingTextLimit);
+    return true;
+}
+
+static int builtInChoice(int table, const char* holding) {
+    for (const BuiltInHolding& b : kBuiltInHoldings)
+        if (std::strcmp(b.holding, holding) == 0) return table == kLeadNotrump ? b.notrumpChoice : b.suitChoice;
+    return 1;
+}
+
+void applyCardingLine(const CardingLine& line) {
+    if (!carding) return;
+    const int* numbers[2] = {line.notrump, line.suits};
+    const int counts[2] = {kNotrumpHoldingCount, kSuitHoldingCount};
+    for (int t = 0; t < 2; ++t) {
+        int i = 0;
+        for (LeadHolding* h = carding->leadTables[t]; h && i < counts[t]; h = h->next, ++i) {
+            int v = numbers[t][i];
+            h->choice = v >= 1 && v <= leadChoiceCount(h->holding, h->leadCards) ? v : builtInChoice(t, h->holding);
+        }
+    }
+    int k = 0;
+    for (auto& kind : carding->signals)
+        for (auto& situation : kind)
+            for (int& priority : situation) {
+                int v = line.signals[k++];
+                priority = v >= 0 && v < kSignalMethodCount ? v : 0;
+            }
+    std::string text;
+    decodeText(text, line.text);
+    copyText(carding->description, text, kCardingTextLimit);
+}
+
+void appendCardingLine(std::string& out) {
+    out += '%';
+    if (carding) {
+        const int counts[2] = {kNotrumpHoldingCount, kSuitHoldingCount};
+        for (int t = 0; t < 2; ++t) {
+            int i = 0;
+            for (LeadHolding* h = carding->leadTables[t]; h && i < counts[t]; h = h->next, ++i)
+                out += static_cast<char>('A' + h->choice);
+            for (; i < counts[t]; ++i) out += 'B'; // a holding missing from the table: its first card
+        }
+        for (auto& kind : carding->signals)
+            for (auto& situation : kind)
+                for (int priority : situation) out += static_cast<char>('A' + priority);
+        appendCardingText(out, carding->description);
+    } else {
+        out.append(kCardingLetterCount, 'A');
+    }
+    out += "\r\n";
+}
+
+void decodeText(std::string& out, std::string_view raw) {
+    out.assign(raw);
+    for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+        if (out[i] == '\\' && out[i + 1] == '\\') {
+            out[i] = '\r';
+            out[i + 1] = '\n';
+            ++i;
+        }
+    }
+}
+
+void appendDescription(std::string& out, std::string_view text) {
+    std::size_t start = out.size();
+    out += text;
+    for (std::size_t i = start; i < out.size(); ++i) {
+        auto b = static_cast<unsigned char>(out[i]);
+        if (b == '\r' || b == '\n')
+            out[i] = '\\';
+        else if (b < 32)
+            out[i] = ' ';
+    }
+}
+
+void appendCardingText(std::string& out, std::string_view text) {
+    std::size_t start = out.size();
+    out += text;
+    for (std::size_t i = start; i < out.size(); ++i)
+        if (out[i] == '\r' || out[i] == '\n') out[i] = '\\';
+}
+
+void appendCallLine(std::string& out, const CallNode* node, std::string_view path) {
+    if (!node->weOpen) out += '*';
+    out += static_cast<char>('0' + node->dealerCondition);
+    out += static_cast<char>('0' + node->vulCondition);
+    if (node->isRoot()) {
+        if (node->qualifier[0]) {
+            out += '{';
+            out += node->qualifier;
+            out += '}';
+        }
+    } else {
+        out += path;
+    }
+    out += '=';
+    out += node->artificial ? 'Y' : 'N';
+    out.append(node->outcomes, kOutcomeCount);
+    if (node->isBid()) {
+        int d = node->disposition;
+        out += static_cast<char>(d < 10 ? '0' + d : 'A' + d - 10);
+        if (node->strain != kStrainNotrump) {
+            out += static_cast<char>('0' + node->minLength);
+            out += static_cast<char>('0' + node->maxLength);
+        }
+    }
+    appendDescription(out, node->description);
+    out += "\r\n";
+}
+
+int leadChoiceCount(const char* holding, const char* leadCards) {
+    int n = 0;
+    for (const char* h = holding; *h; ++h)
+        if (std::strchr(leadCards, *h)) ++n;
+    return n;
+}
