@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/command_ids.h"
+#include "app/commands.h"
 #include "app/editor_state.h"
 #include "platform/platform.h"
 
@@ -59,6 +60,15 @@ void onKeyDown(Key key) {
     case Key::Delete: menuCommand(kCmdDelete); break;
     case Key::Other: break;
     }
+}
+
+bool onCloseRequest() {
+    if (isHosted()) {
+        // The host decides when the editor ends; closing only hides it.
+        platform().showMainWindow(false);
+        return false;
+    }
+    return askToSave() != kAnswerCancel;
 }
 
 void onHostTimer() {
