@@ -18,7 +18,9 @@ constexpr int kViewerBottomBand = 40;
 // list cannot use besides the auction rows.
 constexpr int kViewerFixedHeight = 87;
 
-void setItem(int command, bool enabled) { platform().enableMenuItem(command, enabled); }
+void setItem(int command, bool enabled) {
+    platform().enableMenuItem(command, enabled);
+}
 
 // A menu item and the button of the same number.
 void setItemAndButton(int command, bool enabled) {
@@ -26,7 +28,9 @@ void setItemAndButton(int command, bool enabled) {
     platform().enableControl(command, enabled);
 }
 
-bool atRoot() { return !editor.current || !editor.current->parent; }
+bool atRoot() {
+    return !editor.current || !editor.current->parent;
+}
 
 // The node whose round decides the height of the viewer's auction box: in Constructive mode the
 // current node is the automatic Pass, and the box ends with our call before it.
@@ -45,7 +49,9 @@ bool hasPathChild() {
     return false;
 }
 
-int pageSize() { return editor.editorMode ? kEditorPageRows : editor.pageRows; }
+int pageSize() {
+    return editor.editorMode ? kEditorPageRows : editor.pageRows;
+}
 
 void refreshScrollBar() {
     Rect client = platform().clientRect();
@@ -61,7 +67,8 @@ void refreshScrollBar() {
         // A client area too low for one row gives an empty page, never a negative one.
         editor.pageRows = std::max(0, (client.bottom - kViewerFixedHeight - kRowHeight * round) / kRowHeight);
         int top = client.bottom - kViewerBottomBand - kRowHeight * editor.pageRows;
-        platform().moveScrollBar({client.right - kScrollBarWidth, top, client.right, top + kRowHeight * editor.pageRows});
+        platform().moveScrollBar(
+            {client.right - kScrollBarWidth, top, client.right, top + kRowHeight * editor.pageRows});
     }
     int page = pageSize();
     if (total > page && editor.cardScreen == 0) {
@@ -139,7 +146,8 @@ void refreshView() {
         setItemAndButton(kCmdBottom, false);
     }
     // 12
-    setItemAndButton(kCmdPaste, editor.copySource && editor.copySource != current && editorMode && noCardScreen);
+    setItemAndButton(kCmdPaste,
+                     editor.copySource && editor.copySource != current && editorMode && noCardScreen);
     // 13
     refreshScrollBar();
     // 14: in the viewer the filter boxes belong to the root's continuation page
@@ -153,7 +161,8 @@ void refreshView() {
     }
     // 15: the host's Work mode may always open, save and switch modes
     if (editor.cardScreen != 1 && editor.hostMode == 2) {
-        for (int command : {kCmdOpen, kCmdSaveAs, kCmdConstructive, kCmdEditor}) setItem(command, true);
+        for (int command : {kCmdOpen, kCmdSaveAs, kCmdConstructive, kCmdEditor})
+            setItem(command, true);
     }
     // 16
     if (!noCardScreen) {
@@ -193,9 +202,9 @@ void invalidateView(bool update) {
     } else if (editor.editorMode) {
         int total = countContinuationRows();
         int listRight = total > kEditorPageRows ? right - kScrollBarWidth : right;
-        invalidate(0, 40, 400, bottom - 30);    // the auction
-        invalidate(400, 0, listRight, bottom);  // the continuations, not under the scroll bar
-        invalidate(205, 10, 228, 33);           // the condition square
+        invalidate(0, 40, 400, bottom - 30);   // the auction
+        invalidate(400, 0, listRight, bottom); // the continuations, not under the scroll bar
+        invalidate(205, 10, 228, 33);          // the condition square
     } else {
         int total = countContinuationRows();
         int listRight = total > editor.pageRows && editor.rootPage == 0 ? right - kScrollBarWidth : right;
@@ -212,12 +221,23 @@ void onVerticalScroll(int code, int thumbPosition) {
     const int page = pageSize();
     int offset = old;
     switch (code) {
-    case 0: offset = old - 1; break;
-    case 1: offset = old + 1; break;
-    case 2: offset = old - page + 1; break;
-    case 3: offset = old + page - 1; break;
-    case 4: offset = thumbPosition; break;
-    default: return;
+    case 0:
+        offset = old - 1;
+        break;
+    case 1:
+        offset = old + 1;
+        break;
+    case 2:
+        offset = old - page + 1;
+        break;
+    case 3:
+        offset = old + page - 1;
+        break;
+    case 4:
+        offset = thumbPosition;
+        break;
+    default:
+        return;
     }
     // The largest offset still fills a page. When the list fits on one page that is below 0,
     // and the list then stays at its first row.
