@@ -87,25 +87,22 @@ void refreshView() {
     const bool noCardScreen = editor.cardScreen == 0;
     const bool notRoot = current && current != editor.root;
 
-    // 1
+    // Each step below may override what an earlier one set; the order matters.
     setItemAndButton(kCmdTop, current && current->parent && noCardScreen);
-    // 2
     platform().checkMenuItem(kCmdTooltips, editor.tooltips != 0);
     platform().checkMenuItem(kCmdEditor, editorMode);
-    // 3: the Bottom item is decided again below
+    // Bottom's menu item starts grayed; the remembered path decides it again below.
     setItem(kCmdBottom, false);
-    // 4
+    // Constructive needs our side to open.
     platform().checkMenuItem(kCmdWeOpen, editor.weOpen != 0);
     setItem(kCmdConstructive, editor.weOpen != 0);
     platform().checkMenuItem(kCmdConstructive, editor.constructive != 0);
-    // 5
     platform().enableControl(kCmdUp, notRoot);
     platform().enableControl(kCmdCopy, notRoot && editorMode);
-    // 6
     setItem(kCmdCopy, notRoot && noCardScreen);
     setItem(kCmdUp, notRoot && noCardScreen);
     setItem(kCmdDelete, notRoot && noCardScreen);
-    // 7
+    // Editing commands belong to the editor layout without a card screen.
     if (editorMode && noCardScreen) {
         setItem(kCmdWeOpen, true);
         setItem(kCmdNew, true);
@@ -122,35 +119,32 @@ void refreshView() {
             setItemAndButton(kCmdTop, true);
         }
     }
-    // 8
+    // Hosted outside the Work mode, or with the card chooser, the host owns the file.
     if (editor.hostWindow && (editor.hostMode != 2 || editor.cardScreen == 1)) {
         setItem(kCmdEditor, false);
         setItem(kCmdOpen, false);
         setItem(kCmdSave, false);
     }
-    // 9
     const bool down = hasPathChild();
     platform().enableControl(kCmdDown, down);
     platform().enableControl(kCmdBottom, down);
     setItem(kCmdDown, down && noCardScreen);
     setItem(kCmdBottom, down && noCardScreen);
-    // 10: on the summary page Down and Bottom return to the page last chosen there
+    // On the summary page Down and Bottom return to the page last chosen there.
     const bool viewerAtRoot = !editorMode && atRoot();
     if (viewerAtRoot && editor.rootPage == 1 && editor.cardView != -1 && noCardScreen) {
         setItemAndButton(kCmdDown, true);
         setItemAndButton(kCmdBottom, true);
     }
-    // 11
+    // A card screen, or the carding page at the root, has nothing below it.
     if (!noCardScreen || (viewerAtRoot && editor.rootPage == 2)) {
         setItemAndButton(kCmdDown, false);
         setItemAndButton(kCmdBottom, false);
     }
-    // 12
     setItemAndButton(kCmdPaste,
                      editor.copySource && editor.copySource != current && editorMode && noCardScreen);
-    // 13
     refreshScrollBar();
-    // 14: in the viewer the filter boxes belong to the root's continuation page
+    // In the viewer the filter boxes belong to the root's continuation page.
     if (!editorMode && noCardScreen) {
         bool wanted = atRoot() && editor.rootPage == 0;
         if (platform().isControlVisible(kCmdVulBox) != wanted) {
@@ -159,12 +153,12 @@ void refreshView() {
             platform().invalidateAll();
         }
     }
-    // 15: the host's Work mode may always open, save and switch modes
+    // The host's Work mode may always open, save and switch modes.
     if (editor.cardScreen != 1 && editor.hostMode == 2) {
         for (int command : {kCmdOpen, kCmdSaveAs, kCmdConstructive, kCmdEditor})
             setItem(command, true);
     }
-    // 16
+    // A card screen takes over the window: the manager is left by Top and Up.
     if (!noCardScreen) {
         if (editor.cardScreen != 2) {
             setItem(kCmdOpen, false);

@@ -220,7 +220,7 @@ TEST_F(Layout, UntouchedItemsKeepTheirLastState) {
     refreshView(); // editor: Save enabled
     fake.menuEnabled[kCmdSave] = false;
     editor.editorMode = 0;
-    refreshView(); // no rule speaks of Save in the viewer
+    refreshView(); // nothing in the viewer decides Save
     EXPECT_FALSE(fake.menuEnabled[kCmdSave]);
 }
 
