@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/command_ids.h"
+#include "app/commands.h"
 #include "app/editor_state.h"
 #include "platform/platform.h"
 
@@ -17,7 +18,7 @@ constexpr int kEditorClientHeight = 379;
 constexpr int kViewerWidth = 400;
 
 // Controls that only the editor layout shows: the filter boxes and the seven buttons.
-constexpr int kEditorOnlyControls[] = {kCmdVulBox, kCmdDealerBox, kCmdUp,   kCmdDown, kCmdTop,
+constexpr int kEditorOnlyControls[] = {kCmdVulBox, kCmdDealerBox, kCmdUp,    kCmdDown,  kCmdTop,
                                        kCmdBottom, kCmdCopy,      kCmdPaste, kCmdDefine};
 
 // The host counts as gone when its last heartbeat is older than this.
@@ -28,12 +29,14 @@ constexpr double kHostTimeoutSeconds = 60.0;
 void applyModeLayout() {
     editor.scrollOffset = 0;
     const bool editorLayout = editor.editorMode != 0;
-    for (int control : kEditorOnlyControls) platform().showControl(control, editorLayout);
+    for (int control : kEditorOnlyControls)
+        platform().showControl(control, editorLayout);
     if (discardBackBuffer) discardBackBuffer();
     if (editorLayout) {
         // Back in the editor, the card panel's side follows the side whose bidding was shown.
         CallNode* current = editor.current;
-        if (current && current != editor.root && editor.cardView != 0) editor.cardView = current->weOpen ? 2 : 1;
+        if (current && current != editor.root && editor.cardView != 0)
+            editor.cardView = current->weOpen ? 2 : 1;
         platform().resizeMainWindow(kEditorWidth, kEditorClientHeight);
     } else {
         platform().resizeMainWindow(kViewerWidth, 0);
@@ -51,17 +54,40 @@ void onKeyDown(Key key) {
             platform().sendCommand(command);
     };
     switch (key) {
-    case Key::Up: buttonCommand(kCmdUp); break;
-    case Key::Down: buttonCommand(kCmdDown); break;
-    case Key::Enter: buttonCommand(kCmdDefine); break;
-    case Key::Home: menuCommand(kCmdTop); break;
-    case Key::End: menuCommand(kCmdBottom); break;
-    case Key::Delete: menuCommand(kCmdDelete); break;
-    case Key::Other: break;
+    case Key::Up:
+        buttonCommand(kCmdUp);
+        break;
+    case Key::Down:
+        buttonCommand(kCmdDown);
+        break;
+    case Key::Enter:
+        buttonCommand(kCmdDefine);
+        break;
+    case Key::Home:
+        menuCommand(kCmdTop);
+        break;
+    case Key::End:
+        menuCommand(kCmdBottom);
+        break;
+    case Key::Delete:
+        menuCommand(kCmdDelete);
+        break;
+    case Key::Other:
+        break;
     }
+}
+
+bool onCloseRequest() {
+    if (isHosted()) {
+        // The host decides when the editor ends; closing only hides it.
+        platform().showMainWindow(false);
+        return false;
+    }
+    return askToSave() != kAnswerCancel;
 }
 
 void onHostTimer() {
     if (!isHosted()) return;
-    if (std::difftime(std::time(nullptr), editor.lastHeartbeat) > kHostTimeoutSeconds) platform().destroyMainWindow();
+    if (std::difftime(std::time(nullptr), editor.lastHeartbeat) > kHostTimeoutSeconds)
+        platform().destroyMainWindow();
 }

@@ -2,6 +2,8 @@
 
 #include "app/editor_state.h"
 
+int lookForOtherResult = 0;
+
 // The chooser and the manager are not built yet: nothing opens, and closing only leaves
 // the card screen.
 void openCardChooser() {}
@@ -13,5 +15,8 @@ void closeCardChooser() {
 void closeConventionsManager(int) {
     if (editor.cardScreen == 2) editor.cardScreen = 0;
 }
+
+// The chooser's list boxes do not exist yet.
+void onCardListSelection(int) {}
 
 void freeCardLists() {}

@@ -7,16 +7,22 @@
 
 #include <new>
 
-void setQualifier(CallNode* node, std::string_view text) { copyText(node->qualifier, text, kQualifierLimit); }
+void setQualifier(CallNode* node, std::string_view text) {
+    copyText(node->qualifier, text, kQualifierLimit);
+}
 
 void setOutcomes(CallNode* node, std::string_view text) {
     for (std::size_t i = 0; i < text.size() && i < static_cast<std::size_t>(kOutcomeCount); ++i)
         node->outcomes[i] = text[i];
 }
 
-int nextSeat(const CallNode* parent) { return parent->seat == 4 ? 1 : parent->seat + 1; }
+int nextSeat(const CallNode* parent) {
+    return parent->seat == 4 ? 1 : parent->seat + 1;
+}
 
-int nextRound(const CallNode* parent) { return parent->seat == 4 ? parent->round + 1 : parent->round; }
+int nextRound(const CallNode* parent) {
+    return parent->seat == 4 ? parent->round + 1 : parent->round;
+}
 
 int nodeBidRank(const CallNode* node) {
     for (; node; node = node->parent)
@@ -24,12 +30,16 @@ int nodeBidRank(const CallNode* node) {
     return 0;
 }
 
-bool isOurCall(const CallNode* node) { return node->seat % 2 != editor.weOpen; }
+bool isOurCall(const CallNode* node) {
+    return node->seat % 2 != editor.weOpen;
+}
 
 // How many more nodes may be made before createNode reports no memory; -1: no limit.
 static int allocationsLeft = -1;
 
-void limitNodeAllocations(int count) { allocationsLeft = count; }
+void limitNodeAllocations(int count) {
+    allocationsLeft = count;
+}
 
 CallNode* createNode(CallNode* parent, const CallDefinition& def) {
     if (allocationsLeft == 0) return nullptr;
@@ -124,8 +134,8 @@ void newSystem() {
     syncFilters();
 }
 
-CallNode* findChild(const CallNode* parent, int level, int strain, const char* qualifier, int dealer,
-                    int vul, int weOpen, int generic) {
+CallNode* findChild(const CallNode* parent, int level, int strain, const char* qualifier, int dealer, int vul,
+                    int weOpen, int generic) {
     if (!parent) return nullptr;
     for (CallNode* c = parent->firstChild; c; c = c->nextSibling) {
         if (c->level != level || c->strain != strain) continue;

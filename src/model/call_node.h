@@ -21,12 +21,12 @@ struct CallNode {
     CallNode* nextSibling = nullptr;
     CallNode* prevSibling = nullptr;
     IncludeEntry* includeEntry = nullptr; // set only for nodes made while an include loads
-    int weOpen = 0;  // 1: sequences in which our side opens; 0: the opponents open
-    int onPath = 0;  // remembered-path mark
-    int origin = 0;  // 0 own, 1 from an included file, 2 own node an include also names
-    int generic = 0; // 1: matched against the tail of an auction only
-    int level = 0;   // 0 root/Pass/Double/Redouble, 1..7 bids
-    int strain = 0;  // bids 0..4 (C D H S N); level 0: 1 Pass, 2 Double, 3 Redouble
+    int weOpen = 0;                       // 1: sequences in which our side opens; 0: the opponents open
+    int onPath = 0;                       // remembered-path mark
+    int origin = 0;                       // 0 own, 1 from an included file, 2 own node an include also names
+    int generic = 0;                      // 1: matched against the tail of an auction only
+    int level = 0;                        // 0 root/Pass/Double/Redouble, 1..7 bids
+    int strain = 0;                       // bids 0..4 (C D H S N); level 0: 1 Pass, 2 Double, 3 Redouble
     int round = kRootRound;
     int seat = kRootSeat;
     int maxLength = kNoUpperLength;
@@ -98,8 +98,8 @@ void newSystem();
 
 // The first child of `parent` that passes the lookup tests; `qualifier` nullptr means any
 // qualifier, a negative `dealer` means any conditions.
-CallNode* findChild(const CallNode* parent, int level, int strain, const char* qualifier, int dealer,
-                    int vul, int weOpen, int generic);
+CallNode* findChild(const CallNode* parent, int level, int strain, const char* qualifier, int dealer, int vul,
+                    int weOpen, int generic);
 
 // Makes the call after `parent` (finding or creating it) and moves there.
 CallNode* makeCall(CallNode* parent, int level, int strain, std::string_view qualifier);

@@ -25,7 +25,9 @@ constexpr std::string_view kStrainLetters = "CDHSN";
 constexpr std::string_view kLevelZeroLetters = "-PDR";
 
 // Bid rank: level * 10 + strain, 1C = 10 up to 7NT = 74.
-constexpr int bidRank(int level, int strain) { return level * 10 + strain; }
+constexpr int bidRank(int level, int strain) {
+    return level * 10 + strain;
+}
 
 // The root stands at round 1, seat 3, so the first call of an auction comes from seat 4.
 constexpr int kRootRound = 1;
@@ -44,9 +46,9 @@ constexpr int kFileDescriptionLimit = 503;   // a description read from a file
 
 constexpr int kDispositionCount = 15;
 inline constexpr std::array<std::string_view, kDispositionCount> kDispositionNames = {
-    "No agreement", "Signoff",    "Non-forcing",     "Constructive", "Invitational",
-    "Forcing",      "Forcing to game", "Slam try",   "Control bid",  "Preemptive",
-    "Transfer",     "Puppet",     "Relay",           "Asking bid",   "Asking bid response",
+    "No agreement", "Signoff",         "Non-forcing", "Constructive", "Invitational",
+    "Forcing",      "Forcing to game", "Slam try",    "Control bid",  "Preemptive",
+    "Transfer",     "Puppet",          "Relay",       "Asking bid",   "Asking bid response",
 };
 
 // Dealer conditions, the items of the dealer box.
@@ -62,8 +64,8 @@ inline constexpr std::array<std::string_view, kDealerConditionCount> kDealerCond
 constexpr int kVulConditionCount = 9;
 constexpr int kVulAny = 0;
 inline constexpr std::array<std::string_view, kVulConditionCount> kVulConditionNames = {
-    "Any",    "None Vul", "Only We Vul",  "Only They Vul", "Both vul",
-    "We not vul", "We vul", "They not vul", "They vul",
+    "Any",        "None Vul", "Only We Vul",  "Only They Vul", "Both vul",
+    "We not vul", "We vul",   "They not vul", "They vul",
 };
 
 // One side's part of a vulnerability condition.

@@ -34,10 +34,14 @@ int isCallLegal(int kind) {
     // opponent of the player who calls next.
     bool sameSide = (current->seat % 2) == (lastBid->seat % 2);
     switch (kind) {
-    case kCallDouble: return sameSide && state == Raised::None;
-    case kCallRedouble: return !sameSide && state == Raised::Doubled;
-    case kCallPass: return 1;
-    default: return 0;
+    case kCallDouble:
+        return sameSide && state == Raised::None;
+    case kCallRedouble:
+        return !sameSide && state == Raised::Doubled;
+    case kCallPass:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -61,7 +65,8 @@ int matchesFilters(const CallNode* node) {
     if (editor.vulFilter != kVulAny && editor.vulFilter != node->vulCondition) {
         VulSplit filter = splitVulnerability(editor.vulFilter);
         VulSplit condition = splitVulnerability(node->vulCondition);
-        if (partsConflict(filter.ours, condition.ours) || partsConflict(filter.theirs, condition.theirs)) return 0;
+        if (partsConflict(filter.ours, condition.ours) || partsConflict(filter.theirs, condition.theirs))
+            return 0;
     }
     return 1;
 }
@@ -88,7 +93,8 @@ int countContinuationRows() {
     // Inside material from an included file every child is listed, without other rules.
     if (node->origin != 0 || (node->parent && node->parent->origin != 0)) {
         int n = 0;
-        for (const CallNode* c = current->firstChild; c; c = c->nextSibling) ++n;
+        for (const CallNode* c = current->firstChild; c; c = c->nextSibling)
+            ++n;
         return n;
     }
 
@@ -106,8 +112,10 @@ int countContinuationRows() {
     }
     int rows = 0;
     for (; level <= kMaxLevel; ++level, strain = kStrainClubs)
-        for (; strain <= kStrainNotrump; ++strain) rows += countCallChoices(current, level, strain);
-    for (int k = kCallPass; k <= kCallRedouble; ++k) rows += countCallChoices(current, 0, k);
+        for (; strain <= kStrainNotrump; ++strain)
+            rows += countCallChoices(current, level, strain);
+    for (int k = kCallPass; k <= kCallRedouble; ++k)
+        rows += countCallChoices(current, 0, k);
     return rows;
 }
 

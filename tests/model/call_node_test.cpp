@@ -93,7 +93,8 @@ TEST_F(CallNodes, DeleteKeepsEveryLinkOfTheChildList) {
         std::vector<CallNode*> before = children(opening);
         deleteNode(before[c.remove]);
         std::string remains;
-        for (CallNode* child : children(opening)) remains += (remains.empty() ? "" : " ") + auctionOf(child).substr(3);
+        for (CallNode* child : children(opening))
+            remains += (remains.empty() ? "" : " ") + auctionOf(child).substr(3);
         EXPECT_EQ(remains, c.remains);
         EXPECT_EQ(opening->firstChild, children(opening).front());
         EXPECT_EQ(opening->lastChild, children(opening).back());
@@ -255,7 +256,8 @@ TEST_F(Paste, OnlySufficientBidsAndPassDoubleRedoubleArePasted) {
     editor.clean = 1;
     pasteContinuations(source, dest);
     std::string pasted;
-    for (CallNode* c : children(dest)) pasted += auctionOf(c) + ";";
+    for (CallNode* c : children(dest))
+        pasted += auctionOf(c) + ";";
     EXPECT_EQ(pasted, "1S 2C;1S P;1S X;");
     CallNode* club = dest->firstChild;
     EXPECT_EQ(club->disposition, 5);
@@ -292,7 +294,8 @@ TEST_F(Paste, TheRememberedPathToTheDestinationIsNotCopied) {
     ASSERT_EQ(target->parent->onPath, 1);
     pasteContinuations(source, target);
     std::string pasted;
-    for (CallNode* c : children(target)) pasted += auctionOf(c) + ";";
+    for (CallNode* c : children(target))
+        pasted += auctionOf(c) + ";";
     EXPECT_EQ(pasted, "1D P 2H X;");
     EXPECT_TREE_SOUND();
 }

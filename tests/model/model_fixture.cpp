@@ -5,12 +5,17 @@
 
 namespace {
 
-std::string describe(const CallNode* node) { return "node \"" + auctionOf(node) + "\""; }
+std::string describe(const CallNode* node) {
+    return "node \"" + auctionOf(node) + "\"";
+}
 
 std::string linkFault(const CallNode* node) {
-    if (!node->firstChild != !node->lastChild) return describe(node) + ": only one of firstChild/lastChild set";
-    if (node->firstChild && node->firstChild->prevSibling) return describe(node) + ": first child has a prevSibling";
-    if (node->lastChild && node->lastChild->nextSibling) return describe(node) + ": last child has a nextSibling";
+    if (!node->firstChild != !node->lastChild)
+        return describe(node) + ": only one of firstChild/lastChild set";
+    if (node->firstChild && node->firstChild->prevSibling)
+        return describe(node) + ": first child has a prevSibling";
+    if (node->lastChild && node->lastChild->nextSibling)
+        return describe(node) + ": last child has a nextSibling";
     const CallNode* previous = nullptr;
     for (const CallNode* c = node->firstChild; c; c = c->nextSibling) {
         if (c->parent != node) return describe(c) + ": parent is not the node whose list holds it";
@@ -68,9 +73,12 @@ CallNode* play(CallNode* from, std::string_view calls) {
             token.resize(brace);
         }
         int level = 0, strain = 0;
-        if (token == "P") strain = 1;
-        else if (token == "X") strain = 2;
-        else if (token == "XX") strain = 3;
+        if (token == "P")
+            strain = 1;
+        else if (token == "X")
+            strain = 2;
+        else if (token == "XX")
+            strain = 3;
         else {
             level = token[0] - '0';
             strain = static_cast<int>(std::string_view("CDHSN").find(token[1]));
@@ -84,7 +92,9 @@ CallNode* play(CallNode* from, std::string_view calls) {
     return node;
 }
 
-CallNode* play(std::string_view calls) { return play(editor.root, calls); }
+CallNode* play(std::string_view calls) {
+    return play(editor.root, calls);
+}
 
 CallNode* addCall(CallNode* parent, int level, int strain, std::string_view qualifier, int dealer, int vul) {
     CallDefinition def;
@@ -103,18 +113,22 @@ CallNode* addCall(CallNode* parent, int level, int strain, std::string_view qual
 
 std::vector<CallNode*> children(const CallNode* node) {
     std::vector<CallNode*> out;
-    for (CallNode* c = node->firstChild; c; c = c->nextSibling) out.push_back(c);
+    for (CallNode* c = node->firstChild; c; c = c->nextSibling)
+        out.push_back(c);
     return out;
 }
 
 std::string auctionOf(const CallNode* node) {
     std::vector<const CallNode*> calls;
-    for (; node && node->parent; node = node->parent) calls.insert(calls.begin(), node);
+    for (; node && node->parent; node = node->parent)
+        calls.insert(calls.begin(), node);
     std::string out;
     for (const CallNode* c : calls) {
         if (!out.empty()) out += ' ';
-        if (c->level == 0) out += c->strain == 1 ? "P" : c->strain == 2 ? "X" : "XX";
-        else out += std::to_string(c->level) + "CDHSN"[c->strain];
+        if (c->level == 0)
+            out += c->strain == 1 ? "P" : c->strain == 2 ? "X" : "XX";
+        else
+            out += std::to_string(c->level) + "CDHSN"[c->strain];
         if (c->qualifier[0]) out += std::string("{") + c->qualifier + "}";
     }
     return out;
@@ -133,7 +147,8 @@ std::string rememberedPath() {
 
 int countNodes(const CallNode* root) {
     int n = 1;
-    for (const CallNode* c = root->firstChild; c; c = c->nextSibling) n += countNodes(c);
+    for (const CallNode* c = root->firstChild; c; c = c->nextSibling)
+        n += countNodes(c);
     return n;
 }
 
@@ -144,7 +159,9 @@ static void clearMarksBelow(CallNode* node) {
     }
 }
 
-void clearMarks() { clearMarksBelow(editor.root); }
+void clearMarks() {
+    clearMarksBelow(editor.root);
+}
 
 void ModelTest::SetUp() {
     resetEditorState();

@@ -1,0 +1,402 @@
+#include "model/navigation.h"
+
+#include "app/command_ids.h"
+#include "app/editor_state.h"
+#include "cards/card_chooser.h"
+#include "model/call_node.h"
+#include "model/visibility.h"
+#include "platform/platform.h"
+#include "platform/text.h"
+
+#include <cstddef>
+#include <string>
+
+namespace {
+
+// The refresh that ends Up, Down, Top and Bottom.
+void refreshAfterMove() {
+    platform().resetScroll();
+    platform().refreshView();
+    platform().invalidateView(true);
+    platform().focusMainWindow();
+    platform().refreshHover();
+}
+
+CallNode* firstMarkedChild(const CallNode* node) {
+    for (CallNode* c = node->firstChild; c; c = c->nextSibling)
+        if (c->onPath) return c;
+    return nullptr;
+}
+
+// The opponent's Pass that Constructive mode makes after each of our calls.
+void makeAutomaticPass() {
+    if (editor.constructive && editor.current) makeCall(editor.current, 0, kCallPass, "");
+}
+
+bool conditionsDifferFromFilters(const CallNode* node) {
+    return node->vulCondition != editor.vulFilter || node->dealerCondition != editor.dealerFilter;
+}
+
+// A new call (level, strain) after `current` with an empty definition, as a click on an
+// undefined continuation row makes it.
+CallNode* createOfferedCall(CallNode* current, int level, int strain) {
+    CallDefinition def;
+    def.level = level;
+    def.strain = strain;
+    if (current->isRoot()) {
+        def.vulCondition = editor.vulFilter;
+        def.dealerCondition = editor.dealerFilter;
+    } else {
+        def.vulCondition = current->vulCondition;
+        def.dealerCondition = current->dealerCondition;
+    }
+    def.round = nextRound(current);
+    def.seat = nextSeat(current);
+    def.weOpen = editor.weOpen;
+    // The previous call of the same side is the one before current.
+    const CallNode* from = current->isRoot() ? current : current->parent;
+    def.outcomes = std::string_view(from->outcomes, kOutcomeCount);
+    return createNode(current, def);
+}
+
+bool validDealer(int value) {
+    return value >= 0 && value < kDealerConditionCount;
+}
+bool validVul(int value) {
+    return value >= 0 && value < kVulConditionCount;
+}
+
+char upperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// One call of an auction text. `pos` stands on its first character.
+enum class CallRead {
+    Call,          // a call was read
+    NoCall,        // the next character starts no call (and is no "{")
+    BadStrain,     // a level digit followed by no strain letter
+    LoneQualifier, // a "{" where a call should start
+};
+
+CallRead readCall(std::string_view text, std::size_t& pos, int& level, int& strain) {
+    char c = upperAscii(text[pos]);
+    if (c == '{') return CallRead::LoneQualifier;
+    if (c == 'P' || c == 'D' || c == 'R') {
+        level = 0;
+        strain = c == 'P' ? kCallPass : c == 'D' ? kCallDouble : kCallRedouble;
+        ++pos;
+        return CallRead::Call;
+    }
+    if (c < '1' || c > '0' + kMaxLevel) return CallRead::NoCall;
+    if (pos + 1 >= text.size()) return CallRead::BadStrain;
+    std::size_t letter = kStrainLetters.find(upperAscii(text[pos + 1]));
+    if (letter == std::string_view::npos) return CallRead::BadStrain;
+    level = c - '0';
+    strain = static_cast<int>(letter);
+    pos += 2;
+    return CallRead::Call;
+}
+
+// A qualifier group "{text}" starting at `pos` (which stands on the "{"). Sets `last` when the
+// text ends inside the braces or the qualifier runs past its limit; `tooLong` in that case.
+void readQualifier(std::string_view text, std::size_t& pos, std::string& qualifier, bool& last,
+                   bool& tooLong) {
+    ++pos;
+    std::size_t close = text.find('}', pos);
+    std::size_t end = close == std::string_view::npos ? text.size() : close;
+    if (end - pos > static_cast<std::size_t>(kQualifierLimit)) {
+        tooLong = true;
+        last = true;
+        pos = text.size();
+        return;
+    }
+    qualifier.assign(text.substr(pos, end - pos));
+    if (close == std::string_view::npos) {
+        last = true;
+        pos = text.size();
+    } else {
+        pos = close + 1;
+    }
+}
+
+// Skips one call of an auction text with the qualifier that follows it; for the tail search.
+std::size_t skipCall(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) return pos;
+    if (text[pos] != '{') pos += (text[pos] >= '1' && text[pos] <= '9') ? 2 : 1;
+    if (pos < text.size() && text[pos] == '{') {
+        std::size_t close = text.find('}', pos);
+        pos = close == std::string_view::npos ? text.size() : close + 1;
+    }
+    return pos < text.size() ? pos : text.size();
+}
+
+} // namespace
+
+void makeOfferedCall(int index) {
+    bool mayDefine = index < 1000;
+    if (index >= 1000) index -= 1000;
+
+    bool made = false;
+    CallNode* current = editor.current;
+    if (current && index >= 0 && index <= editor.offeredCount && index < kOfferedRowLimit) {
+        CallNode* row = editor.offeredNode[index];
+        clearPathFrom(current->firstChild, row);
+
+        if (editor.editorMode && row && conditionsDifferFromFilters(row)) {
+            int answer = platform().messageBox("Ignore dealer and vul?", kCaptionMessage, BoxIcon::Question,
+                                               BoxButtons::YesNo);
+            if (answer == kAnswerYes) {
+                editor.vulFilter = current->vulCondition;
+                editor.dealerFilter = current->dealerCondition;
+            } else {
+                clearPathFrom(current->firstChild, nullptr);
+            }
+        }
+
+        CallNode* target = nullptr;
+        bool filtersAtRoot = current->isRoot() && (editor.dealerFilter != current->dealerCondition ||
+                                                   editor.vulFilter != current->vulCondition);
+        if (row && (!editor.editorMode || !filtersAtRoot)) {
+            target = row;
+        } else if (row && !conditionsDifferFromFilters(row)) {
+            target = row; // the row already has exactly the filters' conditions
+        } else {
+            // An opening bid under set filters is its own node with exactly those conditions.
+            if (row)
+                target = findChild(current, row->level, row->strain, "", editor.dealerFilter,
+                                   editor.vulFilter, editor.weOpen, 0);
+            if (!target)
+                target = createOfferedCall(current, editor.offeredLevel[index], editor.offeredStrain[index]);
+        }
+
+        // Without memory for the new node the position stays where it was.
+        if (target) {
+            editor.current = target;
+            target->onPath = 1;
+            syncFilters();
+            makeAutomaticPass();
+            made = true;
+        }
+    }
+
+    platform().refreshView();
+    platform().resetScroll();
+    platform().invalidateView(false);
+
+    const CallNode* now = editor.current;
+    if (made && mayDefine && now->origin != 1 && (now->parent->isRoot() || now->parent->origin == 0))
+        platform().sendCommand(kCmdDefine);
+}
+
+void goToAuctionCall(int round, int seat) {
+    CallNode* start = editor.current;
+    CallNode* node = start;
+    while (node && !(node->round == round && node->seat == seat))
+        node = node->parent;
+    if (!node) return; // not a call of the shown auction
+    editor.current = node;
+
+    syncFilters();
+    makeAutomaticPass();
+
+    if (editor.current == start && start->origin != 1) {
+        platform().sendCommand(kCmdDefine);
+        platform().refreshView();
+    } else {
+        platform().resetScroll();
+        platform().refreshView();
+    }
+}
+
+void goUp() {
+    if (editor.cardScreen == 2) {
+        closeConventionsManager(0);
+        return;
+    }
+    if (!editor.current) return;
+    for (int step = 0; step < 1 + editor.constructive; ++step) {
+        if (editor.current->parent) {
+            editor.current = editor.current->parent;
+            syncFilters();
+            if (editor.current->isRoot()) break;
+        } else {
+            if (!editor.editorMode) editor.rootPage = 1;
+            break;
+        }
+    }
+    refreshAfterMove();
+}
+
+void goDown() {
+    if (editor.rootPage == 1) {
+        editor.rootPage = editor.cardView != 0 ? 0 : 2;
+    } else if (editor.current) {
+        for (int step = 0; step < 1 + editor.constructive; ++step) {
+            if (CallNode* next = firstMarkedChild(editor.current)) editor.current = next;
+            syncFilters();
+        }
+    }
+    refreshAfterMove();
+}
+
+void goTop() {
+    if (editor.cardScreen == 2) {
+        closeConventionsManager(0);
+        return;
+    }
+    editor.current = editor.root;
+    if (!editor.editorMode) editor.rootPage = 1;
+    refreshAfterMove();
+}
+
+void goBottom() {
+    CallNode* current = editor.current;
+    if (current && current->isRoot() && !editor.editorMode && editor.cardView == 0) {
+        editor.rootPage = 2;
+    } else if (current) {
+        editor.rootPage = 0;
+        for (CallNode* n = current; n;) {
+            if (n->onPath) {
+                editor.current = n;
+                n = n->firstChild;
+            } else {
+                n = n->nextSibling;
+            }
+        }
+        // The filter boxes show the conditions of the call reached, as after every other move.
+        syncFilters();
+    }
+    refreshAfterMove();
+}
+
+void rebuildPathUnderFilters() {
+    if (!editor.current || !editor.root) return;
+    editor.clean = 0;
+
+    CallNode* w = editor.root;
+    for (CallNode* o = firstMarkedChild(editor.root); o; o = firstMarkedChild(o)) {
+        CallNode* copy = nullptr;
+        for (CallNode* c = w->firstChild; c; c = c->nextSibling) {
+            if (c->strain == o->strain && c->level == o->level &&
+                equalsIgnoringCase(c->qualifier, o->qualifier) && c->vulCondition == editor.vulFilter &&
+                c->dealerCondition == editor.dealerFilter && c->weOpen == editor.weOpen) {
+                copy = c;
+                break;
+            }
+        }
+        if (!copy) {
+            CallDefinition def;
+            def.level = o->level;
+            def.strain = o->strain;
+            def.vulCondition = editor.vulFilter;
+            def.dealerCondition = editor.dealerFilter;
+            def.round = o->round;
+            def.seat = o->seat;
+            // The copy keeps the qualifier it was looked for by, so that changing the filters
+            // back and forth finds it again instead of making another.
+            def.qualifier = o->qualifier;
+            def.weOpen = o->weOpen;
+            def.artificial = o->artificial;
+            def.outcomes = std::string_view(o->outcomes, kOutcomeCount);
+            copy = createNode(w, def);
+            // Without memory the rebuild stops; the position stays where it was.
+            if (!copy) return;
+        }
+        // The copy becomes the way down from w: marks left on its siblings by earlier paths
+        // would otherwise come first and lead the auction elsewhere.
+        for (CallNode* c = w->firstChild; c; c = c->nextSibling)
+            if (c != copy && c != o) c->onPath = 0;
+        copy->onPath = 1;
+        // A node that already fits the filters is its own copy and keeps its mark.
+        if (copy != o) o->onPath = 0;
+        w = copy;
+        if (o == editor.current) break;
+    }
+
+    editor.current = w;
+    platform().resetScroll();
+    syncFilters();
+    platform().refreshView();
+}
+
+CallNode* followAuction(std::string_view text, int create, int generic) {
+    if (text.size() < 4) {
+        if (generic) return nullptr;
+        return create ? editor.root : editor.current;
+    }
+    int dealer = text[0] - '0';
+    int vul = text[1] - '0';
+    CallNode* node = editor.root;
+    if (!node) return nullptr;
+    // Conditions outside their domains fit no node, and no node is made with them.
+    if (!validDealer(dealer) || !validVul(vul)) return create ? node : nullptr;
+
+    std::size_t pos = 2;
+    bool last = false;
+    while (pos < text.size() && !last) {
+        int level = 0, strain = 0;
+        CallRead read = readCall(text, pos, level, strain);
+        if (read == CallRead::NoCall || read == CallRead::BadStrain) return node;
+
+        std::string qualifier;
+        bool tooLong = false;
+        if (read == CallRead::LoneQualifier) {
+            readQualifier(text, pos, qualifier, last, tooLong);
+            // A qualifier before the first call is skipped; anywhere else it belongs to no
+            // call: nothing can match it and nothing is made for it.
+            if (node->isRoot()) continue;
+            return create ? node : nullptr;
+        }
+        if (pos < text.size() && text[pos] == '{') readQualifier(text, pos, qualifier, last, tooLong);
+
+        CallNode* found =
+            tooLong ? nullptr
+                    : findChild(node, level, strain, qualifier.c_str(), dealer, vul, editor.weOpen, generic);
+        if (found) {
+            if (create) found->onPath = 1;
+            node = found;
+            continue;
+        }
+        if (!create) return nullptr;
+        // A qualifier past its limit cannot be stored, so its call is not made.
+        if (tooLong) return node;
+        if (isHosted()) {
+            if (node->isRoot()) return node;
+        } else if (!(level == 0 && strain == kCallPass)) {
+            return node;
+        }
+
+        CallDefinition def;
+        def.level = level;
+        def.strain = strain;
+        def.vulCondition = vul;
+        def.dealerCondition = dealer;
+        def.round = nextRound(node);
+        def.seat = nextSeat(node);
+        // The made call keeps the qualifier and side it was looked for by, so that following
+        // the same text again finds it.
+        def.qualifier = qualifier;
+        def.weOpen = editor.weOpen;
+        CallNode* made = createNode(node, def);
+        if (!made) return node;
+        made->onPath = 1;
+        node = made;
+        if (!isHosted()) return node;
+    }
+    return node;
+}
+
+CallNode* followAuctionTail(std::string_view text, int weOpen) {
+    if (text.size() < 2) return nullptr;
+    std::string_view conditions = text.substr(0, 2);
+    std::size_t start = 2;
+    // Without our side opening, the opponents' opening bid is left out.
+    if (!weOpen) start = skipCall(text, start);
+    std::string attempt;
+    for (std::size_t pos = start; pos < text.size(); pos = skipCall(text, skipCall(text, pos))) {
+        attempt.assign(conditions);
+        attempt.append(text.substr(pos));
+        if (CallNode* node = followAuction(attempt, 0, 1)) return node;
+    }
+    return nullptr;
+}
