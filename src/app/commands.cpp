@@ -22,10 +22,16 @@ constexpr int kAutomaticPassRound = kLastOfferedRound + 1;
 // The notification code of a list or drop-down box whose selection changed.
 constexpr int kSelectionChanged = 1;
 
-void hover() { platform().refreshHover(); }
-void focus() { platform().focusMainWindow(); }
+void hover() {
+    platform().refreshHover();
+}
+void focus() {
+    platform().focusMainWindow();
+}
 
-bool conventionsManagerShown() { return editor.cardScreen == 2; }
+bool conventionsManagerShown() {
+    return editor.cardScreen == 2;
+}
 
 void exitCommand() {
     if (isHosted()) {
@@ -94,7 +100,8 @@ void constructiveCommand() {
         editor.constructive = 1;
     } else {
         editor.constructive = 0;
-        if (current && current->round == kAutomaticPassRound && current->parent) editor.current = current->parent;
+        if (current && current->round == kAutomaticPassRound && current->parent)
+            editor.current = current->parent;
     }
     syncFilters();
     platform().invalidateView(true);
@@ -242,33 +249,76 @@ bool newCommand() {
 
 void onCommand(int number, long long control, int notification) {
     switch (number) {
-    case kCmdAbout: platform().showAboutBox(); break;
-    case kCmdExit: exitCommand(); break;
+    case kCmdAbout:
+        platform().showAboutBox();
+        break;
+    case kCmdExit:
+        exitCommand();
+        break;
     case kCmdDealerBox:
-    case kCmdVulBox: filterBoxCommand(number, notification); break;
+    case kCmdVulBox:
+        filterBoxCommand(number, notification);
+        break;
     case kCmdCardList1:
     case kCmdCardList2:
         if (notification == kSelectionChanged) onCardListSelection(number);
         break;
-    case kCmdUseCard: useCardCommand(); break;
-    case kCmdCopy: copyCommand(); break;
-    case kCmdPaste: pasteCommand(); break;
-    case kCmdUp: goUp(); break;
-    case kCmdDown: goDown(); break;
-    case kCmdDefine: defineCommand(); break;
-    case kCmdConstructive: constructiveCommand(); break;
-    case kCmdWeOpen: weOpenCommand(); break;
-    case kCmdTop: goTop(); break;
-    case kCmdNew: newCommand(); break;
+    case kCmdUseCard:
+        useCardCommand();
+        break;
+    case kCmdCopy:
+        copyCommand();
+        break;
+    case kCmdPaste:
+        pasteCommand();
+        break;
+    case kCmdUp:
+        goUp();
+        break;
+    case kCmdDown:
+        goDown();
+        break;
+    case kCmdDefine:
+        defineCommand();
+        break;
+    case kCmdConstructive:
+        constructiveCommand();
+        break;
+    case kCmdWeOpen:
+        weOpenCommand();
+        break;
+    case kCmdTop:
+        goTop();
+        break;
+    case kCmdNew:
+        newCommand();
+        break;
     case kCmdOpen:
-    case kCmdMerge: openOrMergeCommand(number); break;
-    case kCmdSave: save(); break;
-    case kCmdSaveAs: saveAsCommand(); break;
-    case kCmdBottom: goBottom(); break;
-    case kCmdTooltips: tooltipsCommand(); break;
-    case kCmdColors: colorsCommand(); break;
-    case kCmdEditor: editorCommand(); break;
-    case kCmdDelete: deleteCommand(); break;
-    default: break; // Help and unknown numbers do nothing
+    case kCmdMerge:
+        openOrMergeCommand(number);
+        break;
+    case kCmdSave:
+        save();
+        break;
+    case kCmdSaveAs:
+        saveAsCommand();
+        break;
+    case kCmdBottom:
+        goBottom();
+        break;
+    case kCmdTooltips:
+        tooltipsCommand();
+        break;
+    case kCmdColors:
+        colorsCommand();
+        break;
+    case kCmdEditor:
+        editorCommand();
+        break;
+    case kCmdDelete:
+        deleteCommand();
+        break;
+    default:
+        break; // Help and unknown numbers do nothing
     }
 }

@@ -18,7 +18,7 @@ constexpr int kEditorClientHeight = 379;
 constexpr int kViewerWidth = 400;
 
 // Controls that only the editor layout shows: the filter boxes and the seven buttons.
-constexpr int kEditorOnlyControls[] = {kCmdVulBox, kCmdDealerBox, kCmdUp,   kCmdDown, kCmdTop,
+constexpr int kEditorOnlyControls[] = {kCmdVulBox, kCmdDealerBox, kCmdUp,    kCmdDown,  kCmdTop,
                                        kCmdBottom, kCmdCopy,      kCmdPaste, kCmdDefine};
 
 // The host counts as gone when its last heartbeat is older than this.
@@ -29,12 +29,14 @@ constexpr double kHostTimeoutSeconds = 60.0;
 void applyModeLayout() {
     editor.scrollOffset = 0;
     const bool editorLayout = editor.editorMode != 0;
-    for (int control : kEditorOnlyControls) platform().showControl(control, editorLayout);
+    for (int control : kEditorOnlyControls)
+        platform().showControl(control, editorLayout);
     if (discardBackBuffer) discardBackBuffer();
     if (editorLayout) {
         // Back in the editor, the card panel's side follows the side whose bidding was shown.
         CallNode* current = editor.current;
-        if (current && current != editor.root && editor.cardView != 0) editor.cardView = current->weOpen ? 2 : 1;
+        if (current && current != editor.root && editor.cardView != 0)
+            editor.cardView = current->weOpen ? 2 : 1;
         platform().resizeMainWindow(kEditorWidth, kEditorClientHeight);
     } else {
         platform().resizeMainWindow(kViewerWidth, 0);
@@ -52,13 +54,26 @@ void onKeyDown(Key key) {
             platform().sendCommand(command);
     };
     switch (key) {
-    case Key::Up: buttonCommand(kCmdUp); break;
-    case Key::Down: buttonCommand(kCmdDown); break;
-    case Key::Enter: buttonCommand(kCmdDefine); break;
-    case Key::Home: menuCommand(kCmdTop); break;
-    case Key::End: menuCommand(kCmdBottom); break;
-    case Key::Delete: menuCommand(kCmdDelete); break;
-    case Key::Other: break;
+    case Key::Up:
+        buttonCommand(kCmdUp);
+        break;
+    case Key::Down:
+        buttonCommand(kCmdDown);
+        break;
+    case Key::Enter:
+        buttonCommand(kCmdDefine);
+        break;
+    case Key::Home:
+        menuCommand(kCmdTop);
+        break;
+    case Key::End:
+        menuCommand(kCmdBottom);
+        break;
+    case Key::Delete:
+        menuCommand(kCmdDelete);
+        break;
+    case Key::Other:
+        break;
     }
 }
 
@@ -73,5 +88,6 @@ bool onCloseRequest() {
 
 void onHostTimer() {
     if (!isHosted()) return;
-    if (std::difftime(std::time(nullptr), editor.lastHeartbeat) > kHostTimeoutSeconds) platform().destroyMainWindow();
+    if (std::difftime(std::time(nullptr), editor.lastHeartbeat) > kHostTimeoutSeconds)
+        platform().destroyMainWindow();
 }

@@ -18,7 +18,9 @@ constexpr int kViewerBottomBand = 40;
 // list cannot use besides the auction rows.
 constexpr int kViewerFixedHeight = 87;
 
-void setItem(int command, bool enabled) { platform().enableMenuItem(command, enabled); }
+void setItem(int command, bool enabled) {
+    platform().enableMenuItem(command, enabled);
+}
 
 // A menu item and the button of the same number.
 void setItemAndButton(int command, bool enabled) {
@@ -26,7 +28,9 @@ void setItemAndButton(int command, bool enabled) {
     platform().enableControl(command, enabled);
 }
 
-bool atRoot() { return !editor.current || !editor.current->parent; }
+bool atRoot() {
+    return !editor.current || !editor.current->parent;
+}
 
 // The node whose round decides the height of the viewer's auction box: in Constructive mode the
 // current node is the automatic Pass, and the box ends with our call before it.
@@ -45,7 +49,9 @@ bool hasPathChild() {
     return false;
 }
 
-int pageSize() { return editor.editorMode ? kEditorPageRows : editor.pageRows; }
+int pageSize() {
+    return editor.editorMode ? kEditorPageRows : editor.pageRows;
+}
 
 void refreshScrollBar() {
     Rect client = platform().clientRect();
@@ -61,7 +67,8 @@ void refreshScrollBar() {
         // A client area too low for one row gives an empty page, never a negative one.
         editor.pageRows = std::max(0, (client.bottom - kViewerFixedHeight - kRowHeight * round) / kRowHeight);
         int top = client.bottom - kViewerBottomBand - kRowHeight * editor.pageRows;
-        platform().moveScrollBar({client.right - kScrollBarWidth, top, client.right, top + kRowHeight * editor.pageRows});
+        platform().moveScrollBar(
+            {client.right - kScrollBarWidth, top, client.right, top + kRowHeight * editor.pageRows});
     }
     int page = pageSize();
     if (total > page && editor.cardScreen == 0) {
@@ -80,25 +87,22 @@ void refreshView() {
     const bool noCardScreen = editor.cardScreen == 0;
     const bool notRoot = current && current != editor.root;
 
-    // 1
+    // Each step below may override what an earlier one set; the order matters.
     setItemAndButton(kCmdTop, current && current->parent && noCardScreen);
-    // 2
     platform().checkMenuItem(kCmdTooltips, editor.tooltips != 0);
     platform().checkMenuItem(kCmdEditor, editorMode);
-    // 3: the Bottom item is decided again below
+    // Bottom's menu item starts grayed; the remembered path decides it again below.
     setItem(kCmdBottom, false);
-    // 4
+    // Constructive needs our side to open.
     platform().checkMenuItem(kCmdWeOpen, editor.weOpen != 0);
     setItem(kCmdConstructive, editor.weOpen != 0);
     platform().checkMenuItem(kCmdConstructive, editor.constructive != 0);
-    // 5
     platform().enableControl(kCmdUp, notRoot);
     platform().enableControl(kCmdCopy, notRoot && editorMode);
-    // 6
     setItem(kCmdCopy, notRoot && noCardScreen);
     setItem(kCmdUp, notRoot && noCardScreen);
     setItem(kCmdDelete, notRoot && noCardScreen);
-    // 7
+    // Editing commands belong to the editor layout without a card screen.
     if (editorMode && noCardScreen) {
         setItem(kCmdWeOpen, true);
         setItem(kCmdNew, true);
@@ -115,34 +119,32 @@ void refreshView() {
             setItemAndButton(kCmdTop, true);
         }
     }
-    // 8
+    // Hosted outside the Work mode, or with the card chooser, the host owns the file.
     if (editor.hostWindow && (editor.hostMode != 2 || editor.cardScreen == 1)) {
         setItem(kCmdEditor, false);
         setItem(kCmdOpen, false);
         setItem(kCmdSave, false);
     }
-    // 9
     const bool down = hasPathChild();
     platform().enableControl(kCmdDown, down);
     platform().enableControl(kCmdBottom, down);
     setItem(kCmdDown, down && noCardScreen);
     setItem(kCmdBottom, down && noCardScreen);
-    // 10: on the summary page Down and Bottom return to the page last chosen there
+    // On the summary page Down and Bottom return to the page last chosen there.
     const bool viewerAtRoot = !editorMode && atRoot();
     if (viewerAtRoot && editor.rootPage == 1 && editor.cardView != -1 && noCardScreen) {
         setItemAndButton(kCmdDown, true);
         setItemAndButton(kCmdBottom, true);
     }
-    // 11
+    // A card screen, or the carding page at the root, has nothing below it.
     if (!noCardScreen || (viewerAtRoot && editor.rootPage == 2)) {
         setItemAndButton(kCmdDown, false);
         setItemAndButton(kCmdBottom, false);
     }
-    // 12
-    setItemAndButton(kCmdPaste, editor.copySource && editor.copySource != current && editorMode && noCardScreen);
-    // 13
+    setItemAndButton(kCmdPaste,
+                     editor.copySource && editor.copySource != current && editorMode && noCardScreen);
     refreshScrollBar();
-    // 14: in the viewer the filter boxes belong to the root's continuation page
+    // In the viewer the filter boxes belong to the root's continuation page.
     if (!editorMode && noCardScreen) {
         bool wanted = atRoot() && editor.rootPage == 0;
         if (platform().isControlVisible(kCmdVulBox) != wanted) {
@@ -151,11 +153,12 @@ void refreshView() {
             platform().invalidateAll();
         }
     }
-    // 15: the host's Work mode may always open, save and switch modes
+    // The host's Work mode may always open, save and switch modes.
     if (editor.cardScreen != 1 && editor.hostMode == 2) {
-        for (int command : {kCmdOpen, kCmdSaveAs, kCmdConstructive, kCmdEditor}) setItem(command, true);
+        for (int command : {kCmdOpen, kCmdSaveAs, kCmdConstructive, kCmdEditor})
+            setItem(command, true);
     }
-    // 16
+    // A card screen takes over the window: the manager is left by Top and Up.
     if (!noCardScreen) {
         if (editor.cardScreen != 2) {
             setItem(kCmdOpen, false);
@@ -193,9 +196,9 @@ void invalidateView(bool update) {
     } else if (editor.editorMode) {
         int total = countContinuationRows();
         int listRight = total > kEditorPageRows ? right - kScrollBarWidth : right;
-        invalidate(0, 40, 400, bottom - 30);    // the auction
-        invalidate(400, 0, listRight, bottom);  // the continuations, not under the scroll bar
-        invalidate(205, 10, 228, 33);           // the condition square
+        invalidate(0, 40, 400, bottom - 30);   // the auction
+        invalidate(400, 0, listRight, bottom); // the continuations, not under the scroll bar
+        invalidate(205, 10, 228, 33);          // the condition square
     } else {
         int total = countContinuationRows();
         int listRight = total > editor.pageRows && editor.rootPage == 0 ? right - kScrollBarWidth : right;
@@ -212,12 +215,23 @@ void onVerticalScroll(int code, int thumbPosition) {
     const int page = pageSize();
     int offset = old;
     switch (code) {
-    case 0: offset = old - 1; break;
-    case 1: offset = old + 1; break;
-    case 2: offset = old - page + 1; break;
-    case 3: offset = old + page - 1; break;
-    case 4: offset = thumbPosition; break;
-    default: return;
+    case 0:
+        offset = old - 1;
+        break;
+    case 1:
+        offset = old + 1;
+        break;
+    case 2:
+        offset = old - page + 1;
+        break;
+    case 3:
+        offset = old + page - 1;
+        break;
+    case 4:
+        offset = thumbPosition;
+        break;
+    default:
+        return;
     }
     // The largest offset still fills a page. When the list fits on one page that is below 0,
     // and the list then stays at its first row.

@@ -4,6 +4,7 @@
 #include "app/editor_state.h"
 #include "app/main_window.h"
 #include "cards/card_chooser.h"
+#include "files/file_commands.h"
 #include "model/call_node.h"
 #include "support/fake_platform.h"
 #include "view/layout.h"
@@ -491,6 +492,42 @@ TEST_F(Commands, OpenStandAloneShowsTheOpenDialog) {
     run(kCmdOpen);
     EXPECT_EQ(editor.cardScreen, 0);
     EXPECT_EQ(fake.count("chooseOpenFile"), 1);
+}
+
+TEST_F(Commands, OpenStopsWhenTheSaveQuestionIsCancelled) {
+    // A file on disk with one defined call.
+    CallNode* oneClub = makeCall(editor.root, 1, kStrainClubs, "");
+    oneClub->disposition = 5;
+    editor.filePath = (dir / "other.bss").string();
+    ASSERT_TRUE(saveFile());
+    newSystem();
+
+    openUnsavedFile();
+    CallNode* ours = editor.root->firstChild;
+    struct Case {
+        const char* name;
+        int answer;
+    };
+    // Cancel, and Yes whose Save As dialog is cancelled (nothing saved), both keep the system.
+    editor.filePath.clear();
+    for (const Case& c : {Case{"Cancel", kAnswerCancel}, Case{"YesThenSaveAsCancelled", kAnswerYes}}) {
+        SCOPED_TRACE(c.name);
+        fake.openAnswers.push_back({(dir / "other.bss").string(), "other.bss"});
+        fake.boxAnswers.push_back(c.answer);
+        run(kCmdOpen);
+        EXPECT_EQ(editor.root->firstChild, ours);
+        EXPECT_EQ(ours->nextSibling, nullptr) << "nothing read into the open system";
+        EXPECT_EQ(editor.fileName, "system.bss");
+        EXPECT_EQ(editor.clean, 0);
+    }
+
+    fake.openAnswers.push_back({(dir / "other.bss").string(), "other.bss"});
+    fake.boxAnswers.push_back(kAnswerNo);
+    run(kCmdOpen);
+    EXPECT_EQ(editor.fileName, "other.bss");
+    ASSERT_NE(editor.root->firstChild, nullptr);
+    EXPECT_EQ(editor.root->firstChild->disposition, 5);
+    EXPECT_EQ(fake.title, "Vantrel - other.bss");
 }
 
 TEST_F(Commands, SaveAsHostedOutsideTheEditorIsTheCardDialog) {

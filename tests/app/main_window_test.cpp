@@ -27,7 +27,7 @@ class MainWindow : public ::testing::Test {
     FakePlatform fake;
 };
 
-constexpr int kLayoutControls[] = {kCmdVulBox, kCmdDealerBox, kCmdUp,   kCmdDown,  kCmdTop,
+constexpr int kLayoutControls[] = {kCmdVulBox, kCmdDealerBox, kCmdUp,    kCmdDown,  kCmdTop,
                                    kCmdBottom, kCmdCopy,      kCmdPaste, kCmdDefine};
 
 int discarded = 0;
@@ -39,7 +39,8 @@ TEST_F(MainWindow, LayoutsShowTheirControlsAndSizeTheWindow) {
     editor.editorMode = 0;
     editor.scrollOffset = 7;
     applyModeLayout();
-    for (int control : kLayoutControls) EXPECT_FALSE(fake.isControlVisible(control)) << control;
+    for (int control : kLayoutControls)
+        EXPECT_FALSE(fake.isControlVisible(control)) << control;
     EXPECT_EQ(fake.count("resizeMainWindow 400 0"), 1);
     EXPECT_EQ(fake.client, (Rect{0, 0, 394, 450}));
     EXPECT_EQ(editor.scrollOffset, 0);
@@ -48,7 +49,8 @@ TEST_F(MainWindow, LayoutsShowTheirControlsAndSizeTheWindow) {
     editor.editorMode = 1;
     editor.scrollOffset = 3;
     applyModeLayout();
-    for (int control : kLayoutControls) EXPECT_TRUE(fake.isControlVisible(control)) << control;
+    for (int control : kLayoutControls)
+        EXPECT_TRUE(fake.isControlVisible(control)) << control;
     EXPECT_EQ(fake.count("resizeMainWindow 700 379"), 1);
     EXPECT_EQ(fake.client, (Rect{0, 0, 694, 379}));
     EXPECT_EQ(editor.scrollOffset, 0);
@@ -65,11 +67,11 @@ TEST_F(MainWindow, EditorLayoutTurnsTheCardPanelToTheSideBeingEdited) {
         int cardViewAfter;
     };
     const Case cases[] = {
-        {ours, 1, 2},             // our side opened: offensive
-        {theirs, 2, 1},           // the opponents opened: defensive
-        {ours, -1, 2},            // nothing chosen yet counts as a side too
-        {ours, 0, 0},             // the carding page stays
-        {editor.root, 1, 1},      // at the root no side is being edited
+        {ours, 1, 2},        // our side opened: offensive
+        {theirs, 2, 1},      // the opponents opened: defensive
+        {ours, -1, 2},       // nothing chosen yet counts as a side too
+        {ours, 0, 0},        // the carding page stays
+        {editor.root, 1, 1}, // at the root no side is being edited
     };
     for (const Case& c : cases) {
         editor.current = c.current;
@@ -93,7 +95,7 @@ struct KeyCase {
 };
 
 const KeyCase kKeys[] = {
-    {"Up", Key::Up, kCmdUp, true},          {"Down", Key::Down, kCmdDown, true},
+    {"Up", Key::Up, kCmdUp, true},           {"Down", Key::Down, kCmdDown, true},
     {"Enter", Key::Enter, kCmdDefine, true}, {"Home", Key::Home, kCmdTop, false},
     {"End", Key::End, kCmdBottom, false},    {"Delete", Key::Delete, kCmdDelete, false},
 };

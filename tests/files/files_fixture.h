@@ -43,13 +43,14 @@ inline std::string readBytes(const fs::path& path) {
     return s.str();
 }
 
-// The first node, depth first, whose call path is `path` ("" is the root).
-inline CallNode* nodeAt(std::string_view path, CallNode* from = nullptr) {
+// The first node, depth first, whose call path is `path` ("" is the root), of the side
+// `weOpen` when that is not negative.
+inline CallNode* nodeAt(std::string_view path, int weOpen = -1, CallNode* from = nullptr) {
     if (!from) from = editor.root;
     if (!from) return nullptr;
-    if (callPath(from) == path) return from;
+    if (callPath(from) == path && (weOpen < 0 || from->weOpen == weOpen)) return from;
     for (CallNode* c = from->firstChild; c; c = c->nextSibling)
-        if (CallNode* found = nodeAt(path, c)) return found;
+        if (CallNode* found = nodeAt(path, weOpen, c)) return found;
     return nullptr;
 }
 

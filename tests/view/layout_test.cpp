@@ -42,19 +42,22 @@ CallNode* addCall(CallNode* parent, int level, int strain, const char* qualifier
 // Double or Redouble) the root has 40 continuation rows in either layout.
 void makeFortyRootRows() {
     for (int level = 1; level <= kMaxLevel; ++level)
-        for (int strain = kStrainClubs; strain <= kStrainNotrump; ++strain) addCall(editor.root, level, strain);
-    for (const char* q : {"b", "c", "d", "e", "f"}) addCall(editor.root, 1, kStrainClubs, q);
+        for (int strain = kStrainClubs; strain <= kStrainNotrump; ++strain)
+            addCall(editor.root, level, strain);
+    for (const char* q : {"b", "c", "d", "e", "f"})
+        addCall(editor.root, 1, kStrainClubs, q);
     ASSERT_EQ(countContinuationRows(), 40);
 }
 
 // ---- menu and button states -------------------------------------------------------------
 
 // The menu items in the order of the expectation strings: E enabled, G grayed, - not touched.
-constexpr int kMenuOrder[] = {kCmdNew,    kCmdOpen,   kCmdSave,   kCmdSaveAs,       kCmdMerge, kCmdDelete,
-                              kCmdCopy,   kCmdPaste,  kCmdEditor, kCmdWeOpen,       kCmdConstructive,
-                              kCmdTooltips, kCmdTop,  kCmdUp,     kCmdDown,         kCmdBottom, kCmdDefine};
-constexpr const char* kMenuNames[] = {"New", "Open", "Save", "SaveAs", "Merge", "Delete", "Copy", "Paste", "Editor",
-                                      "WeOpen", "Constructive", "Tooltips", "Top", "Up", "Down", "Bottom", "Define"};
+constexpr int kMenuOrder[] = {kCmdNew,  kCmdOpen,  kCmdSave,   kCmdSaveAs, kCmdMerge,        kCmdDelete,
+                              kCmdCopy, kCmdPaste, kCmdEditor, kCmdWeOpen, kCmdConstructive, kCmdTooltips,
+                              kCmdTop,  kCmdUp,    kCmdDown,   kCmdBottom, kCmdDefine};
+constexpr const char* kMenuNames[] = {"New",  "Open",  "Save",   "SaveAs", "Merge",        "Delete",
+                                      "Copy", "Paste", "Editor", "WeOpen", "Constructive", "Tooltips",
+                                      "Top",  "Up",    "Down",   "Bottom", "Define"};
 // Check marks, x checked, . unchecked: Editor, We open, Constructive, Tooltips.
 constexpr int kCheckOrder[] = {kCmdEditor, kCmdWeOpen, kCmdConstructive, kCmdTooltips};
 // Buttons, E enabled, D disabled: Define, Top, Up, Down, Bottom, Copy, Paste.
@@ -103,8 +106,7 @@ const StateCase kStateCases[] = {
          editor.current = c;
      },
      "E-E-EEEG-EG-EEGGG", "x..x", "DEEDDED"},
-    {"ViewerAtRootContinuations", [] { editor.editorMode = 0; },
-     "G---GGGG-GE-EEGGG", ".xxx", "DEEDDDD"},
+    {"ViewerAtRootContinuations", [] { editor.editorMode = 0; }, "G---GGGG-GE-EEGGG", ".xxx", "DEEDDDD"},
     {"ViewerAtRootSummaryPage",
      [] {
          editor.editorMode = 0;
@@ -163,7 +165,9 @@ const StateCase kStateCases[] = {
      "EEEEEGGGEEE-GGGGE", "x..x", "EDDDDDD"},
 };
 
-void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MenuStates : public ::testing::TestWithParam<StateCase> {
   protected:
@@ -216,7 +220,7 @@ TEST_F(Layout, UntouchedItemsKeepTheirLastState) {
     refreshView(); // editor: Save enabled
     fake.menuEnabled[kCmdSave] = false;
     editor.editorMode = 0;
-    refreshView(); // no rule speaks of Save in the viewer
+    refreshView(); // nothing in the viewer decides Save
     EXPECT_FALSE(fake.menuEnabled[kCmdSave]);
 }
 
@@ -281,7 +285,8 @@ TEST_F(Layout, ViewerPageRowsFollowTheAuctionAndMoveTheScrollBar) {
     editor.constructive = 0;
     fake.client = {0, 0, 394, 450};
     CallNode* deep = addCall(editor.root, 1, kStrainClubs, "", 12);
-    for (const char* q : {"a", "b", "c", "d", "e"}) addCall(deep, 2, kStrainClubs, q)->round = 12;
+    for (const char* q : {"a", "b", "c", "d", "e"})
+        addCall(deep, 2, kStrainClubs, q)->round = 12;
     editor.current = deep;
     refreshView();
     EXPECT_EQ(editor.pageRows, 4); // (450 - 87 - 264) / 22
@@ -360,22 +365,23 @@ TEST_F(Layout, ScrollCodes) {
         int from, code, thumb, to;
     };
     const Step steps[] = {
-        {0, 0, 0, 0},    // line up at the top stays
-        {0, 1, 0, 1},    // line down
-        {5, 0, 0, 4},    // line up
-        {25, 2, 0, 11},  // page up: one row less than a page
-        {3, 2, 0, 0},    // page up past the top
-        {0, 4, 30, 25},  // thumb released beyond the end
-        {7, 4, 12, 12},  // thumb released
-        {7, 5, 20, 7},   // thumb still dragged: the list does not follow
-        {7, 8, 0, 7},    // end of scrolling and any other code
+        {0, 0, 0, 0},   // line up at the top stays
+        {0, 1, 0, 1},   // line down
+        {5, 0, 0, 4},   // line up
+        {25, 2, 0, 11}, // page up: one row less than a page
+        {3, 2, 0, 0},   // page up past the top
+        {0, 4, 30, 25}, // thumb released beyond the end
+        {7, 4, 12, 12}, // thumb released
+        {7, 5, 20, 7},  // thumb still dragged: the list does not follow
+        {7, 8, 0, 7},   // end of scrolling and any other code
     };
     for (const Step& s : steps) {
         editor.scrollOffset = s.from;
         fake.clearLog();
         onVerticalScroll(s.code, s.thumb);
         EXPECT_EQ(editor.scrollOffset, s.to) << "code " << s.code << " from " << s.from;
-        EXPECT_EQ(fake.count("updateWindow"), s.from != s.to ? 1 : 0) << "code " << s.code << " from " << s.from;
+        EXPECT_EQ(fake.count("updateWindow"), s.from != s.to ? 1 : 0)
+            << "code " << s.code << " from " << s.from;
     }
 }
 
@@ -420,7 +426,8 @@ struct RegionCase {
 };
 
 const RegionCase kRegionCases[] = {
-    {"EditorWithScrollBar", [](FakePlatform&) { makeFortyRootRows(); },
+    {"EditorWithScrollBar",
+     [](FakePlatform&) { makeFortyRootRows(); },
      {{0, 40, 400, 349}, {400, 0, 677, 379}, {205, 10, 228, 33}}},
     {"EditorListFitsItsPage",
      [](FakePlatform&) {
@@ -433,7 +440,8 @@ const RegionCase kRegionCases[] = {
          editor.editorMode = 0;
          f.client = {0, 0, 394, 450};
          editor.current = addCall(editor.root, 1, kStrainClubs, "", 1);
-         for (const char* q : {"a", "b", "c", "d", "e"}) addCall(editor.current, 1, kStrainHearts, q);
+         for (const char* q : {"a", "b", "c", "d", "e"})
+             addCall(editor.current, 1, kStrainHearts, q);
          editor.pageRows = 4;
          editor.offeredTop = 200;
      },
@@ -471,7 +479,9 @@ const RegionCase kRegionCases[] = {
      {{0, 405, 394, 450}, {0, 0, 394, 34}}},
 };
 
-void PrintTo(const RegionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RegionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Regions : public ::testing::TestWithParam<RegionCase> {
   protected:

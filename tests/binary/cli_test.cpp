@@ -1,0 +1,175 @@
+// The editor binary's command-line modes, run as a user runs them: no display, no window.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = VANTREL_TEST_DATA;
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class Cli : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vantrel-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    // Runs the editor with `args`, without any display in its environment.
+    Outcome run(const std::vector<std::string>& args) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string v = *e;
+            if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0)
+                continue;
+            env.push_back(v);
+        }
+        std::vector<char*> argv{const_cast<char*>(VANTREL_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& v : env) envp.push_back(v.data());
+        envp.push_back(nullptr);
+
+        std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        Outcome result;
+        if (posix_spawn(&pid, VANTREL_BINARY, &actions, nullptr, argv.data(), envp.data()) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.out = readBytes(outPath);
+        result.err = readBytes(errPath);
+        return result;
+    }
+
+    std::string write(const std::string& relative, const std::string& bytes) {
+        fs::path p = dir / relative;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(Cli, VersionAndHelp) {
+    Outcome version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "Vantrel Version 1.2.5\n");
+
+    Outcome help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("vantrel --check [--data-dir DIR] FILE..."), std::string::npos);
+    EXPECT_NE(help.out.find("N is the number of calls"), std::string::npos);
+
+    Outcome wrong = run({"--convert", "only-one.bss"});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.err.find("--convert needs IN and OUT"), std::string::npos);
+    EXPECT_TRUE(wrong.out.empty());
+}
+
+TEST_F(Cli, CheckReportsEachFile) {
+    std::string demo = (kData / "demo" / "demo.bss").string();
+    std::string qualifier = write("qualifier.bss", "*00=NYYYYYY\r\n001C{" + std::string(51, 'q') + "}=NYYYYYY008\r\n");
+    std::string dealer = write("dealer.bss", "001C=NYYYYYY008\n\n*71D=NYYYYYY008\n");
+    std::string missing = write("missing.bss", "+x.bss\r\n");
+    write("data/conventions/nested.bss", "001C=NYYYYYY008\r\n+other.bss\r\n");
+    std::string nested = write("nested.bss", "+nested.bss\r\n");
+
+    Outcome ok = run({"--check", "--data-dir", (kData / "demo").string(), demo});
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(ok.out, demo + ": ok, 13 calls, 2 includes\n");
+
+    Outcome bad = run({"--check", "--data-dir", (dir / "data").string(), qualifier, dealer, missing, nested,
+                   (dir / "absent.bss").string()});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, qualifier + ":2: qualifier longer than 50 characters\n" +   //
+                           dealer + ":3: dealer digit must be 0 to 6\n" +          //
+                           missing + ": File not found: conventions/x.bss\n" +     //
+                           nested + ": conventions/nested.bss:2: include line in an included file\n" +
+                           (dir / "absent.bss").string() + ": File not found: " + (dir / "absent.bss").string() + "\n");
+}
+
+TEST_F(Cli, ConvertWritesWhatSaveAsWrites) {
+    // A file as users keep it: LF line ends, UTF-8, 1600 lines. Converted it gets CR LF and
+    // otherwise stays the same; converting the result changes nothing.
+    std::string in = (kData / "users" / "club_system_lf.bss").string();
+    std::string once = (dir / "once.bss").string();
+    std::string twice = (dir / "twice.bss").string();
+    Outcome first = run({"--convert", in, once});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_TRUE(first.out.empty());
+    Outcome second = run({"--convert", once, twice});
+    ASSERT_EQ(second.status, 0) << second.err;
+    std::string converted = readBytes(once);
+    EXPECT_EQ(converted, readBytes(twice));
+    std::string lf;
+    for (char c : converted)
+        if (c != '\r') lf += c;
+    EXPECT_EQ(lf, readBytes(in));
+
+    // What a file loses on the way: a Pass without a description, the generic mark, an
+    // undefined call without defined calls below it, and lower-case calls.
+    std::string messy = write("messy.bss", "001c=NYYYYYY516a\n001CP=NYYYYYY\n?001d1h=NYYYYYY551\n001S=NYYYYYY008\n");
+    Outcome cleaned = run({"--convert", messy, once});
+    ASSERT_EQ(cleaned.status, 0) << cleaned.err;
+    EXPECT_EQ(readBytes(once), "*00=NYYYYYY\r\n001C=NYYYYYY516a\r\n001D1H=NYYYYYY555\r\n");
+}
+
+TEST_F(Cli, ConvertFailuresLeaveNoOutput) {
+    std::string out = (dir / "out.bss").string();
+    Outcome missing = run({"--convert", (dir / "absent.bss").string(), out});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("File not found"), std::string::npos) << missing.err;
+    EXPECT_FALSE(fs::exists(out));
+
+    std::string bad = write("bad.bss", "001C=NYYYYYY516a\r\n001C=y\r\n");
+    Outcome rejected = run({"--convert", bad, out});
+    EXPECT_EQ(rejected.status, 1);
+    EXPECT_NE(rejected.err.find(bad + ":2: artificial mark must be Y or N"), std::string::npos) << rejected.err;
+    EXPECT_FALSE(fs::exists(out));
+
+    std::string good = write("good.bss", "001C=NYYYYYY516a\r\n");
+    Outcome unwritable = run({"--convert", good, (dir / "no" / "such" / "dir.bss").string()});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos) << unwritable.err;
+}

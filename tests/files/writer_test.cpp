@@ -1,0 +1,175 @@
+#include "files_fixture.h"
+
+#include "files/file_commands.h"
+#include "files/include_list.h"
+
+#include <cstring>
+#include <streambuf>
+
+namespace {
+
+// A call under `parent` as makeCall would create it: "1C", "3N", "P", "D" or "R".
+CallNode* call(CallNode* parent, std::string_view token, std::string_view qualifier = {}) {
+    CallDefinition def;
+    if (token[0] >= '1' && token[0] <= '7') {
+        def.level = token[0] - '0';
+        def.strain = static_cast<int>(kStrainLetters.find(token[1]));
+    } else {
+        def.strain = static_cast<int>(kLevelZeroLetters.find(token[0]));
+    }
+    def.round = nextRound(parent);
+    def.seat = nextSeat(parent);
+    def.qualifier = qualifier;
+    def.weOpen = 1;
+    return createNode(parent, def);
+}
+
+std::string written() {
+    std::string text, error;
+    EXPECT_TRUE(writeSystemText(text, &error)) << error;
+    return text;
+}
+
+// A stream buffer that takes `room` bytes and then fails.
+class FailingBuffer : public std::streambuf {
+  public:
+    explicit FailingBuffer(std::size_t room) : room_(room) {}
+    std::string taken;
+
+  protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        std::streamsize k = std::min<std::streamsize>(n, static_cast<std::streamsize>(room_ - taken.size()));
+        taken.append(s, static_cast<std::size_t>(k));
+        return k;
+    }
+    int_type overflow(int_type c) override {
+        if (taken.size() >= room_ || traits_type::eq_int_type(c, traits_type::eof())) return traits_type::eof();
+        taken += traits_type::to_char_type(c);
+        return c;
+    }
+
+  private:
+    std::size_t room_;
+};
+
+} // namespace
+
+class Writer : public FilesTest {};
+
+TEST_F(Writer, NewSystemIsItsRootLineThenCardingAndIncludes) {
+    EXPECT_EQ(written(), "*00=NYYYYYY\r\n");
+    editor.cardingPresent = 1;
+    addInclude("Stayman.bss", 0);
+    addInclude("Card.bss", 1);
+    EXPECT_EQ(written(), "*00=NYYYYYY\r\n%BBEECDDDDCBBBBBBBBBBBBBDEECDDDDBCBBBBBBBAAAAAAAAAAAAAAAAAA\r\n"
+                         "+Stayman.bss\r\n$Card.bss\r\n")
+        << "the carding line of the built-in defaults";
+}
+
+TEST_F(Writer, OnlyCallsThatCarryADefinitionGetALine) {
+    CallNode* root = editor.root;
+    setQualifier(root, "Name");
+    CallNode* artificialOnly = call(root, "1C");
+    artificialOnly->artificial = 1;
+    std::strcpy(artificialOnly->outcomes, "NNNNNN");
+    call(artificialOnly, "1D")->description = "described";
+    CallNode* qualified = call(root, "1H", "only a qualifier");
+    call(qualified, "P")->disposition = 5; // a Pass without a description, whatever its disposition
+    call(qualified, "D")->description = "Takeout";
+    call(root, "1S")->minLength = 4;
+    call(root, "2C")->maxLength = 5;
+    call(root, "2D")->disposition = 1;
+    CallNode* notrump = call(root, "1N");
+    notrump->disposition = 2;
+    notrump->minLength = 2; // kept in the node, never written for notrump
+
+    EXPECT_EQ(written(), crlf({
+                             "*00{Name}=NYYYYYY",
+                             "001C1D=NYYYYYY008described",
+                             "001H{only a qualifier}D=NYYYYYYTakeout",
+                             "001S=NYYYYYY048",
+                             "002C=NYYYYYY005",
+                             "002D=NYYYYYY108",
+                             "001N=NYYYYYY2",
+                         }));
+}
+
+TEST_F(Writer, IncludedCallsStayOutButOwnCallsBelowThemAreWrittenWithTheirPath) {
+    CallNode* root = editor.root;
+    CallNode* included = call(root, "1N");
+    included->origin = 1;
+    included->disposition = 3;
+    CallNode* own = call(included, "2C");
+    own->disposition = 6;
+    CallNode* named = call(root, "2N");
+    named->origin = 2;
+    named->disposition = 4;
+    named->weOpen = 0;
+    named->dealerCondition = 6;
+    named->vulCondition = 8;
+    EXPECT_EQ(written(), crlf({"*00=NYYYYYY", "001N2C=NYYYYYY608", "*682N=NYYYYYY4"}));
+}
+
+TEST_F(Writer, SystemBasedOnADefaultCardIsItsRootLineOnly) {
+    CallNode* root = editor.root;
+    root->description = "Summary";
+    for (int i = 0; i < 50; ++i) call(root, i % 2 ? "1D" : "1C")->description = "own call";
+    editor.baseCardName = "Card.bss";
+    editor.cardingPresent = 1;
+    addInclude("Card.bss", 1);
+    addInclude("Conv.bss", 0);
+    std::string text = written();
+    EXPECT_EQ(text.substr(0, text.find('%')), "*00=NYYYYYYSummary\r\n");
+    EXPECT_NE(text.find("\r\n$Card.bss\r\n+Conv.bss\r\n"), std::string::npos);
+}
+
+TEST_F(Writer, DepthFirstInTheOrderOfTheChildLists) {
+    CallNode* root = editor.root;
+    CallNode* a = call(root, "1C");
+    CallNode* b = call(root, "1D");
+    call(a, "1H")->description = "a1";
+    call(call(a, "1S"), "P")->description = "a2p";
+    b->description = "b";
+    call(b, "2C", "x")->description = "b1";
+    a->description = "a";
+    EXPECT_EQ(written(), crlf({"*00=NYYYYYY", "001C=NYYYYYY008a", "001C1H=NYYYYYY008a1", "001C1SP=NYYYYYYa2p",
+                               "001D=NYYYYYY008b", "001D2C{x}=NYYYYYY008b1"}));
+}
+
+TEST_F(Writer, DescriptionsAreWrittenOnOneLine) {
+    CallNode* c = call(editor.root, "1C");
+    c->description = "a\r\nb\tc\nd\re\x01";
+    EXPECT_EQ(written(), crlf({"*00=NYYYYYY", "001C=NYYYYYY008a\\\\b c\\d\\e "}));
+}
+
+TEST_F(Writer, RefusesLinesThatWouldNotReadBack) {
+    std::string text, error;
+    CallNode* deep = editor.root;
+    for (int i = 0; i < 20; ++i) deep = call(deep, i % 2 ? "P" : "7N", std::string(50, 'q'));
+    deep->description = "too deep";
+    EXPECT_FALSE(writeSystemText(text, &error));
+    EXPECT_NE(error.find("would be longer than 996 characters"), std::string::npos) << error;
+
+    std::ostringstream out;
+    EXPECT_FALSE(writeSystemFile(out, &error));
+    EXPECT_TRUE(out.str().empty()) << "nothing of an unwritable system reaches the stream";
+
+    deleteNode(editor.root->firstChild);
+    CallNode* brace = call(editor.root, "1C", "a}b");
+    call(brace, "1D")->description = "below";
+    EXPECT_FALSE(writeSystemText(text, &error));
+    EXPECT_NE(error.find("'}'"), std::string::npos) << error;
+}
+
+TEST_F(Writer, StreamErrorsComeBack) {
+    for (int i = 0; i < 30; ++i) call(editor.root, "1C")->description = "a description of some length";
+    FailingBuffer buffer(100);
+    std::ostream out(&buffer);
+    std::string error;
+    EXPECT_FALSE(writeSystemFile(out, &error));
+    EXPECT_EQ(error, "write error");
+
+    std::ostringstream fine;
+    EXPECT_TRUE(writeSystemFile(fine));
+    EXPECT_EQ(fine.str(), written());
+}
