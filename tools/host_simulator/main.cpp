@@ -7,8 +7,8 @@
 //   output BYTES              standard output that no message announced
 //   ended STATUS              the editor's exit status
 //
-// Usage: host_simulator [--mode D] [--heartbeat SECONDS] [--timeout SECONDS] [--step STEP]...
-//                       -- EDITOR [ARGS...]
+// Usage: host_simulator [--mode D] [--heartbeat SECONDS] [--timeout SECONDS] [--no-block]
+//                       [--step STEP]... -- EDITOR [ARGS...]
 // Steps run in order once the editor has announced itself:
 //   record N TEXT   the block holds one record, command byte N and then TEXT; record 1 is posted
 //                   and its answer awaited
@@ -16,7 +16,7 @@
 //   post N          posts record N and waits up to a second for the answer
 //   wait MS         waits, handling what arrives
 //   exit            waits for the editor to end
-// --heartbeat 0 sends none. The simulator's status is the editor's, or 3 when something failed.
+// --heartbeat 0 sends none; --no-block makes no shared block (the editor cannot open one). The simulator's status is the editor's, or 3 when something failed.
 #include "host/transport.h"
 
 #include <cerrno>
@@ -43,6 +43,7 @@ struct Simulator {
     int mode = 2;
     double heartbeatSeconds = 2;
     double timeoutSeconds = 60;
+    bool noBlock = false;
     std::vector<std::string> steps;
     std::vector<std::string> editorCommand;
 
@@ -194,7 +195,7 @@ bool runStep(Simulator& s, const std::string& step) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: host_simulator [--mode D] [--heartbeat SECONDS] [--timeout SECONDS] "
+    std::fprintf(stderr, "usage: host_simulator [--mode D] [--heartbeat SECONDS] [--timeout SECONDS] [--no-block] "
                          "[--step STEP]... -- EDITOR [ARGS...]\n");
     return 3;
 }
@@ -209,6 +210,10 @@ int main(int argc, char** argv) {
         if (arg == "--") {
             ++i;
             break;
+        }
+        if (arg == "--no-block") {
+            s.noBlock = true;
+            continue;
         }
         if (i + 1 >= argc) return usage();
         if (arg == "--mode") s.mode = std::atoi(argv[++i]);
@@ -228,14 +233,20 @@ int main(int argc, char** argv) {
         return 3;
     }
     const std::string blockName = sharedBlockName(s.mode);
-    s.blockFd = shm_open(blockName.c_str(), O_CREAT | O_RDWR, 0600);
-    if (s.blockFd < 0 || ftruncate(s.blockFd, kSharedBlockBytes) != 0) {
-        std::fprintf(stderr, "host_simulator: cannot create %s: %s\n", blockName.c_str(), std::strerror(errno));
-        return 3;
+    if (s.noBlock) {
+        // Without a block of our own the scripted records have nowhere to go.
+        static unsigned char scratch[kSharedBlockBytes];
+        s.block = scratch;
+    } else {
+        s.blockFd = shm_open(blockName.c_str(), O_CREAT | O_RDWR, 0600);
+        if (s.blockFd < 0 || ftruncate(s.blockFd, kSharedBlockBytes) != 0) {
+            std::fprintf(stderr, "host_simulator: cannot create %s: %s\n", blockName.c_str(), std::strerror(errno));
+            return 3;
+        }
+        s.block = static_cast<unsigned char*>(
+            mmap(nullptr, kSharedBlockBytes, PROT_READ | PROT_WRITE, MAP_SHARED, s.blockFd, 0));
+        if (s.block == MAP_FAILED) return 3;
     }
-    s.block = static_cast<unsigned char*>(
-        mmap(nullptr, kSharedBlockBytes, PROT_READ | PROT_WRITE, MAP_SHARED, s.blockFd, 0));
-    if (s.block == MAP_FAILED) return 3;
     setBlock(s, "");
 
     int pipeFds[2];
@@ -277,9 +288,11 @@ int main(int argc, char** argv) {
         say("stopped");
         s.status = ok ? 0 : 3;
     }
-    munmap(s.block, kSharedBlockBytes);
-    close(s.blockFd);
-    shm_unlink(blockName.c_str());
+    if (!s.noBlock) {
+        munmap(s.block, kSharedBlockBytes);
+        close(s.blockFd);
+        shm_unlink(blockName.c_str());
+    }
     closeMessagePort(s.port, s.handle);
     return s.status;
 }

@@ -117,14 +117,9 @@ QMessageBox::Icon qtIcon(BoxIcon icon) {
 }
 
 // A path from a file dialog as the program keeps it: its bytes, the name after the last '/'.
+// The file commands refuse a path too long for them, naming it.
 bool takeChosenPath(const QString& chosenPath, ChosenFile& chosen) {
     const std::string path = QFile::encodeName(chosenPath).toStdString();
-    if (path.size() > static_cast<std::size_t>(kPathLimit)) {
-        // A shortened path would name another file; refuse it instead.
-        platform().messageBox("The path is longer than 255 characters: " + path, kCaptionError, BoxIcon::Warning,
-                              BoxButtons::Ok);
-        return false;
-    }
     chosen.path = path;
     std::size_t slash = path.rfind('/');
     chosen.name = slash == std::string::npos ? path : path.substr(slash + 1);

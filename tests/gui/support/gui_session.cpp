@@ -129,7 +129,8 @@ bool itemState(MainWindow& window, int command, bool enabled, int checked, QStri
         why = QString("item %1 (%2) is %3").arg(command).arg(action->text(), action->isEnabled() ? "enabled" : "grayed");
         return false;
     }
-    if (checked >= 0 && (window.menuItemState(command) == ItemState::Checked) != (checked == 1)) {
+    // The check mark itself: menuItemState reports a grayed item as grayed whatever its mark.
+    if (checked >= 0 && action->isChecked() != (checked == 1)) {
         why = QString("item %1 (%2) check mark is %3").arg(command).arg(action->text()).arg(checked ? "off" : "on");
         return false;
     }

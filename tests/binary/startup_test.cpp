@@ -1,0 +1,317 @@
+// Start-up and shutdown of the editor binary, run as a user or the host runs it: on the
+// offscreen platform, in a private data directory, observed through the screenshot and the
+// state file that the binary writes once its start-up is complete.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out; // standard output and standard error together
+};
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class EditorStart : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vantrel-start-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        data = dir / "data";
+        fs::create_directories(data);
+        fs::create_directories(dir / "config");
+        fs::create_directories(dir / "runtime");
+        fs::permissions(dir / "runtime", fs::perms::owner_all);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    // Runs `program` with `args` in an environment of its own: the offscreen platform, and a
+    // configuration home and runtime directory inside the test's directory.
+    Outcome run(const std::string& program, const std::vector<std::string>& args) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string v = *e;
+            if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+                v.rfind("QT_QPA_PLATFORM=", 0) == 0 || v.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
+                v.rfind("XDG_RUNTIME_DIR=", 0) == 0)
+                continue;
+            env.push_back(v);
+        }
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+        env.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
+        env.push_back("XDG_RUNTIME_DIR=" + (dir / "runtime").string());
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& v : env) envp.push_back(v.data());
+        envp.push_back(nullptr);
+
+        int fds[2];
+        if (pipe(fds) != 0) return {};
+        pid_t child = fork();
+        if (child == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            dup2(fds[1], STDERR_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        Outcome outcome;
+        char buffer[4096];
+        ssize_t got;
+        while ((got = read(fds[0], buffer, sizeof buffer)) > 0) outcome.out.append(buffer, static_cast<std::size_t>(got));
+        close(fds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return outcome;
+    }
+
+    // Starts the editor with `commandLine` (our options first), takes its screenshot and state
+    // once the start-up is complete, and lets it end.
+    Outcome start(const std::vector<std::string>& commandLine) {
+        std::vector<std::string> args{"--data-dir", data.string(), "--screenshot", (dir / "shot.png").string(),
+                                      "--state-file", (dir / "state.txt").string()};
+        args.insert(args.end(), commandLine.begin(), commandLine.end());
+        return run(VANTREL_BINARY, args);
+    }
+
+    std::map<std::string, std::string> state() {
+        std::map<std::string, std::string> values;
+        std::istringstream in(readBytes(dir / "state.txt"));
+        std::string line;
+        while (std::getline(in, line)) {
+            std::size_t eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            std::string key = line.substr(0, eq);
+            if (key == "box" && values.count(key)) key += std::to_string(values.size());
+            values[key] = line.substr(eq + 1);
+        }
+        return values;
+    }
+
+    // The screenshot's size from the PNG header.
+    std::pair<int, int> shotSize() {
+        const std::string png = readBytes(dir / "shot.png");
+        if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) return {0, 0};
+        auto be32 = [&](std::size_t at) {
+            return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+                   (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+        };
+        return {be32(16), be32(20)};
+    }
+
+    void writeFile(const fs::path& path, const std::string& bytes) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    void bookmark(const std::string& name, const std::string& auction) {
+        writeFile(data / "quorlin.ini", "[BOOKMARK]\r\nFILE_NAME=" + name + "\r\nFILE_PATH=" + (data / name).string() +
+                                            "\r\nAUCTION=" + auction + "\r\n");
+    }
+
+    fs::path dir, data;
+};
+
+const char* const kSystem = "*00{Test system}=NYYYYYY\r\n"
+                            "001C=NYYYYYY238One club\r\n"
+                            "001C1H=NYYYYYY548One heart\r\n";
+
+} // namespace
+
+TEST_F(EditorStart, EmptyCommandLineReopensTheBookmarkInTheEditor) {
+    writeFile(data / "sys.bss", kSystem);
+    bookmark("sys.bss", "001C");
+    Outcome outcome = start({});
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    auto s = state();
+    EXPECT_EQ(s["editorMode"], "1");
+    EXPECT_EQ(s["fileName"], "sys.bss");
+    EXPECT_EQ(s["current"], "1C");
+    EXPECT_EQ(s["title"], "Vantrel - sys.bss");
+    EXPECT_EQ(s["client"], "694x379");
+    EXPECT_EQ(s["aboutBoxes"], "1");
+    auto [width, height] = shotSize();
+    EXPECT_EQ(width, 694);
+    EXPECT_GT(height, 379); // the menu bar above the client area
+}
+
+TEST_F(EditorStart, QuotedPathOpensInTheViewer) {
+    writeFile(data / "my system.bss", kSystem);
+    bookmark("other.bss", "001C");
+    Outcome outcome = start({"\"" + (data / "my system.bss").string() + "\""});
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    auto s = state();
+    EXPECT_EQ(s["editorMode"], "0");
+    EXPECT_EQ(s["fileName"], "my system.bss");
+    EXPECT_EQ(s["filePath"], (data / "my system.bss").string());
+    EXPECT_EQ(s["fileDir"], data.string());
+    EXPECT_EQ(s["systemName"], "Test system");
+    EXPECT_EQ(s["current"], "");
+    EXPECT_EQ(s["rootPage"], "1");
+    EXPECT_EQ(s["weOpen"], "1");
+    EXPECT_EQ(s["constructive"], "1");
+    EXPECT_EQ(s["title"], "Vantrel - my system.bss");
+    EXPECT_EQ(s["client"], "394x450");
+    EXPECT_EQ(shotSize().first, 394);
+}
+
+TEST_F(EditorStart, BareFileNameOpensTheBookmarkWithoutItsAuction) {
+    writeFile(data / "sys.bss", kSystem);
+    bookmark("sys.bss", "001C1H");
+    Outcome outcome = start({"elsewhere.bss"});
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    auto s = state();
+    EXPECT_EQ(s["fileName"], "sys.bss");
+    EXPECT_EQ(s["systemName"], "Test system");
+    EXPECT_EQ(s["current"], "");
+    EXPECT_EQ(s["editorMode"], "0");
+}
+
+TEST_F(EditorStart, MissingStartupFileOpensAnEmptySystemWithoutAMessage) {
+    bookmark("gone.bss", "001C");
+    Outcome outcome = start({});
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    auto s = state();
+    EXPECT_EQ(s["fileName"], "");
+    EXPECT_EQ(s["title"], "Vantrel - Untitled bidding system");
+    EXPECT_EQ(s.count("box"), 0u) << s["box"];
+}
+
+TEST_F(EditorStart, HostedStartShowsNoAboutBoxAndWritesSettingsOnlyInTheWorkMode) {
+    struct Case {
+        std::string mode;
+        bool settingsWritten;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"1", false}, Case{"2", true}}) {
+        fs::remove(data / "quorlin.ini");
+        Outcome outcome = start({"-B" + c.mode, "4711"});
+        ASSERT_EQ(outcome.status, 0) << outcome.out;
+        auto s = state();
+        EXPECT_EQ(s["hosted"], "1");
+        EXPECT_EQ(s["hostMode"], c.mode);
+        EXPECT_EQ(s["aboutBoxes"], "0");
+        EXPECT_EQ(s["editorMode"], "0");
+        EXPECT_EQ(s["rootPage"], "1");
+        EXPECT_EQ(fs::exists(data / "quorlin.ini"), c.settingsWritten) << "mode " << c.mode;
+    }
+    // Stand-alone writes them too.
+    Outcome outcome = start({});
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_TRUE(fs::exists(data / "quorlin.ini"));
+}
+
+TEST_F(EditorStart, TemporaryCardIsLoadedDeletedAndCountsAsUnsaved) {
+    writeFile(data / "KVZQZTEMPFILE.bss", "*00{My card}=NYYYYYY\r\n001C=NYYYYYY238One club\r\n");
+    bookmark("KVZQZTEMPFILE.bss", "00");
+    Outcome outcome = start({"-B2", "4711"});
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    auto s = state();
+    EXPECT_FALSE(fs::exists(data / "KVZQZTEMPFILE.bss"));
+    EXPECT_EQ(s["systemName"], "My card");
+    EXPECT_EQ(s["fileName"], "");
+    EXPECT_EQ(s["filePath"], "");
+    EXPECT_EQ(s["clean"], "0");
+    EXPECT_EQ(s["title"], "Vantrel - Untitled bidding system");
+    EXPECT_EQ(s["box"], "Message: The temporary convention card that was saved when you logged off KVZ has been "
+                        "loaded.\\n\\n You must Save your convention card (via the Save command on the File menu "
+                        "before you can use it.");
+    // Nobody is there to answer in a screenshot run: the box is reported instead.
+    EXPECT_NE(outcome.out.find("vantrel: Message: The temporary convention card"), std::string::npos);
+}
+
+TEST_F(EditorStart, TemporaryCardIsOnlyTakenInTheWorkMode) {
+    writeFile(data / "KVZQZTEMPFILE.bss", "*00{My card}=NYYYYYY\r\n");
+    bookmark("KVZQZTEMPFILE.bss", "00");
+    Outcome outcome = start({});
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_TRUE(fs::exists(data / "KVZQZTEMPFILE.bss"));
+    EXPECT_EQ(state()["clean"], "1");
+}
+
+TEST_F(EditorStart, CommandLinesThatCannotBeTakenEndAtOnce) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"-Bx", "4711"}, "-B needs the host mode digit"},
+        {{"-B2"}, "-B needs the host mode digit"},
+        {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--data-dir", (dir / "missing").string()}, "cannot use the data directory"},
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = run(VANTREL_BINARY, c.args);
+        EXPECT_EQ(outcome.status, 2) << c.args[0];
+        EXPECT_NE(outcome.out.find(c.message), std::string::npos) << outcome.out;
+        EXPECT_FALSE(fs::exists(data / "quorlin.ini"));
+    }
+}
+
+#ifdef VANTREL_HOST_SIMULATOR
+
+TEST_F(EditorStart, HostedEditorAnnouncesItselfAnswersAndClosesOnCommand) {
+    Outcome outcome = run(VANTREL_HOST_SIMULATOR, {"--mode", "2", "--timeout", "60", "--step", "record 11",
+                                                   "--step", "record 2 Y", "--step", "record 1", "--step", "exit",
+                                                   "--", VANTREL_BINARY, "--data-dir", data.string()});
+    EXPECT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_NE(outcome.out.find("message 1002 "), std::string::npos) << outcome.out;
+    // Heartbeat, show and close are each answered with the empty answer.
+    std::size_t answers = 0;
+    for (std::size_t at = 0; (at = outcome.out.find("message 2002 0\n", at)) != std::string::npos; ++at) ++answers;
+    EXPECT_GE(answers, 3u) << outcome.out;
+    EXPECT_NE(outcome.out.find("ended 0"), std::string::npos) << outcome.out;
+    EXPECT_TRUE(fs::exists(data / "quorlin.ini")); // mode 2 keeps its settings
+}
+
+TEST_F(EditorStart, HostedEditorEndsWhenNoHeartbeatComes) {
+    Outcome outcome = run(VANTREL_HOST_SIMULATOR, {"--mode", "1", "--heartbeat", "0", "--timeout", "60", "--step",
+                                                   "exit", "--", VANTREL_BINARY, "--data-dir", data.string()});
+    EXPECT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_NE(outcome.out.find("message 1001 "), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("ended 0"), std::string::npos) << outcome.out;
+    EXPECT_FALSE(fs::exists(data / "quorlin.ini")); // mode 1 writes no settings
+}
+
+TEST_F(EditorStart, HostedEditorWithoutASharedBlockSaysSoAndEnds) {
+    // Mode 7 (a mode of no host) keeps clear of the blocks the other tests make.
+    Outcome outcome = run(VANTREL_HOST_SIMULATOR, {"--mode", "7", "--no-block", "--timeout", "60", "--step", "post 1",
+                                                   "--step", "exit", "--", VANTREL_BINARY, "--data-dir", data.string()});
+    EXPECT_EQ(outcome.status, 0) << outcome.out;
+    // The reason goes to standard output without a message to the host, and no answer follows.
+    EXPECT_NE(outcome.out.find("output Could not open file mapping object (2).\\x0A"), std::string::npos)
+        << outcome.out;
+    EXPECT_EQ(outcome.out.find("message 2007"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("ended 0"), std::string::npos) << outcome.out;
+}
+
+#endif

@@ -1,0 +1,411 @@
+// The commands of the menu and of the buttons through the real window: what each one does,
+// which items are enabled, grayed and checked where, the save question, the modes, and the
+// scroll bar of the continuation list.
+#include "support/gui_session.h"
+
+#include "app/command_ids.h"
+#include "app/editor_state.h"
+#include "app/ini_file.h"
+#include "model/call_node.h"
+#include "model/visibility.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+const char* const kSystem = "*00{Test system}=NYYYYYYA system for the tests\r\n"
+                            "001C=NYYYYYY238One club\r\n"
+                            "001C1H=NYYYYYY548One heart\r\n"
+                            "001N=NYYYYYY2One notrump\r\n"
+                            "002C=YYYYYYY508Two clubs\r\n";
+
+const char* const kOther = "*00{Other}=NYYYYYY\r\n"
+                           "001S=NYYYYYY258One spade\r\n";
+
+void startAt(GuiSession& session, const std::string& auction, bool constructive = false) {
+    const std::string path = session.writeFile("test.bss", kSystem);
+    const std::string ini = (session.dataDir() / "quorlin.ini").string();
+    writeIniValue(ini, "SETTINGS", "CONSTRUCTIVE", constructive ? "Y" : "N");
+    writeIniValue(ini, "BOOKMARK", "FILE_NAME", "test.bss");
+    writeIniValue(ini, "BOOKMARK", "FILE_PATH", path);
+    writeIniValue(ini, "BOOKMARK", "AUCTION", auction);
+    session.start("");
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+CallNode* child(CallNode* parent, int level, int strain) {
+    for (CallNode* c = parent ? parent->firstChild : nullptr; c; c = c->nextSibling)
+        if (c->level == level && c->strain == strain) return c;
+    return nullptr;
+}
+
+bool buttonEnabled(MainWindow& window, int control) { return window.control(control)->isEnabled(); }
+
+const int kItems[] = {kCmdNew,    kCmdOpen,   kCmdSave,     kCmdSaveAs, kCmdMerge,       kCmdDelete,
+                      kCmdCopy,   kCmdPaste,  kCmdEditor,   kCmdWeOpen, kCmdConstructive, kCmdTooltips,
+                      kCmdTop,    kCmdUp,     kCmdDown,     kCmdBottom, kCmdDefine};
+const int kButtons[] = {kCmdDefine, kCmdTop, kCmdUp, kCmdDown, kCmdBottom, kCmdCopy, kCmdPaste};
+
+} // namespace
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void movingCommandsFromMenuAndButtons();
+    void fileCommands();
+    void copyAndPaste();
+    void modeAndLaterDialogCommands();
+    void itemStates_data();
+    void itemStates();
+    void saveQuestionOnNewAndExit_data();
+    void saveQuestionOnNewAndExit();
+    void weOpenOffAndOnRestoresConstructive();
+    void deleteInConstructiveModeTakesOurCallWithItsPass();
+    void filterBoxesSetTheFilters();
+    void scrollBarPagesThroughTheList();
+};
+
+void CommandsTest::movingCommandsFromMenuAndButtons() {
+    GuiSession session;
+    startAt(session, "001C1H");
+    MainWindow& window = session.window();
+    CallNode* oneHeart = editor.current;
+    CallNode* oneClub = oneHeart->parent;
+
+    CLICK(window, kCmdUp);
+    QCOMPARE(editor.current, oneClub);
+    CLICK(window, kCmdDown);
+    QCOMPARE(editor.current, oneHeart);
+    CLICK(window, kCmdTop);
+    QCOMPARE(editor.current, editor.root);
+    CLICK(window, kCmdBottom);
+    QCOMPARE(editor.current, oneHeart);
+    FIRE(window, kCmdUp);
+    QCOMPARE(editor.current, oneClub);
+    FIRE(window, kCmdTop);
+    QCOMPARE(editor.current, editor.root);
+    FIRE(window, kCmdDown);
+    QCOMPARE(editor.current, oneClub);
+    FIRE(window, kCmdBottom);
+    QCOMPARE(editor.current, oneHeart);
+
+    // Define: the pointer's marks go; the dialog itself comes with its own work.
+    editor.offeredHover = 2;
+    editor.auctionHover = 201;
+    CLICK(window, kCmdDefine);
+    QCOMPARE(editor.offeredHover, -1);
+    QCOMPARE(editor.auctionHover, -1);
+    editor.offeredHover = 2;
+    FIRE(window, kCmdDefine);
+    QCOMPARE(editor.offeredHover, -1);
+    QVERIFY(dialogScript().unexpected.empty());
+}
+
+void CommandsTest::fileCommands() {
+    GuiSession session;
+    startAt(session, "002C");
+    MainWindow& window = session.window();
+    const std::string other = session.writeFile("other.bss", kOther);
+
+    // Delete, then Save: the file loses the call and the system is clean again.
+    dialogScript().boxAnswers = {kAnswerYes};
+    FIRE(window, kCmdDelete);
+    QCOMPARE(editor.clean, 0);
+    FIRE(window, kCmdSave);
+    QCOMPARE(editor.clean, 1);
+    QVERIFY(readFile(session.dataDir() / "test.bss").find("002C=") == std::string::npos);
+
+    // Save As a name without the extension: it is added.
+    dialogScript().savePaths = {(session.dataDir() / "copy").string()};
+    FIRE(window, kCmdSaveAs);
+    QVERIFY(std::filesystem::exists(session.dataDir() / "copy.bss"));
+    QCOMPARE(window.windowTitle(), QString("Vantrel - copy.bss"));
+
+    // Merge adds the other file's calls and keeps the name; its dialog starts where the
+    // last file was chosen.
+    dialogScript().openPaths = {other};
+    FIRE(window, kCmdMerge);
+    QCOMPARE(dialogScript().startDirs.back(), session.dataDir().string());
+    QVERIFY(child(editor.root, 1, 3));
+    QVERIFY(child(editor.root, 1, 0));
+    QCOMPARE(editor.fileName, std::string("copy.bss"));
+
+    // Open replaces the system; a cancelled dialog changes nothing.
+    dialogScript().openPaths = {""};
+    FIRE(window, kCmdOpen);
+    QCOMPARE(editor.fileName, std::string("copy.bss"));
+    if (!editor.clean) dialogScript().boxAnswers = {kAnswerNo}; // unsaved changes are dropped
+    dialogScript().openPaths = {other};
+    FIRE(window, kCmdOpen);
+    QCOMPARE(editor.fileName, std::string("other.bss"));
+    QVERIFY(!child(editor.root, 1, 0));
+    QCOMPARE(window.windowTitle(), QString("Vantrel - other.bss"));
+
+    // New empties it.
+    FIRE(window, kCmdNew);
+    QCOMPARE(editor.root->firstChild, nullptr);
+    QCOMPARE(window.windowTitle(), QString("Vantrel - Untitled bidding system"));
+    QVERIFY(dialogScript().unexpected.empty());
+}
+
+void CommandsTest::copyAndPaste() {
+    GuiSession session;
+    startAt(session, "001C");
+    MainWindow& window = session.window();
+    QVERIFY(!buttonEnabled(window, kCmdPaste));
+    CLICK(window, kCmdCopy);
+    QCOMPARE(editor.copySource, editor.current);
+    QVERIFY(!buttonEnabled(window, kCmdPaste)); // not onto the copied node itself
+    FIRE(window, kCmdTop);
+    QVERIFY(buttonEnabled(window, kCmdPaste));
+    // The continuations of 1C (its 1H) go under the root.
+    CLICK(window, kCmdPaste);
+    QVERIFY(child(editor.root, 1, 2));
+    QCOMPARE(editor.clean, 0);
+
+    // The same through the menu, after 1N this time: 1H is not sufficient there.
+    FIRE(window, kCmdDown);
+    FIRE(window, kCmdCopy);
+    editor.current = child(editor.root, 1, 4);
+    window.refreshView();
+    FIRE(window, kCmdPaste);
+    QCOMPARE(editor.current->firstChild, nullptr);
+}
+
+void CommandsTest::modeAndLaterDialogCommands() {
+    GuiSession session;
+    session.start();
+    MainWindow& window = session.window();
+    FIRE(window, kCmdTooltips);
+    QCOMPARE(editor.tooltips, 0);
+    QCOMPARE(window.menuItemState(kCmdTooltips), ItemState::Plain);
+    FIRE(window, kCmdTooltips);
+    QCOMPARE(editor.tooltips, 1);
+    QCOMPARE(window.menuItemState(kCmdTooltips), ItemState::Checked);
+
+    FIRE(window, kCmdConstructive);
+    QCOMPARE(editor.constructive, 0);
+    QCOMPARE(window.menuItemState(kCmdConstructive), ItemState::Plain);
+    FIRE(window, kCmdConstructive);
+    QCOMPARE(editor.constructive, 1);
+
+    // The Colours dialog comes with its own work; its item is there and asks nothing yet.
+    FIRE(window, kCmdColors);
+    QVERIFY(!window.action(kCmdHelp)->isEnabled()); // Help has no action
+    QVERIFY(dialogScript().shownBoxes.empty());
+    QVERIFY(dialogScript().unexpected.empty());
+}
+
+void CommandsTest::itemStates_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QList<int>>("enabled");  // every other item of kItems is grayed
+    QTest::addColumn<QList<int>>("buttons");  // every other button is disabled
+    QTest::addColumn<QList<int>>("checked");  // every other mode is unchecked
+    QTest::addColumn<bool>("filterBoxes");
+
+    QTest::newRow("after New") << "new"
+                               << QList<int>{kCmdNew, kCmdOpen, kCmdSave, kCmdSaveAs, kCmdMerge, kCmdWeOpen,
+                                             kCmdConstructive, kCmdTooltips, kCmdEditor, kCmdDefine}
+                               << QList<int>{kCmdDefine}
+                               << QList<int>{kCmdEditor, kCmdWeOpen, kCmdConstructive, kCmdTooltips} << true;
+    QTest::newRow("inside an auction")
+        << "auction"
+        << QList<int>{kCmdNew, kCmdOpen, kCmdSave, kCmdSaveAs, kCmdMerge, kCmdDelete, kCmdCopy, kCmdWeOpen,
+                      kCmdConstructive, kCmdTooltips, kCmdEditor, kCmdTop, kCmdUp, kCmdDefine}
+        << QList<int>{kCmdDefine, kCmdTop, kCmdUp, kCmdCopy} << QList<int>{kCmdEditor, kCmdWeOpen, kCmdTooltips}
+        << true;
+    // The way back down to 1C 1H is remembered.
+    QTest::newRow("viewer at the root")
+        << "viewer root"
+        << QList<int>{kCmdOpen, kCmdSave, kCmdSaveAs, kCmdConstructive, kCmdTooltips, kCmdEditor, kCmdDown, kCmdBottom}
+        << QList<int>{kCmdDown, kCmdBottom} << QList<int>{kCmdWeOpen, kCmdTooltips} << false;
+    QTest::newRow("viewer inside an auction")
+        << "viewer auction"
+        << QList<int>{kCmdOpen, kCmdSave, kCmdSaveAs, kCmdConstructive, kCmdTooltips, kCmdEditor, kCmdTop, kCmdUp}
+        << QList<int>{kCmdTop, kCmdUp} << QList<int>{kCmdWeOpen, kCmdTooltips} << false;
+    QTest::newRow("card chooser shown")
+        << "card screen" << QList<int>{kCmdSave, kCmdTooltips} << QList<int>{kCmdUp, kCmdCopy}
+        << QList<int>{kCmdEditor, kCmdWeOpen, kCmdTooltips} << false;
+}
+
+void CommandsTest::itemStates() {
+    QFETCH(QString, state);
+    QFETCH(QList<int>, enabled);
+    QFETCH(QList<int>, buttons);
+    QFETCH(QList<int>, checked);
+    QFETCH(bool, filterBoxes);
+    GuiSession session;
+    startAt(session, "001C1H");
+    MainWindow& window = session.window();
+    if (state == "new") {
+        editor.constructive = 1; // as a fresh start has it
+        FIRE(window, kCmdNew);
+    } else if (state == "viewer root") {
+        FIRE(window, kCmdTop);
+        FIRE(window, kCmdEditor);
+    } else if (state == "viewer auction") {
+        FIRE(window, kCmdEditor);
+    } else if (state == "card screen") {
+        editor.cardScreen = 1;
+        window.refreshView();
+    }
+    for (int command : kItems) {
+        QString why;
+        QVERIFY2(itemState(window, command, enabled.contains(command), checked.contains(command) ? 1 : -1, why),
+                 qPrintable(why));
+    }
+    for (int command : {kCmdEditor, kCmdWeOpen, kCmdConstructive, kCmdTooltips})
+        QCOMPARE(window.action(command)->isChecked(), checked.contains(command));
+    for (int control : kButtons)
+        QVERIFY2(buttonEnabled(window, control) == buttons.contains(control), qPrintable(QString::number(control)));
+    QCOMPARE(window.control(kVulBox)->isVisible(), filterBoxes);
+    QCOMPARE(window.control(kDealerBox)->isVisible(), filterBoxes);
+    editor.cardScreen = 0;
+}
+
+void CommandsTest::saveQuestionOnNewAndExit_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("New, Yes") << kCmdNew << kAnswerYes << true << true;
+    QTest::newRow("New, No") << kCmdNew << kAnswerNo << true << false;
+    QTest::newRow("New, Cancel") << kCmdNew << kAnswerCancel << false << false;
+    QTest::newRow("Exit, Yes") << kCmdExit << kAnswerYes << true << true;
+    QTest::newRow("Exit, No") << kCmdExit << kAnswerNo << true << false;
+    QTest::newRow("Exit, Cancel") << kCmdExit << kAnswerCancel << false << false;
+}
+
+void CommandsTest::saveQuestionOnNewAndExit() {
+    QFETCH(int, command);
+    QFETCH(int, answer);
+    QFETCH(bool, goesOn);
+    QFETCH(bool, saved);
+    GuiSession session;
+    startAt(session, "002C");
+    MainWindow& window = session.window();
+    dialogScript().boxAnswers = {kAnswerYes};
+    FIRE(window, kCmdDelete);
+
+    dialogScript().boxAnswers = {answer};
+    FIRE(window, command);
+    QCOMPARE(dialogScript().shownBoxes.back().text, std::string("Would you like to save your changes?"));
+    QCOMPARE(dialogScript().shownBoxes.back().icon, BoxIcon::Question);
+    QCOMPARE(readFile(session.dataDir() / "test.bss").find("002C=") == std::string::npos, saved);
+    if (command == kCmdNew) {
+        // Cancel keeps everything, the file name too; otherwise the system is empty.
+        QCOMPARE(editor.root->firstChild == nullptr, goesOn);
+        QCOMPARE(editor.fileName.empty(), goesOn);
+        QCOMPARE(editor.clean, goesOn ? 1 : 0);
+    } else {
+        QCOMPARE(window.isDestroyed(), goesOn);
+        QTRY_COMPARE(session.quits, goesOn ? 1 : 0);
+    }
+    QVERIFY(dialogScript().unexpected.empty());
+}
+
+void CommandsTest::weOpenOffAndOnRestoresConstructive() {
+    GuiSession session;
+    startAt(session, "001C", true);
+    MainWindow& window = session.window();
+    for (int constructive : {1, 0}) {
+        editor.constructive = constructive;
+        FIRE(window, kCmdWeOpen);
+        QCOMPARE(editor.weOpen, 0);
+        QCOMPARE(editor.constructive, 0);
+        QVERIFY(!window.action(kCmdConstructive)->isEnabled());
+        QCOMPARE(editor.current, editor.root); // Top, in the editor
+        QCOMPARE(window.menuItemState(kCmdWeOpen), ItemState::Plain);
+        FIRE(window, kCmdWeOpen);
+        QCOMPARE(editor.weOpen, 1);
+        QCOMPARE(editor.constructive, constructive);
+        QCOMPARE(window.menuItemState(kCmdConstructive), constructive ? ItemState::Checked : ItemState::Plain);
+    }
+}
+
+void CommandsTest::deleteInConstructiveModeTakesOurCallWithItsPass() {
+    GuiSession session;
+    startAt(session, "001CP", true); // the automatic Pass after our 1C
+    MainWindow& window = session.window();
+    QCOMPARE(editor.current->level, 0);
+    QCOMPARE(editor.current->strain, 1);
+    QCOMPARE(editor.current->parent, child(editor.root, 1, 0));
+
+    dialogScript().boxAnswers = {kAnswerNo};
+    FIRE(window, kCmdDelete);
+    QVERIFY(child(editor.root, 1, 0));
+    QCOMPARE(dialogScript().shownBoxes.back().caption, std::string("Confirm"));
+    QCOMPARE(dialogScript().shownBoxes.back().buttons, BoxButtons::YesNo);
+
+    dialogScript().boxAnswers = {kAnswerYes};
+    FIRE(window, kCmdDelete);
+    QVERIFY(!child(editor.root, 1, 0));
+    QVERIFY(child(editor.root, 1, 4));
+    QCOMPARE(editor.current, editor.root);
+    QCOMPARE(editor.clean, 0);
+    QVERIFY(!window.action(kCmdDelete)->isEnabled());
+}
+
+void CommandsTest::filterBoxesSetTheFilters() {
+    GuiSession session;
+    session.start();
+    MainWindow& window = session.window();
+    chooseComboItem(window, kVulBox, 2);
+    QCOMPARE(editor.vulFilter, 2);
+    chooseComboItem(window, kDealerBox, 5);
+    QCOMPARE(editor.dealerFilter, 5);
+    chooseComboItem(window, kVulBox, 0);
+    QCOMPARE(editor.vulFilter, 0);
+    QVERIFY(window.view()->hasFocus()); // the commands give the focus back to the view
+}
+
+void CommandsTest::scrollBarPagesThroughTheList() {
+    // Six variants of 1C take six rows: with the other 34 opening bids that makes 40.
+    std::string system = "*00{Many}=NYYYYYY\r\n";
+    for (char q = 'a'; q <= 'f'; ++q) system += std::string("001C{") + q + "}=NYYYYYY238\r\n";
+    GuiSession session;
+    session.writeFile("many.bss", system);
+    const std::string ini = (session.dataDir() / "quorlin.ini").string();
+    writeIniValue(ini, "BOOKMARK", "FILE_NAME", "many.bss");
+    writeIniValue(ini, "BOOKMARK", "FILE_PATH", (session.dataDir() / "many.bss").string());
+    session.start();
+    MainWindow& window = session.window();
+    QCOMPARE(countContinuationRows(), 40);
+    auto* bar = qobject_cast<QScrollBar*>(window.control(kControlScrollBar));
+    QVERIFY(bar && bar->isVisible());
+    QCOMPARE(bar->minimum(), 0);
+    QCOMPARE(bar->maximum(), 25);
+
+    // A click in the trough below the thumb pages down by one row less than a page.
+    const QPoint trough(bar->width() / 2, bar->height() - 30);
+    for (int expected : {14, 25, 25}) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, trough);
+        QCOMPARE(editor.scrollOffset, expected);
+        QCOMPARE(bar->value(), expected);
+    }
+    // The arrow at the top: one row up at a time, never below 0.
+    const QPoint upArrow(bar->width() / 2, 5);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, upArrow);
+    QCOMPARE(editor.scrollOffset, 24);
+    bar->triggerAction(QAbstractSlider::SliderToMinimum); // the bar's "top" action changes nothing
+    QCOMPARE(editor.scrollOffset, 24);
+    QCOMPARE(bar->value(), 24);
+    // New puts the list back at its start.
+    FIRE(window, kCmdNew);
+    QCOMPARE(editor.scrollOffset, 0);
+    QCOMPARE(bar->value(), 0);
+}
+
+QTEST_MAIN(CommandsTest)
+#include "test_commands.moc"
