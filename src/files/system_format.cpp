@@ -4,6 +4,7 @@
 #include "model/call_node.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -282,18 +283,20 @@ void appendCardingLine(std::string& out) {
 
 void decodeText(std::string& out, std::string_view raw) {
     out.assign(raw);
-    for (std::size_t i = 0; i + 1 < out.size(); ++i) {
-        if (out[i] == '\\' && out[i + 1] == '\\') {
-            out[i] = '\r';
-            out[i + 1] = '\n';
-            ++i;
-        }
+    for (std::size_t i = out.find("\\\\"); i != std::string::npos; i = out.find("\\\\", i + 2)) {
+        out[i] = '\r';
+        out[i + 1] = '\n';
     }
 }
 
 void appendDescription(std::string& out, std::string_view text) {
+    // Most descriptions hold no control character at all: find the lowest byte (a loop the
+    // compiler vectorises), then append in one piece.
+    unsigned char lowest = 255;
+    for (char c : text) lowest = std::min(lowest, static_cast<unsigned char>(c));
     std::size_t start = out.size();
     out += text;
+    if (lowest >= 32) return;
     for (std::size_t i = start; i < out.size(); ++i) {
         auto b = static_cast<unsigned char>(out[i]);
         if (b == '\r' || b == '\n')
