@@ -37,15 +37,23 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     if (p) gLiveBytes += static_cast<long long>(malloc_usable_size(p));
     return p;
 }
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
 void operator delete(void* p) noexcept {
     if (!p) return;
     gLiveBytes -= static_cast<long long>(malloc_usable_size(p));
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+void operator delete[](void* p) noexcept {
+    operator delete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    operator delete(p);
+}
 
 namespace {
 
@@ -59,9 +67,12 @@ void makeSystem() {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     newSystem();
     const char* words[] = {"strong", "weak", "relay", "natural", "transfer", "puppet", "control", "asking"};
-    const char* phrases[] = {"Natural, five or more cards", "Artificial relay, asks for shape",
-                             "Invitational values with a fit", "Game forcing, denies a four-card major",
-                             "Shows a stopper in the opponents' suit", "Transfer to the next suit up"};
+    const char* phrases[] = {"Natural, five or more cards",
+                             "Artificial relay, asks for shape",
+                             "Invitational values with a fit",
+                             "Game forcing, denies a four-card major",
+                             "Shows a stopper in the opponents' suit",
+                             "Transfer to the next suit up"};
     struct Entry {
         CallNode* node;
         int depth;
@@ -88,8 +99,10 @@ void makeSystem() {
         def.weOpen = at.depth == 0 ? pick(0, 1) : at.node->weOpen;
         def.disposition = pick(1, 14);
         def.minLength = pick(0, 5);
-        std::string description = std::string(phrases[pick(0, 5)]) + "; see the notes of call " + std::to_string(made);
-        while (description.size() < 80) description += " and more";
+        std::string description =
+            std::string(phrases[pick(0, 5)]) + "; see the notes of call " + std::to_string(made);
+        while (description.size() < 80)
+            description += " and more";
         def.description = description;
         CallNode* node = createNode(at.node, def);
         ++made;
@@ -105,7 +118,8 @@ void floorReadLines(benchmark::State& state) {
         std::ifstream in(kPath, std::ios::binary);
         std::vector<std::string> lines;
         std::string line;
-        while (std::getline(in, line)) lines.push_back(line);
+        while (std::getline(in, line))
+            lines.push_back(line);
         benchmark::DoNotOptimize(lines.data());
     }
 }
@@ -144,13 +158,15 @@ class CollectingReporter : public benchmark::ConsoleReporter {
         // With repetitions the median counts; otherwise the one run.
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                milliseconds[r.run_name.function_name] = r.GetAdjustedRealTime(); // ms, every benchmark's unit
+                milliseconds[r.run_name.function_name] =
+                    r.GetAdjustedRealTime(); // ms, every benchmark's unit
     }
 };
 
 int countNodes(const CallNode* node) {
     int n = 0;
-    for (const CallNode* c = node->firstChild; c; c = c->nextSibling) n += 1 + countNodes(c);
+    for (const CallNode* c = node->firstChild; c; c = c->nextSibling)
+        n += 1 + countNodes(c);
     return n;
 }
 
@@ -159,7 +175,8 @@ long long descriptionHeapBytes(const CallNode* node) {
     for (const CallNode* c = node->firstChild; c; c = c->nextSibling) {
         // A description kept outside the node (longer than the string's own small buffer).
         const char* text = c->description.data();
-        bool outside = text < reinterpret_cast<const char*>(c) || text >= reinterpret_cast<const char*>(c + 1);
+        bool outside =
+            text < reinterpret_cast<const char*>(c) || text >= reinterpret_cast<const char*>(c + 1);
         if (outside) bytes += static_cast<long long>(malloc_usable_size(const_cast<char*>(text)));
         bytes += descriptionHeapBytes(c);
     }
@@ -196,13 +213,15 @@ int main(int argc, char** argv) {
     if (floor > 0) {
         std::printf("load  / floor: %.2f\n", reporter.milliseconds["loadSystem"] / floor);
         std::printf("write / floor: %.2f\n", reporter.milliseconds["writeSystem"] / floor);
-        std::printf("safe save (temporary file, fsync, rename) / floor: %.2f\n", reporter.milliseconds["saveSystem"] / floor);
+        std::printf("safe save (temporary file, fsync, rename) / floor: %.2f\n",
+                    reporter.milliseconds["saveSystem"] / floor);
     }
     std::printf("memory per node: %.1f bytes without description text (sizeof(CallNode) %zu), "
                 "%.1f bytes with it\n",
                 static_cast<double>(tree - descriptions) / nodes, sizeof(CallNode),
                 static_cast<double>(tree) / nodes);
-    std::printf("file: %lld bytes\n", static_cast<long long>(std::ifstream(kPath, std::ios::binary | std::ios::ate).tellg()));
+    std::printf("file: %lld bytes\n",
+                static_cast<long long>(std::ifstream(kPath, std::ios::binary | std::ios::ate).tellg()));
     std::remove(kPath.c_str());
     std::remove(kOutPath.c_str());
     resetEditorState();
