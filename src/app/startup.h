@@ -4,6 +4,16 @@
 
 #include <string>
 
+// The temporary card that the host link saves on close in mode 2, picked up at the next start.
+constexpr const char* kTemporaryCardName = "KVZQZTEMPFILE.bss";
+
+// Whether the command line can be taken: -B needs a mode digit and a positive port number,
+// and a path must fit the 255 bytes of a path. False with a reason otherwise.
+bool checkCommandLine(const std::string& commandLine, std::string& error);
+// Makes `dir` the data directory (the working directory) in place of the installation
+// location that initialise would otherwise look up. False with a reason when it is unusable.
+bool useDataDirectory(const std::string& dir, std::string& error);
+
 // Steps up to the window: data directory, command line, colours, settings, new system,
 // carding record.
 void initialise(const std::string& commandLine);

@@ -38,6 +38,11 @@ struct Size {
     int height = 0;
 };
 
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
 // What a file dialog returns: the full path and the file name part.
 struct ChosenFile {
     std::string path;
@@ -110,6 +115,18 @@ class Platform {
     // The host link's carriers: a message posted to the host, and text on standard output.
     virtual void postToHost(long long wParam, long long lParam) = 0;
     virtual void writeHostOutput(std::string_view text) = 0;
+
+    // The main window's handle: the number the host knows it by (its message port).
+    virtual long long windowHandle() { return 1; }
+    // The main window's timers (timer 1 runs only while hosted).
+    virtual void setWindowTimer(int id, int milliseconds) {}
+    virtual void stopWindowTimer(int id) {}
+    // Mouse capture by the view, the pointer in client coordinates, and whether the pointer
+    // lies over the view itself (nothing else on top of it).
+    virtual void captureMouse() {}
+    virtual void releaseMouseCapture() {}
+    virtual Point cursorPosition() { return {-1, -1}; }
+    virtual bool isPointerOverView() { return false; }
 };
 
 // The installed platform. Before one is installed a silent one answers (every box Cancel,

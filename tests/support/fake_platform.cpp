@@ -158,3 +158,12 @@ void FakePlatform::showMainWindow(bool visible) {
     windowVisible = visible;
 }
 void FakePlatform::showAboutBox() { log.push_back("showAboutBox"); }
+
+void FakePlatform::setWindowTimer(int id, int milliseconds) {
+    log.push_back("setWindowTimer " + std::to_string(id) + " " + std::to_string(milliseconds));
+    timers[id] = milliseconds;
+}
+void FakePlatform::stopWindowTimer(int id) {
+    log.push_back("stopWindowTimer " + std::to_string(id));
+    timers.erase(id);
+}

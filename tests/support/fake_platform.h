@@ -62,6 +62,8 @@ class FakePlatform : public Platform {
     void showAboutBox() override;
     void postToHost(long long wParam, long long lParam) override;
     void writeHostOutput(std::string_view text) override;
+    void setWindowTimer(int id, int milliseconds) override;
+    void stopWindowTimer(int id) override;
 
     // How many times a logged call such as "refreshView" or "sendCommand 32786" was made.
     int count(const std::string& entry) const;
@@ -106,4 +108,5 @@ class FakePlatform : public Platform {
     std::function<void()> onResetScroll;
     std::function<void(bool)> onInvalidateView;
     std::string hostOutput;
+    std::map<int, int> timers; // running window timers: id -> period in ms
 };

@@ -1,7 +1,9 @@
+// The editor's entry point.
 #include "app/cli.h"
+#include "app/qt/editor_main.h"
 
-// The command-line modes run before anything of the window system exists.
 int main(int argc, char** argv) {
+    // The command-line modes run before anything of the window system exists.
     if (isCommandLineTool(argc, argv)) return runCommandLineTool(argc, argv);
-    return 0;
+    return runEditor(argc, argv);
 }

@@ -1,0 +1,138 @@
+#include "app/qt/editor_main.h"
+
+#include "app/editor_state.h"
+#include "app/startup.h"
+#include "files/call_path.h"
+#include "platform/qt/dialog_script.h"
+#include "platform/qt/main_window_qt.h"
+#include "platform/qt/resources_qt.h"
+#include "platform/text.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "vantrel: %s\n", message.c_str());
+    return 2;
+}
+
+// A text on one line of the state file: line breaks written as \n, backslashes doubled.
+std::string oneLine(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else out += c;
+    }
+    return out;
+}
+
+bool writeStateFile(const std::string& path, MainWindow& window) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const Rect client = window.clientRect();
+    out << "title=" << window.windowTitle().toStdString() << "\n"
+        << "fileName=" << editor.fileName << "\n"
+        << "filePath=" << editor.filePath << "\n"
+        << "fileDir=" << editor.fileDir << "\n"
+        << "dataDir=" << editor.dataDir << "\n"
+        << "hosted=" << (isHosted() ? 1 : 0) << "\n"
+        << "hostMode=" << editor.hostMode << "\n"
+        << "editorMode=" << editor.editorMode << "\n"
+        << "weOpen=" << editor.weOpen << "\n"
+        << "constructive=" << editor.constructive << "\n"
+        << "rootPage=" << editor.rootPage << "\n"
+        << "clean=" << editor.clean << "\n"
+        << "systemName=" << (editor.root ? editor.root->qualifier : "") << "\n"
+        << "current=" << (editor.current ? callPath(editor.current) : std::string()) << "\n"
+        << "client=" << client.width() << "x" << client.height() << "\n"
+        << "aboutBoxes=" << dialogScript().aboutBoxesShown << "\n";
+    for (const ShownBoxRecord& box : dialogScript().shownBoxes)
+        out << "box=" << box.caption << ": " << oneLine(box.text) << "\n";
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+bool parseEditorOptions(int argc, char** argv, EditorOptions& options, std::string& error) {
+    options = EditorOptions{};
+    std::string rest;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string* target = arg == "--data-dir"     ? &options.dataDir
+                              : arg == "--screenshot" ? &options.screenshot
+                              : arg == "--state-file" ? &options.stateFile
+                                                      : nullptr;
+        if (target) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                error = arg + " needs a value";
+                return false;
+            }
+            *target = argv[++i];
+            continue;
+        }
+        if (!rest.empty()) rest += ' ';
+        rest += arg;
+    }
+    options.commandLine = rest;
+    return true;
+}
+
+void startEditor(MainWindow& window, const std::string& commandLine) {
+    initialise(commandLine);
+    if (isHosted()) std::signal(SIGPIPE, SIG_IGN); // a host that went away is noticed by the time-out
+
+    if (!isHosted()) runAboutBox(nullptr);
+
+    setText(editor.windowName, loadResourceString(103).toStdString(), kWindowNameLimit);
+    setText(editor.className, loadResourceString(109).toStdString(), kWindowNameLimit);
+
+    std::string error;
+    if (isHosted() && !window.openHostPort(error))
+        std::fprintf(stderr, "vantrel: no message port for the host: %s\n", error.c_str());
+
+    window.create();
+    if (!window.isDestroyed()) window.show();
+    if (!window.isDestroyed()) handleTemporaryCard();
+}
+
+int runEditor(int argc, char** argv) {
+    QApplication app(argc, argv); // takes Qt's own options out of argv
+    app.setQuitOnLastWindowClosed(false);
+
+    EditorOptions options;
+    std::string error;
+    if (!parseEditorOptions(argc, argv, options, error)) return fail(error);
+    if (!checkCommandLine(options.commandLine, error)) return fail(error);
+    if (!options.dataDir.empty() && !useDataDirectory(options.dataDir, error)) return fail(error);
+
+    const bool unattended = !options.screenshot.empty();
+    if (unattended) dialogScript().mode = DialogScript::Mode::Unattended;
+
+    MainWindow window; // the platform from here on; the window itself comes later
+    startEditor(window, options.commandLine);
+
+    if (!options.stateFile.empty() || unattended) app.processEvents();
+    if (!options.stateFile.empty() && !writeStateFile(options.stateFile, window))
+        std::fprintf(stderr, "vantrel: cannot write %s\n", options.stateFile.c_str());
+
+    if (unattended) {
+        int status = 0;
+        if (!window.isDestroyed()) {
+            if (!window.grab().save(QString::fromLocal8Bit(options.screenshot.c_str()), "PNG")) {
+                std::fprintf(stderr, "vantrel: cannot write the screenshot %s\n", options.screenshot.c_str());
+                status = 1;
+            }
+            window.destroyMainWindow();
+        }
+        return status;
+    }
+    return app.exec();
+}

@@ -1,0 +1,164 @@
+#include "app/startup.h"
+
+#include "app/colors.h"
+#include "app/commands.h"
+#include "app/editor_state.h"
+#include "app/settings.h"
+#include "cards/carding.h"
+#include "files/loader.h"
+#include "host/host_link.h"
+#include "model/call_node.h"
+#include "model/navigation.h"
+#include "platform/platform.h"
+#include "platform/text.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+// Set by useDataDirectory: the working directory is then already the data directory. The next
+// start-up uses the choice up.
+bool dataDirectoryChosen = false;
+
+std::string workingDirectory() {
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+}
+
+bool isHostSwitch(const std::string& commandLine) { return commandLine.rfind("-B", 0) == 0; }
+
+// The path a command line names: a trailing double quote removed, a leading one skipped.
+std::string commandLinePath(const std::string& commandLine) {
+    std::string path = commandLine;
+    if (!path.empty() && path.back() == '"') path.pop_back();
+    if (!path.empty() && path.front() == '"') path.erase(0, 1);
+    return path;
+}
+
+constexpr const char* kTemporaryCardMessage =
+    "The temporary convention card that was saved when you logged off KVZ has been loaded.\n\n You "
+    "must Save your convention card (via the Save command on the File menu before you can use it.";
+
+} // namespace
+
+bool checkCommandLine(const std::string& commandLine, std::string& error) {
+    if (isHostSwitch(commandLine)) {
+        bool digit = commandLine.size() > 2 && std::isdigit(static_cast<unsigned char>(commandLine[2]));
+        if (!digit || std::atoll(commandLine.c_str() + 3) <= 0) {
+            error = "-B needs the host mode digit and the host's port number, as in -B2 4711";
+            return false;
+        }
+        return true;
+    }
+    if (commandLinePath(commandLine).size() > static_cast<std::size_t>(kPathLimit)) {
+        error = "the path is longer than " + std::to_string(kPathLimit) + " bytes: " + commandLine;
+        return false;
+    }
+    return true;
+}
+
+bool useDataDirectory(const std::string& dir, std::string& error) {
+    if (chdir(dir.c_str()) != 0) {
+        error = "cannot use the data directory " + dir;
+        return false;
+    }
+    dataDirectoryChosen = true;
+    return true;
+}
+
+void initialise(const std::string& commandLine) {
+    // The directory we were started in: a relative path on the command line is taken from
+    // here even when the data directory lies elsewhere.
+    const std::string startDirectory = workingDirectory();
+
+    // The host client's installation directory, when it is set and usable; else stay.
+    if (!dataDirectoryChosen) {
+        std::string location = readInstallationLocation();
+        if (!location.empty() && chdir(location.c_str()) != 0) {
+            // Unusable: the working directory stays as it was.
+        }
+    }
+    dataDirectoryChosen = false;
+
+    const bool hostSwitch = isHostSwitch(commandLine);
+    if (hostSwitch) {
+        editor.hostMode = commandLine.size() > 2 ? commandLine[2] - '0' : 0;
+        editor.hostWindow = std::atoll(commandLine.c_str() + 3);
+        editor.editorMode = 0;
+        editor.fileName.clear();
+        editor.filePath.clear();
+    }
+
+    // The data directory is the working directory from here on. It is kept whole: a cut
+    // path would name another directory.
+    editor.dataDir = workingDirectory();
+
+    buildColorTable();
+    loadSettings();
+    newSystem();
+    resetCardingAgreements();
+
+    if (!commandLine.empty() && !hostSwitch) {
+        std::string path = commandLinePath(commandLine);
+        editor.weOpen = 1;
+        editor.constructive = 1;
+        editor.editorMode = 0;
+        editor.rootPage = 1;
+        std::size_t slash = path.rfind('/');
+        if (slash != std::string::npos) {
+            if (path[0] != '/') path = startDirectory + "/" + path, slash = path.rfind('/');
+            setText(editor.fileName, std::string_view(path).substr(slash + 1), kPathLimit);
+            editor.filePath = path;
+            editor.fileDir = path.substr(0, slash);
+        }
+        editor.bookmarkAuction.clear();
+    }
+
+    if (editor.fileName.empty()) editor.fileDir = workingDirectory();
+}
+
+void completeStartup() {
+    if (isHosted()) {
+        platform().postToHost(1000 + editor.hostMode, platform().windowHandle());
+        editor.rootPage = 1;
+        platform().setWindowTimer(1, 5000);
+    }
+    editor.mainWindow = platform().windowHandle();
+
+    if (!editor.filePath.empty()) {
+        editor.quietLoad = 1;
+        loadSystemFile(editor.filePath, 0);
+        editor.quietLoad = 0;
+        if (!editor.bookmarkAuction.empty() && !isHosted()) {
+            if (CallNode* node = followAuction(editor.bookmarkAuction, 1, 0)) editor.current = node;
+        }
+        if (!editor.filePath.empty() && isHosted()) notifyOpenFile();
+    } else {
+        updateTitle();
+    }
+}
+
+void handleTemporaryCard() {
+    if (editor.hostMode != 2 || !equalsIgnoringCase(editor.fileName, kTemporaryCardName)) return;
+    // Its content is in memory now; the card counts as unsaved until the user saves it.
+    std::remove(editor.filePath.c_str());
+    editor.fileName.clear();
+    editor.filePath.clear();
+    editor.clean = 0;
+    platform().refreshView();
+    // The title still named the deleted file: show the card as untitled.
+    updateTitle();
+    platform().messageBox(kTemporaryCardMessage, kCaptionMessage, BoxIcon::Warning, BoxButtons::Ok);
+}
+
+void shutdown() {
+    if (isBookmarkSetting()) saveSettings();
+    freeTree();
+    editor.current = nullptr;
+    editor.copySource = nullptr;
+    freeCardingAgreements();
+    freeColorTable();
+}

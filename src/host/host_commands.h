@@ -1,0 +1,22 @@
+// The host's command records: the shared block opened on first use, the record picked by its
+// number, and the commands carried out. Built so far: 1 close, 2 show, 11 heartbeat; every
+// other command is answered with the empty answer.
+#pragma once
+
+#include <string_view>
+
+// Opens and maps the shared block of editor.hostMode; on failure writes the reason to standard
+// output (nothing goes to the host) and leaves the link closed.
+void openHostLink();
+// Unmaps and closes the block, frees the card lists and stops timer 1.
+void closeHostLink();
+// Whether the block is open and mapped.
+bool isHostLinkOpen();
+// WM_HOSTLINK with wParam 1: carries out record `number` (from 1) of the shared block.
+void runHostRecord(long long number);
+// Carries out one record: its first byte is the command, the rest its argument.
+void runHostCommand(std::string_view record);
+// Record `number` (from 1) of a block text, false when there is no such record. Records are
+// separated by the byte 1; the first byte of a record is always its command, even when it
+// is 1 itself.
+bool pickHostRecord(std::string_view text, long long number, std::string_view& record);

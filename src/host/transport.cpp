@@ -1,0 +1,221 @@
+#include "host/transport.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+std::string errnoText(int error) { return std::strerror(error); }
+
+bool fillAddress(const std::string& path, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    return true;
+}
+
+} // namespace
+
+void encodeHostMessage(const HostMessage& message, unsigned char out[kMessageBytes]) {
+    const long long values[3] = {message.number, message.wParam, message.lParam};
+    for (int v = 0; v < 3; ++v) {
+        auto bits = static_cast<unsigned long long>(values[v]);
+        for (int b = 0; b < 8; ++b) out[v * 8 + b] = static_cast<unsigned char>(bits >> (8 * b));
+    }
+}
+
+HostMessage decodeHostMessage(const unsigned char in[kMessageBytes]) {
+    long long values[3];
+    for (int v = 0; v < 3; ++v) {
+        unsigned long long bits = 0;
+        for (int b = 0; b < 8; ++b) bits |= static_cast<unsigned long long>(in[v * 8 + b]) << (8 * b);
+        values[v] = static_cast<long long>(bits);
+    }
+    return {values[0], values[1], values[2]};
+}
+
+std::string linkDirectory() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/') return std::string(runtime) + "/vantrel-link";
+    return "/tmp/vantrel-link-" + std::to_string(getuid());
+}
+
+bool prepareLinkDirectory(std::string& error) {
+    const std::string dir = linkDirectory();
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = "cannot create " + dir + ": " + errnoText(errno);
+        return false;
+    }
+    struct stat info;
+    if (lstat(dir.c_str(), &info) != 0) {
+        error = "cannot examine " + dir + ": " + errnoText(errno);
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        error = dir + " is not a directory";
+        return false;
+    }
+    if (info.st_uid != getuid()) {
+        error = dir + " belongs to another user";
+        return false;
+    }
+    if ((info.st_mode & 077) != 0 && chmod(dir.c_str(), 0700) != 0) {
+        error = "cannot make " + dir + " private: " + errnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+std::string portPath(long long handle) { return linkDirectory() + "/" + std::to_string(handle); }
+
+int openMessagePort(long long handle, std::string& error) {
+    if (!prepareLinkDirectory(error)) return -1;
+    sockaddr_un address;
+    const std::string path = portPath(handle);
+    if (!fillAddress(path, address)) {
+        error = "the port path " + path + " is too long";
+        return -1;
+    }
+    int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        error = "cannot create a socket: " + errnoText(errno);
+        return -1;
+    }
+    int on = 1;
+    if (setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0) {
+        error = "cannot ask for senders' credentials: " + errnoText(errno);
+        close(fd);
+        return -1;
+    }
+    // A socket file left behind by an earlier process with the same number is ours to replace
+    // (the directory is private); anything else at that path is not touched.
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) unlink(path.c_str());
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        error = "cannot bind " + path + ": " + errnoText(errno);
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void closeMessagePort(int fd, long long handle) {
+    if (fd < 0) return;
+    close(fd);
+    unlink(portPath(handle).c_str());
+}
+
+bool postHostMessage(int fd, long long toHandle, const HostMessage& message) {
+    if (fd < 0) return false;
+    sockaddr_un address;
+    if (!fillAddress(portPath(toHandle), address)) return false;
+    unsigned char bytes[kMessageBytes];
+    encodeHostMessage(message, bytes);
+    ssize_t sent = sendto(fd, bytes, sizeof bytes, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&address),
+                          sizeof address);
+    return sent == static_cast<ssize_t>(sizeof bytes);
+}
+
+ReadResult readHostMessage(int fd, HostMessage& message, long long messageNumber) {
+    // One byte more than a message, so that a longer datagram shows as too long.
+    unsigned char bytes[kMessageBytes + 1];
+    iovec part{bytes, sizeof bytes};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+    msghdr header{};
+    header.msg_iov = &part;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    ssize_t got = recvmsg(fd, &header, MSG_DONTWAIT);
+    if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? ReadResult::Nothing : ReadResult::Ignored;
+
+    bool ownUser = false;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS &&
+            c->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
+            ucred sender;
+            std::memcpy(&sender, CMSG_DATA(c), sizeof sender);
+            ownUser = sender.uid == getuid();
+        }
+    }
+    if (!ownUser || (header.msg_flags & MSG_TRUNC) || got != static_cast<ssize_t>(kMessageBytes))
+        return ReadResult::Ignored;
+    HostMessage read = decodeHostMessage(bytes);
+    if (read.number != messageNumber) return ReadResult::Ignored;
+    message = read;
+    return ReadResult::Message;
+}
+
+std::string sharedBlockName(int mode) { return "/KVZ-QZ-SPACE-" + std::to_string(mode); }
+
+bool openSharedBlock(int mode, SharedBlock& block, int& error) {
+    int fd = shm_open(sharedBlockName(mode).c_str(), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        error = errno;
+        close(fd);
+        return false;
+    }
+    if (info.st_uid != getuid()) {
+        error = EACCES;
+        close(fd);
+        return false;
+    }
+    block.fd = fd;
+    return true;
+}
+
+bool mapSharedBlock(SharedBlock& block, int& error) {
+    struct stat info;
+    if (block.fd < 0 || fstat(block.fd, &info) != 0) {
+        error = block.fd < 0 ? EBADF : errno;
+        return false;
+    }
+    std::size_t size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    if (size > kSharedBlockBytes) size = kSharedBlockBytes;
+    if (size == 0) {
+        error = EINVAL; // an empty object has nothing to map
+        return false;
+    }
+    void* view = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, block.fd, 0);
+    if (view == MAP_FAILED) {
+        error = errno;
+        return false;
+    }
+    block.view = view;
+    block.mapped = size;
+    return true;
+}
+
+void closeSharedBlock(SharedBlock& block) {
+    if (block.view) munmap(block.view, block.mapped);
+    if (block.fd >= 0) close(block.fd);
+    block = SharedBlock{};
+}
+
+std::string sharedBlockText(const SharedBlock& block) {
+    if (!block.view) return {};
+    const char* bytes = static_cast<const char*>(block.view);
+    std::size_t limit = block.mapped < kSharedTextLimit ? block.mapped : kSharedTextLimit;
+    const void* zero = std::memchr(bytes, 0, limit);
+    std::size_t length = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - bytes) : limit;
+    return std::string(bytes, length);
+}
+
+void writeStandardOutput(std::string_view text) {
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}

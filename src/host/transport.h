@@ -1,0 +1,76 @@
+// The carriers of the host link on Linux: message ports, the shared block and standard output.
+//
+// A message port is a Unix-domain datagram socket bound to <link directory>/<handle>, where
+// the link directory is $XDG_RUNTIME_DIR/vantrel-link (or /tmp/vantrel-link-<uid>), created
+// with mode 0700 and owned by the user. A message is one datagram of 24 bytes: three
+// little-endian signed 64-bit integers, the message number (1163), wParam and lParam.
+// Receivers drop datagrams of any other size or number, and any whose sender is another user.
+//
+// The shared block is the POSIX shared-memory object /KVZ-QZ-SPACE-<mode>, created by the
+// host. We map at most 10000 bytes of it and read its text only within what was mapped.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+constexpr std::size_t kMessageBytes = 24;
+constexpr std::size_t kSharedBlockBytes = 10000;
+// The block's text ends at its zero byte and holds at most 9999 bytes; in a full block
+// byte 9999 is its terminator.
+constexpr std::size_t kSharedTextLimit = 9999;
+
+struct HostMessage {
+    long long number = 0;
+    long long wParam = 0;
+    long long lParam = 0;
+};
+
+// The 24 bytes of a message, and back.
+void encodeHostMessage(const HostMessage& message, unsigned char out[kMessageBytes]);
+HostMessage decodeHostMessage(const unsigned char in[kMessageBytes]);
+
+// The link directory's path (not created).
+std::string linkDirectory();
+// Creates the link directory when missing (mode 0700) and checks that it is a directory of
+// ours that nobody else can enter; false with a reason otherwise.
+bool prepareLinkDirectory(std::string& error);
+// Where the port of `handle` lives.
+std::string portPath(long long handle);
+
+// Opens our port: a non-blocking datagram socket bound to portPath(handle), asking for the
+// senders' credentials. A stale socket file of ours at that path is replaced. Returns the
+// descriptor, or -1 with a reason.
+int openMessagePort(long long handle, std::string& error);
+// Closes the port and removes its socket file.
+void closeMessagePort(int fd, long long handle);
+// Sends one message from our port `fd` to the port of `toHandle`; false when it could not
+// be delivered (no such port, or the receiver's queue is full).
+bool postHostMessage(int fd, long long toHandle, const HostMessage& message);
+
+enum class ReadResult { Message, Ignored, Nothing };
+// Reads one datagram from `fd`. Message: a well-formed message from a process of our own
+// user; Ignored: a datagram that was dropped; Nothing: no datagram was waiting.
+ReadResult readHostMessage(int fd, HostMessage& message, long long messageNumber);
+
+// The shared block of one host mode.
+struct SharedBlock {
+    int fd = -1;
+    void* view = nullptr;
+    std::size_t mapped = 0; // bytes mapped at view
+};
+
+std::string sharedBlockName(int mode);
+// Opens the object read-write; refuses one that belongs to another user (EACCES). On
+// failure returns false and sets `error` to the errno value.
+bool openSharedBlock(int mode, SharedBlock& block, int& error);
+// Maps min(object size, 10000) bytes; false with the errno value on failure.
+bool mapSharedBlock(SharedBlock& block, int& error);
+// Unmaps and closes what is open.
+void closeSharedBlock(SharedBlock& block);
+// The block's text: the bytes up to its first zero byte, never past what was mapped and
+// never more than 9999 bytes.
+std::string sharedBlockText(const SharedBlock& block);
+
+// Writes `text` to standard output as it is (no terminator) and flushes.
+void writeStandardOutput(std::string_view text);

@@ -1,0 +1,101 @@
+#include "platform/qt/dialog_builder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+// Dialog units to pixels: horizontal units are a quarter of the base width 6, vertical ones
+// an eighth of the base height 13, rounded to the nearest pixel.
+int horizontalPixels(int units) { return (units * 6 + (units >= 0 ? 2 : -2)) / 4; }
+int verticalPixels(int units) { return (units * 13 + (units >= 0 ? 4 : -4)) / 8; }
+
+QWidget* makeControl(const DialogControlResource& c, QDialog* dialog) {
+    const QString& type = c.type;
+    if (type == "ltext" || type == "ctext" || type == "rtext") {
+        auto* label = new QLabel(c.text, dialog);
+        label->setWordWrap(true);
+        Qt::Alignment horizontal = type == "ctext" ? Qt::AlignHCenter : type == "rtext" ? Qt::AlignRight : Qt::AlignLeft;
+        label->setAlignment(horizontal | Qt::AlignTop);
+        return label;
+    }
+    if (type == "icon") {
+        // An icon control takes the icon's own size, whatever the template says.
+        auto* label = new QLabel(dialog);
+        label->setPixmap(loadResourceIcon(c.text).pixmap(32, 32));
+        label->setFixedSize(32, 32);
+        return label;
+    }
+    if (type == "pushbutton" || type == "defpushbutton") {
+        auto* button = new QPushButton(c.text, dialog);
+        button->setDefault(type == "defpushbutton");
+        button->setAutoDefault(false);
+        return button;
+    }
+    if (type == "edittext") return new QLineEdit(c.text, dialog);
+    if (type == "checkbox") return new QCheckBox(c.text, dialog);
+    if (type == "combobox") return new QComboBox(dialog);
+    if (type == "listbox") return new QListWidget(dialog);
+    if (type == "groupbox") return new QGroupBox(c.text, dialog);
+    return nullptr;
+}
+
+} // namespace
+
+QRect dialogUnitsToPixels(int x, int y, int width, int height) {
+    return QRect(horizontalPixels(x), verticalPixels(y), horizontalPixels(width), verticalPixels(height));
+}
+
+QFont dialogFont() {
+    QFont font("Liberation Sans");
+    font.setPixelSize(11);
+    return font;
+}
+
+TemplateDialog::TemplateDialog(const DialogResource& resource, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(resource.caption);
+    setFont(dialogFont());
+    setModal(true);
+    const QRect frame = dialogUnitsToPixels(0, 0, resource.width, resource.height);
+    setFixedSize(frame.size());
+    for (const DialogControlResource& c : resource.controls) {
+        QWidget* widget = makeControl(c, this);
+        if (!widget) continue;
+        const QRect place = dialogUnitsToPixels(c.x, c.y, c.width, c.height);
+        if (c.type == "icon")
+            widget->move(place.topLeft());
+        else
+            widget->setGeometry(place);
+        if (c.id >= 0) {
+            widget->setObjectName(QString("control_%1").arg(c.id));
+            m_controls[c.id] = widget;
+        }
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            const int id = c.id;
+            connect(button, &QPushButton::clicked, this, [this, id] {
+                if (id == 1 || id == 2)
+                    done(id);
+                else if (onCommand)
+                    onCommand(id);
+            });
+        }
+    }
+}
+
+QWidget* TemplateDialog::control(int id) const {
+    auto it = m_controls.find(id);
+    return it == m_controls.end() ? nullptr : it->second;
+}
+
+void TemplateDialog::reject() { done(2); }
+
+std::unique_ptr<TemplateDialog> buildDialog(const QString& name, QWidget* parent) {
+    DialogResource resource;
+    if (!loadDialogResource(name, resource)) return nullptr;
+    return std::make_unique<TemplateDialog>(resource, parent);
+}

@@ -1,0 +1,39 @@
+// Builds dialogs from templates given in dialog units. One horizontal unit is 1.5 pixels and
+// one vertical unit 1.625 pixels (the base units 6 x 13 of the 8-point dialog font).
+#pragma once
+
+#include "platform/qt/resources_qt.h"
+
+#include <QDialog>
+#include <QFont>
+#include <QRect>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+// Pixels of a rectangle given in dialog units, rounded as the dialog manager rounds.
+QRect dialogUnitsToPixels(int x, int y, int width, int height);
+// The dialogs' own font, the stand-in for the 8-point dialog font.
+QFont dialogFont();
+
+// A dialog built from a template. Its buttons 1 (OK) and 2 (Cancel) end it with their own
+// number as the result; every other button is handed to `onCommand`. Escape and the close
+// box count as Cancel.
+class TemplateDialog : public QDialog {
+    Q_OBJECT
+  public:
+    TemplateDialog(const DialogResource& resource, QWidget* parent);
+    // The control with that number, nullptr when there is none.
+    QWidget* control(int id) const;
+    std::function<void(int)> onCommand;
+
+  public slots:
+    void reject() override;
+
+  private:
+    std::map<int, QWidget*> m_controls;
+};
+
+// Template `name` built as a dialog owned by `parent`; nullptr when there is no such template.
+std::unique_ptr<TemplateDialog> buildDialog(const QString& name, QWidget* parent);

@@ -1,0 +1,44 @@
+// How the main window's message boxes and file dialogs are answered. Interactive: the user
+// answers real dialogs. Scripted (GUI tests): answers come from queues, and a box or dialog
+// with no answer queued is recorded as unexpected and answered at once, never shown, so a
+// test can fail but never block. Unattended (--screenshot): nobody is there to answer; each
+// box is reported on standard error and answered as if dismissed, and file dialogs cancel.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+struct ShownBoxRecord {
+    std::string text;
+    std::string caption;
+    BoxIcon icon;
+    BoxButtons buttons;
+    int answer;
+};
+
+struct DialogScript {
+    enum class Mode { Interactive, Scripted, Unattended };
+    Mode mode = Mode::Interactive;
+    std::deque<int> boxAnswers;
+    // Paths the open and save dialogs return; an empty string cancels that dialog.
+    std::deque<std::string> openPaths;
+    std::deque<std::string> savePaths;
+    std::vector<ShownBoxRecord> shownBoxes;
+    std::vector<std::string> startDirs; // where each file dialog started
+    std::vector<std::string> unexpected;
+    int aboutBoxesShown = 0;
+    // Forgets every answer and record; the mode stays.
+    void clear() {
+        const Mode keep = mode;
+        *this = DialogScript();
+        mode = keep;
+    }
+};
+
+DialogScript& dialogScript();
+
+// The answer of a box that is dismissed without a choice: OK, No, or Cancel.
+int dismissedAnswer(BoxButtons buttons);

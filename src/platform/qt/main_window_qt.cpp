@@ -1,0 +1,687 @@
+#include "platform/qt/main_window_qt.h"
+
+#include "app/command_ids.h"
+#include "app/commands.h"
+#include "app/editor_state.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "host/host_commands.h"
+#include "host/host_link.h"
+#include "host/transport.h"
+#include "model/domains.h"
+#include "model/visibility.h"
+#include "platform/qt/dialog_builder.h"
+#include "platform/qt/dialog_script.h"
+#include "platform/qt/resources_qt.h"
+#include "platform/text.h"
+#include "view/layout.h"
+#include "view/pointer.h"
+#include "view/qt/paint_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// The window's border: the outer width 700 of the editor layout leaves a client 694 wide.
+constexpr int kFrameWidth = 6;
+constexpr int kEditorClientWidth = 694;
+constexpr int kEditorClientHeight = 379;
+constexpr int kViewerClientWidth = 394;
+constexpr int kViewerClientHeight = 450;
+
+// The command buttons along the bottom of the client area.
+struct ButtonPlace {
+    const char* text;
+    int number;
+    int x;
+    int width;
+};
+constexpr ButtonPlace kButtons[] = {
+    {"Define", kCmdDefine, 0, 57}, {"Top", kCmdTop, 57, 57},   {"Up", kCmdUp, 114, 57},
+    {"Down", kCmdDown, 171, 57},   {"Bottom", kCmdBottom, 228, 57}, {"Copy", kCmdCopy, 285, 57},
+    {"Paste", kCmdPaste, 342, 59},
+};
+constexpr int kButtonHeight = 30;
+constexpr int kComboTop = 10;
+constexpr int kComboHeight = 22;
+
+constexpr const char* kVulItems[] = {"Any",          "None Vul",   "Only We Vul", "Only They Vul", "Both vul",
+                                     "We not vul", "We vul", "They not vul", "They vul"};
+
+constexpr const char* kFileFilter = "Bidding system (*.bss)";
+
+QString display(std::string_view bytes) { return QString::fromStdString(toDisplayText(bytes)); }
+
+MainWindow* theWindow = nullptr;
+
+Key keyOf(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Up:
+        return Key::Up;
+    case Qt::Key_Down:
+        return Key::Down;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return Key::Enter;
+    case Qt::Key_Home:
+        return Key::Home;
+    case Qt::Key_End:
+        return Key::End;
+    case Qt::Key_Delete:
+        return Key::Delete;
+    default:
+        return Key::Other;
+    }
+}
+
+int keyStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    int keys = 0;
+    if (buttons & Qt::LeftButton) keys |= kPointerLeftButton;
+    if (buttons & Qt::RightButton) keys |= kPointerRightButton;
+    if (modifiers & Qt::ShiftModifier) keys |= kPointerShift;
+    if (modifiers & Qt::ControlModifier) keys |= kPointerControl;
+    return keys;
+}
+
+QMessageBox::Icon qtIcon(BoxIcon icon) {
+    switch (icon) {
+    case BoxIcon::Warning:
+        return QMessageBox::Warning;
+    case BoxIcon::Question:
+        return QMessageBox::Question;
+    case BoxIcon::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+// A path from a file dialog as the program keeps it: its bytes, the name after the last '/'.
+bool takeChosenPath(const QString& chosenPath, ChosenFile& chosen) {
+    const std::string path = QFile::encodeName(chosenPath).toStdString();
+    if (path.size() > static_cast<std::size_t>(kPathLimit)) {
+        // A shortened path would name another file; refuse it instead.
+        platform().messageBox("The path is longer than 255 characters: " + path, kCaptionError, BoxIcon::Warning,
+                              BoxButtons::Ok);
+        return false;
+    }
+    chosen.path = path;
+    std::size_t slash = path.rfind('/');
+    chosen.name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return true;
+}
+
+} // namespace
+
+QFont controlFont() {
+    QFont font("Liberation Sans");
+    font.setPixelSize(14);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+// ----- the client area
+
+ViewWidget::ViewWidget(QWidget* parent) : QWidget(parent) {
+    setObjectName("view");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ViewWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintView(painter, {0, 0, width(), height()});
+    if (theWindow) theWindow->paintDone();
+}
+
+void ViewWidget::keyPressEvent(QKeyEvent* event) { onKeyDown(keyOf(event->key())); }
+
+void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    onPointerMove(p.x(), p.y(), keyStateOf(event->buttons(), event->modifiers()));
+}
+
+void ViewWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint p = event->position().toPoint();
+    onButtonDown(p.x(), p.y(), keyStateOf(event->buttons(), event->modifiers()));
+}
+
+void ViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint p = event->position().toPoint();
+    onButtonUp(p.x(), p.y(), keyStateOf(event->buttons(), event->modifiers()));
+}
+
+void ViewWidget::leaveEvent(QEvent*) {
+    // The pointer left the client area for the frame or the menu bar: the capture the view
+    // holds while the pointer is over it ends here.
+    if (editor.captureCount != 0) {
+        platform().releaseMouseCapture();
+        --editor.captureCount;
+    }
+}
+
+// ----- the window
+
+MainWindow::MainWindow() {
+    theWindow = this;
+    installPlatform(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    m_view = new ViewWidget(this);
+    setCentralWidget(m_view);
+    m_view->setFixedSize(kEditorClientWidth, kEditorClientHeight);
+    buildMenu();
+    quit = [] { QCoreApplication::exit(0); };
+}
+
+MainWindow::~MainWindow() {
+    if (m_hostPort >= 0) closeMessagePort(m_hostPort, getpid());
+    if (theWindow == this) {
+        theWindow = nullptr;
+        installPlatform(nullptr);
+    }
+}
+
+void MainWindow::buildMenu() {
+    for (const MenuResource& popup : loadMenuResource(109)) {
+        QMenu* menu = menuBar()->addMenu(popup.title);
+        for (const MenuItemResource& item : popup.items) {
+            if (item.separator) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(item.text);
+            action->setObjectName(QString("command_%1").arg(item.command));
+            action->setEnabled(!item.grayed);
+            action->setCheckable(item.checkable);
+            action->setChecked(item.checked);
+            const int command = item.command;
+            m_checked[command] = item.checked;
+            connect(action, &QAction::triggered, this, [this, action, command] {
+                // A menu item's check mark changes only when the program sets it.
+                if (action->isCheckable()) action->setChecked(m_checked[command]);
+                runCommand(command, 0, 0);
+            });
+            m_actions[command] = action;
+        }
+    }
+}
+
+void MainWindow::buildControls() {
+    const int bottom = m_view->height();
+    for (const ButtonPlace& place : kButtons) {
+        auto* button = new QPushButton(place.text, m_view);
+        button->setObjectName(QString("control_%1").arg(place.number));
+        button->setGeometry(place.x, bottom - kButtonHeight, place.width, kButtonHeight);
+        button->setFont(controlFont());
+        button->setFocusPolicy(Qt::NoFocus);
+        const int number = place.number;
+        connect(button, &QPushButton::clicked, this, [this, number] { runCommand(number, number, 0); });
+        button->show();
+        m_controls[number] = button;
+    }
+
+    auto makeBox = [this](int number, int x, int width) {
+        auto* box = new QComboBox(m_view);
+        box->setObjectName(QString("control_%1").arg(number));
+        box->setGeometry(x, kComboTop, width, kComboHeight);
+        box->setFont(controlFont());
+        connect(box, &QComboBox::activated, this, [this, number] { runCommand(number, number, 1); });
+        box->show();
+        m_controls[number] = box;
+        return box;
+    };
+    QComboBox* dealer = makeBox(kDealerBox, 320, 70);
+    QComboBox* vul = makeBox(kVulBox, 60, 140);
+    for (std::string_view name : kDealerConditionNames) dealer->addItem(QString::fromUtf8(name.data(), name.size()));
+    for (const char* name : kVulItems) vul->addItem(name);
+    dealer->setCurrentIndex(0);
+    vul->setCurrentIndex(0);
+}
+
+void MainWindow::create() {
+    m_created = true;
+    QMainWindow::setWindowTitle(display(editor.windowName));
+    setWindowIcon(loadResourceIcon("QUORLIN_ICON"));
+    move(editor.windowLeft, editor.windowTop);
+    fitToClient(kEditorClientWidth, kEditorClientHeight);
+
+    completeStartup();
+    if (m_destroyed) return;
+    // The client area is 379 pixels high in the editor layout.
+    fitToClient(kEditorClientWidth, kEditorClientHeight);
+    buildControls();
+    if (editor.editorMode == 0) applyModeLayout();
+    syncFilters();
+    ::refreshView();
+
+    for (const AcceleratorResource& accelerator : loadAcceleratorResource(109)) {
+        auto* shortcut = new QShortcut(QKeySequence(accelerator.key), this);
+        const int command = accelerator.command;
+        connect(shortcut, &QShortcut::activated, this, [this, command] { runCommand(command, 0, 1); });
+    }
+}
+
+void MainWindow::fitToClient(int width, int height) {
+    m_view->setFixedSize(width, height);
+    int menuHeight = menuBar()->heightForWidth(width);
+    if (menuHeight <= 0) menuHeight = menuBar()->sizeHint().height();
+    setFixedSize(width, height + menuHeight);
+}
+
+void MainWindow::runCommand(int number, long long control, int notification) {
+    if (m_destroyed) return;
+    onCommand(number, control, notification);
+}
+
+QAction* MainWindow::action(int command) const {
+    auto it = m_actions.find(command);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QWidget* MainWindow::control(int number) const {
+    if (number == kControlScrollBar) return m_scrollBar;
+    auto it = m_controls.find(number);
+    return it == m_controls.end() ? nullptr : it->second;
+}
+
+// ----- the view's hooks: a destroyed window has nothing left to refresh
+
+void MainWindow::refreshView() {
+    if (!m_destroyed) ::refreshView();
+}
+
+void MainWindow::resetScroll() {
+    if (!m_destroyed) ::resetScroll();
+}
+
+void MainWindow::invalidateView(bool update) {
+    if (!m_destroyed) ::invalidateView(update);
+}
+
+void MainWindow::refreshHover() {
+    if (!m_destroyed) ::refreshHover();
+}
+
+// ----- boxes and dialogs
+
+int MainWindow::messageBox(std::string_view text, std::string_view caption, BoxIcon icon, BoxButtons buttons) {
+    DialogScript& script = dialogScript();
+    int answer = dismissedAnswer(buttons);
+    switch (script.mode) {
+    case DialogScript::Mode::Scripted:
+        if (script.boxAnswers.empty()) {
+            script.unexpected.push_back(std::string(caption) + ": " + std::string(text));
+        } else {
+            answer = script.boxAnswers.front();
+            script.boxAnswers.pop_front();
+        }
+        break;
+    case DialogScript::Mode::Unattended:
+        std::fprintf(stderr, "vantrel: %.*s: %s\n", static_cast<int>(caption.size()), caption.data(),
+                     toDisplayText(text).c_str());
+        break;
+    case DialogScript::Mode::Interactive: {
+        QMessageBox::StandardButtons choice = buttons == BoxButtons::Ok      ? QMessageBox::Ok
+                                              : buttons == BoxButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
+                                                                             : QMessageBox::Yes | QMessageBox::No |
+                                                                                   QMessageBox::Cancel;
+        QMessageBox box(qtIcon(icon), display(caption), display(text), choice, this);
+        const int result = box.exec();
+        answer = result == QMessageBox::Yes      ? kAnswerYes
+                 : result == QMessageBox::No     ? kAnswerNo
+                 : result == QMessageBox::Cancel ? kAnswerCancel
+                                                 : kAnswerOk;
+        if (buttons == BoxButtons::YesNoCancel && result != QMessageBox::Yes && result != QMessageBox::No)
+            answer = kAnswerCancel;
+        break;
+    }
+    }
+    script.shownBoxes.push_back({std::string(text), std::string(caption), icon, buttons, answer});
+    return answer;
+}
+
+bool MainWindow::chooseOpenFile(std::string_view startDir, ChosenFile& chosen) {
+    DialogScript& script = dialogScript();
+    script.startDirs.emplace_back(startDir);
+    QString path;
+    switch (script.mode) {
+    case DialogScript::Mode::Scripted:
+        if (script.openPaths.empty()) {
+            script.unexpected.push_back("open dialog");
+            return false;
+        }
+        path = QString::fromStdString(script.openPaths.front());
+        script.openPaths.pop_front();
+        break;
+    case DialogScript::Mode::Unattended:
+        return false;
+    case DialogScript::Mode::Interactive:
+        path = QFileDialog::getOpenFileName(this, "Open", QFile::decodeName(std::string(startDir).c_str()), kFileFilter);
+        break;
+    }
+    return !path.isEmpty() && takeChosenPath(path, chosen);
+}
+
+bool MainWindow::chooseSaveFile(std::string_view startDir, ChosenFile& chosen) {
+    DialogScript& script = dialogScript();
+    script.startDirs.emplace_back(startDir);
+    QString path;
+    switch (script.mode) {
+    case DialogScript::Mode::Scripted:
+        if (script.savePaths.empty()) {
+            script.unexpected.push_back("save dialog");
+            return false;
+        }
+        path = QString::fromStdString(script.savePaths.front());
+        script.savePaths.pop_front();
+        break;
+    case DialogScript::Mode::Unattended:
+        return false;
+    case DialogScript::Mode::Interactive:
+        path = QFileDialog::getSaveFileName(this, "Save As", QFile::decodeName(std::string(startDir).c_str()),
+                                            kFileFilter);
+        break;
+    }
+    return !path.isEmpty() && takeChosenPath(path, chosen);
+}
+
+void MainWindow::showAboutBox() { runAboutBox(this); }
+
+void runAboutBox(QWidget* owner) {
+    std::unique_ptr<TemplateDialog> dialog = buildDialog("103", owner);
+    if (!dialog) return;
+    dialog->setWindowIcon(loadResourceIcon("QUORLIN_ICON"));
+    dialogScript().aboutBoxesShown++;
+    if (dialogScript().mode == DialogScript::Mode::Unattended) {
+        // Nobody can press OK: the box closes as soon as it is up.
+        QTimer::singleShot(0, dialog.get(), [d = dialog.get()] { d->done(1); });
+    }
+    dialog->exec();
+}
+
+// ----- commands, focus, title
+
+void MainWindow::sendCommand(int command) { runCommand(command, 0, 0); }
+
+void MainWindow::postCommand(int command) {
+    QMetaObject::invokeMethod(this, [this, command] { runCommand(command, 0, 0); }, Qt::QueuedConnection);
+}
+
+void MainWindow::focusMainWindow() { m_view->setFocus(Qt::OtherFocusReason); }
+
+void MainWindow::setWindowTitle(std::string_view title) { QMainWindow::setWindowTitle(display(title)); }
+
+Size MainWindow::primaryDisplaySize() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {1920, 1080};
+    const QSize size = screen->availableSize();
+    return {size.width(), size.height()};
+}
+
+// ----- menu items and controls
+
+void MainWindow::enableMenuItem(int command, bool enabled) {
+    if (QAction* a = action(command)) a->setEnabled(enabled);
+}
+
+void MainWindow::checkMenuItem(int command, bool checked) {
+    QAction* a = action(command);
+    if (!a) return;
+    m_checked[command] = checked;
+    a->setCheckable(true);
+    a->setChecked(checked);
+}
+
+ItemState MainWindow::menuItemState(int command) {
+    QAction* a = action(command);
+    if (!a || !a->isEnabled()) return ItemState::Grayed;
+    return m_checked[command] ? ItemState::Checked : ItemState::Plain;
+}
+
+bool MainWindow::hasMenu() { return !m_actions.empty(); }
+
+void MainWindow::enableControl(int number, bool enabled) {
+    if (QWidget* c = control(number)) c->setEnabled(enabled);
+}
+
+bool MainWindow::isControlEnabled(int number) {
+    QWidget* c = control(number);
+    return c && c->isEnabled();
+}
+
+void MainWindow::showControl(int number, bool visible) {
+    if (QWidget* c = control(number)) c->setVisible(visible);
+}
+
+bool MainWindow::isControlVisible(int number) {
+    // The control's own visibility, as when its window is shown, whether or not the main
+    // window is on the screen.
+    QWidget* c = control(number);
+    return c && !c->isHidden();
+}
+
+int MainWindow::comboSelection(int number) {
+    auto* box = qobject_cast<QComboBox*>(control(number));
+    return box ? box->currentIndex() : -1;
+}
+
+void MainWindow::selectComboItem(int number, int index) {
+    if (auto* box = qobject_cast<QComboBox*>(control(number))) box->setCurrentIndex(index);
+}
+
+// ----- the scroll bar
+
+bool MainWindow::createScrollBar(const Rect& where) {
+    if (m_scrollBar) destroyScrollBar();
+    m_scrollBar = new QScrollBar(Qt::Vertical, m_view);
+    m_scrollBar->setObjectName(QString("control_%1").arg(kControlScrollBar));
+    m_scrollBar->setGeometry(where.left, where.top, where.width(), where.height());
+    m_scrollBar->setTracking(false);
+    m_scrollBar->setFocusPolicy(Qt::NoFocus);
+    m_scrollBar->hide();
+    QScrollBar* bar = m_scrollBar;
+    connect(bar, &QScrollBar::actionTriggered, this, [this, bar](int action) {
+        int code;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            code = 0; // SB_LINEUP
+            break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            code = 1; // SB_LINEDOWN
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            code = 2; // SB_PAGEUP
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            code = 3; // SB_PAGEDOWN
+            break;
+        case QAbstractSlider::SliderMove:
+            return; // SB_THUMBTRACK: the list waits for the thumb to be released
+        default:
+            code = 8; // SB_ENDSCROLL and the rest change nothing
+            break;
+        }
+        // The thumb moves only where the program puts it.
+        bar->setSliderPosition(editor.scrollOffset);
+        if (!m_destroyed) onVerticalScroll(code, 0);
+    });
+    connect(bar, &QScrollBar::sliderReleased, this, [this, bar] {
+        const int thumb = bar->sliderPosition();
+        bar->setValue(editor.scrollOffset);
+        if (!m_destroyed) onVerticalScroll(4, thumb); // SB_THUMBPOSITION
+    });
+    return true;
+}
+
+void MainWindow::destroyScrollBar() {
+    delete m_scrollBar;
+    m_scrollBar = nullptr;
+}
+
+void MainWindow::moveScrollBar(const Rect& where) {
+    if (m_scrollBar) m_scrollBar->setGeometry(where.left, where.top, where.width(), where.height());
+}
+
+void MainWindow::showScrollBar(bool visible) {
+    if (m_scrollBar) m_scrollBar->setVisible(visible);
+}
+
+void MainWindow::setScrollRange(int minimum, int maximum) {
+    if (m_scrollBar) m_scrollBar->setRange(minimum, maximum);
+}
+
+void MainWindow::setScrollPos(int position) {
+    if (m_scrollBar) m_scrollBar->setValue(position);
+}
+
+// ----- the client area
+
+Rect MainWindow::clientRect() { return {0, 0, m_view->width(), m_view->height()}; }
+
+void MainWindow::invalidateRect(const Rect& region) {
+    const QRect r(region.left, region.top, region.width(), region.height());
+    m_pending += r;
+    m_view->update(r);
+}
+
+void MainWindow::invalidateAll() {
+    m_pending += m_view->rect();
+    m_view->update();
+}
+
+void MainWindow::updateWindow() {
+    if (!m_pending.isEmpty() && m_view->isVisible()) m_view->repaint(m_pending);
+}
+
+void MainWindow::resizeMainWindow(int width, int clientHeight) {
+    if (clientHeight > 0)
+        fitToClient(width - kFrameWidth, clientHeight);
+    else
+        fitToClient(kViewerClientWidth, kViewerClientHeight);
+}
+
+// ----- the window's life
+
+void MainWindow::destroyMainWindow() {
+    if (m_destroyed) return;
+    m_destroyed = true;
+    if (!isMinimized()) {
+        editor.windowLeft = x();
+        editor.windowTop = y();
+    }
+    shutdown();
+    editor.mainWindow = 0;
+    closeHostLink();
+    for (auto& [id, timer] : m_timers) timer->stop();
+    if (m_hostNotifier) m_hostNotifier->setEnabled(false);
+    hide();
+    QMetaObject::invokeMethod(this, [this] { if (quit) quit(); }, Qt::QueuedConnection);
+}
+
+void MainWindow::showMainWindow(bool visible) {
+    if (m_destroyed) return;
+    if (visible)
+        showNormal();
+    else
+        hide();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_destroyed) {
+        event->accept();
+        return;
+    }
+    if (onCloseRequest()) {
+        destroyMainWindow();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (!m_destroyed) onKeyDown(keyOf(event->key()));
+}
+
+void MainWindow::setWindowTimer(int id, int milliseconds) {
+    QTimer*& timer = m_timers[id];
+    if (!timer) {
+        timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] {
+            // Any timer counts, and only while hosted.
+            if (!m_destroyed && isHosted()) onHostTimer();
+        });
+    }
+    timer->start(milliseconds);
+}
+
+void MainWindow::stopWindowTimer(int id) {
+    auto it = m_timers.find(id);
+    if (it != m_timers.end()) it->second->stop();
+}
+
+void MainWindow::captureMouse() { m_view->grabMouse(); }
+
+void MainWindow::releaseMouseCapture() { m_view->releaseMouse(); }
+
+Point MainWindow::cursorPosition() {
+    const QPoint p = m_view->mapFromGlobal(QCursor::pos());
+    return {p.x(), p.y()};
+}
+
+bool MainWindow::isPointerOverView() { return QApplication::widgetAt(QCursor::pos()) == m_view; }
+
+// ----- the host link's carriers
+
+long long MainWindow::windowHandle() { return static_cast<long long>(getpid()); }
+
+bool MainWindow::openHostPort(std::string& error) {
+    m_hostPort = openMessagePort(windowHandle(), error);
+    if (m_hostPort < 0) return false;
+    m_hostNotifier = new QSocketNotifier(m_hostPort, QSocketNotifier::Read, this);
+    connect(m_hostNotifier, &QSocketNotifier::activated, this, [this] { readHostPort(); });
+    return true;
+}
+
+void MainWindow::readHostPort() {
+    HostMessage message;
+    for (;;) {
+        ReadResult result = readHostMessage(m_hostPort, message, kHostLinkMessage);
+        if (result == ReadResult::Nothing) return;
+        if (result != ReadResult::Message || m_destroyed) continue;
+        if (message.wParam == 1) {
+            runHostRecord(message.lParam);
+            if (!m_destroyed) ::refreshHover();
+        }
+    }
+}
+
+void MainWindow::postToHost(long long wParam, long long lParam) {
+    postHostMessage(m_hostPort, editor.hostWindow, {kHostLinkMessage, wParam, lParam});
+}
+
+void MainWindow::writeHostOutput(std::string_view text) { writeStandardOutput(text); }

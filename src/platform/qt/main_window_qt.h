@@ -1,0 +1,142 @@
+// The main window on Qt. It implements the platform interface for the program's own code and
+// forwards every event to the handlers of the core (commands, keys, closing, the view, the
+// host link); it holds no editing logic of its own.
+//
+// The client area is the view widget: 694 x 379 pixels in the editor layout and 394 x 450 in
+// the viewer layout, with the menu bar above it, outside the client area. Child controls are
+// kept by control number: the seven command buttons, the two filter boxes and the scroll bar.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <QMainWindow>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+class QAction;
+class QComboBox;
+class QPushButton;
+class QScrollBar;
+class QSocketNotifier;
+class QTimer;
+
+// The client area. It paints the view and hands keys, pointer events and leaving to the core.
+class ViewWidget : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ViewWidget(QWidget* parent);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+};
+
+// The font of the controls: the view's small font (Arial -14, semibold; Liberation Sans here).
+QFont controlFont();
+
+class MainWindow : public QMainWindow, public Platform {
+    Q_OBJECT
+  public:
+    // Installs itself as the platform; the window itself is made by create().
+    MainWindow();
+    ~MainWindow() override;
+
+    // The creation handler: completes the start-up (announcement, start-up file, bookmark or
+    // title), gives the client area its height, builds the controls, applies the viewer
+    // layout when due, synchronises the filters and refreshes the view.
+    void create();
+    // Listens on our message port for the host's messages (hosted only); false with a reason.
+    bool openHostPort(std::string& error);
+    // Whether the window has been destroyed (Exit, the close box, the host).
+    bool isDestroyed() const { return m_destroyed; }
+
+    QAction* action(int command) const;
+    QWidget* control(int number) const;
+    ViewWidget* view() const { return m_view; }
+    // What "post the quit message" does; by default the application's event loop ends.
+    std::function<void()> quit;
+
+    // Platform.
+    void refreshView() override;
+    void resetScroll() override;
+    void invalidateView(bool update) override;
+    void refreshHover() override;
+    int messageBox(std::string_view text, std::string_view caption, BoxIcon icon, BoxButtons buttons) override;
+    void sendCommand(int command) override;
+    void postCommand(int command) override;
+    void selectComboItem(int control, int index) override;
+    void focusMainWindow() override;
+    void setWindowTitle(std::string_view title) override;
+    Size primaryDisplaySize() override;
+    bool chooseOpenFile(std::string_view startDir, ChosenFile& chosen) override;
+    bool chooseSaveFile(std::string_view startDir, ChosenFile& chosen) override;
+    void enableMenuItem(int command, bool enabled) override;
+    void checkMenuItem(int command, bool checked) override;
+    ItemState menuItemState(int command) override;
+    bool hasMenu() override;
+    void enableControl(int control, bool enabled) override;
+    bool isControlEnabled(int control) override;
+    void showControl(int control, bool visible) override;
+    bool isControlVisible(int control) override;
+    int comboSelection(int control) override;
+    bool createScrollBar(const Rect& where) override;
+    void destroyScrollBar() override;
+    void moveScrollBar(const Rect& where) override;
+    void showScrollBar(bool visible) override;
+    void setScrollRange(int minimum, int maximum) override;
+    void setScrollPos(int position) override;
+    Rect clientRect() override;
+    void invalidateRect(const Rect& region) override;
+    void invalidateAll() override;
+    void updateWindow() override;
+    void resizeMainWindow(int width, int clientHeight) override;
+    void destroyMainWindow() override;
+    void showMainWindow(bool visible) override;
+    void showAboutBox() override;
+    void postToHost(long long wParam, long long lParam) override;
+    void writeHostOutput(std::string_view text) override;
+    long long windowHandle() override;
+    void setWindowTimer(int id, int milliseconds) override;
+    void stopWindowTimer(int id) override;
+    void captureMouse() override;
+    void releaseMouseCapture() override;
+    Point cursorPosition() override;
+    bool isPointerOverView() override;
+
+    // The dirty part of the client area, painted by the next paint or by updateWindow().
+    const QRegion& pendingRegion() const { return m_pending; }
+    void paintDone() { m_pending = QRegion(); }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void buildMenu();
+    void buildControls();
+    void runCommand(int number, long long control, int notification);
+    void readHostPort();
+    void fitToClient(int width, int height);
+
+    ViewWidget* m_view = nullptr;
+    std::map<int, QAction*> m_actions;
+    std::map<int, bool> m_checked; // check marks as the program set them
+    std::map<int, QWidget*> m_controls;
+    QScrollBar* m_scrollBar = nullptr;
+    std::map<int, QTimer*> m_timers;
+    QRegion m_pending;
+    int m_hostPort = -1;
+    QSocketNotifier* m_hostNotifier = nullptr;
+    bool m_created = false;
+    bool m_destroyed = false;
+};
+
+// The About box, dialog 103, shown modally over `owner` (none at start-up). Unattended it is
+// shown and closed at once.
+void runAboutBox(QWidget* owner);

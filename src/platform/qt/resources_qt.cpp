@@ -1,0 +1,83 @@
+#include "platform/qt/resources_qt.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPixmap>
+
+// The resources live in a static library, which registers nothing by itself.
+static void registerResources() { Q_INIT_RESOURCE(vantrel); }
+
+void initResources() {
+    static const bool done = (registerResources(), true);
+    (void)done;
+}
+
+namespace {
+
+QJsonObject readJson(const QString& resource) {
+    initResources();
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+} // namespace
+
+std::vector<MenuResource> loadMenuResource(int id) {
+    std::vector<MenuResource> menus;
+    const QJsonArray popups = readJson(":/menu.json")["menu"][QString::number(id)].toArray();
+    for (const QJsonValue& popup : popups) {
+        MenuResource menu;
+        menu.title = popup["title"].toString();
+        for (const QJsonValue& entry : popup["items"].toArray()) {
+            MenuItemResource item;
+            item.separator = entry["separator"].toBool();
+            item.text = entry["text"].toString();
+            item.command = entry["command"].toInt();
+            item.grayed = entry["grayed"].toBool();
+            item.checkable = entry.toObject().contains("checked");
+            item.checked = entry["checked"].toBool();
+            menu.items.push_back(item);
+        }
+        menus.push_back(menu);
+    }
+    return menus;
+}
+
+std::vector<AcceleratorResource> loadAcceleratorResource(int id) {
+    std::vector<AcceleratorResource> table;
+    for (const QJsonValue& entry : readJson(":/menu.json")["accelerators"][QString::number(id)].toArray())
+        table.push_back({entry["key"].toString(), entry["command"].toInt()});
+    return table;
+}
+
+QString loadResourceString(int id) { return readJson(":/strings.json")[QString::number(id)].toString(); }
+
+QIcon loadResourceIcon(const QString& name) {
+    initResources();
+    return QIcon(QPixmap(":/" + name));
+}
+
+bool loadDialogResource(const QString& name, DialogResource& dialog) {
+    const QJsonObject all = readJson(":/dialogs.json");
+    if (!all.contains(name)) return false;
+    const QJsonObject data = all[name].toObject();
+    dialog = DialogResource{};
+    dialog.caption = data["caption"].toString();
+    dialog.width = data["width"].toInt();
+    dialog.height = data["height"].toInt();
+    for (const QJsonValue& entry : data["controls"].toArray()) {
+        DialogControlResource control;
+        control.type = entry["type"].toString();
+        control.id = entry["id"].toInt(-1);
+        control.text = entry["text"].toString();
+        control.x = entry["x"].toInt();
+        control.y = entry["y"].toInt();
+        control.width = entry["width"].toInt();
+        control.height = entry["height"].toInt();
+        dialog.controls.push_back(control);
+    }
+    return true;
+}

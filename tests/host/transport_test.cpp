@@ -1,0 +1,292 @@
+#include "app/editor_state.h"
+#include "host/host_commands.h"
+#include "host/transport.h"
+#include "support/fake_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long long kMessage = 1163;
+
+// Every test gets its own link directory under a private XDG_RUNTIME_DIR.
+class LinkDirectory : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vantrel-transport-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        runtime = pattern;
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        if (old) saved = old, hadSaved = true;
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadSaved)
+            setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        std::error_code ignored;
+        fs::remove_all(runtime, ignored);
+    }
+    // Sends raw bytes to the port of `handle` from an unbound socket.
+    void sendRaw(long long handle, const void* bytes, std::size_t size) {
+        int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::string path = portPath(handle);
+        std::memcpy(address.sun_path, path.c_str(), path.size());
+        ASSERT_EQ(sendto(fd, bytes, size, 0, reinterpret_cast<sockaddr*>(&address), sizeof address),
+                  static_cast<ssize_t>(size));
+        close(fd);
+    }
+
+    std::string runtime;
+    std::string saved;
+    bool hadSaved = false;
+};
+
+} // namespace
+
+TEST(HostMessage, IsThreeLittleEndianSixtyFourBitIntegers) {
+    unsigned char bytes[kMessageBytes];
+    encodeHostMessage({1163, 2102, -2}, bytes);
+    const unsigned char expected[kMessageBytes] = {0x8B, 0x04, 0, 0, 0, 0, 0, 0,    0x36, 0x08, 0,    0,
+                                                   0,    0,    0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(std::memcmp(bytes, expected, kMessageBytes), 0);
+    HostMessage back = decodeHostMessage(bytes);
+    EXPECT_EQ(back.number, 1163);
+    EXPECT_EQ(back.wParam, 2102);
+    EXPECT_EQ(back.lParam, -2);
+}
+
+TEST_F(LinkDirectory, PortsLiveInAPrivateDirectoryUnderTheRuntimeDirectory) {
+    EXPECT_EQ(linkDirectory(), runtime + "/vantrel-link");
+    EXPECT_EQ(portPath(4711), runtime + "/vantrel-link/4711");
+    // A directory that others may enter is made private.
+    ASSERT_EQ(mkdir(linkDirectory().c_str(), 0755), 0);
+    std::string error;
+    ASSERT_TRUE(prepareLinkDirectory(error)) << error;
+    struct stat info;
+    ASSERT_EQ(stat(linkDirectory().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(LinkDirectory, RefusesAFileInPlaceOfTheDirectory) {
+    std::FILE* file = std::fopen(linkDirectory().c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    std::string error;
+    EXPECT_FALSE(prepareLinkDirectory(error));
+    EXPECT_NE(error.find("not a directory"), std::string::npos) << error;
+    EXPECT_LT(openMessagePort(1, error), 0);
+}
+
+TEST_F(LinkDirectory, MessageTravelsBetweenTwoPorts) {
+    std::string error;
+    int host = openMessagePort(100, error);
+    ASSERT_GE(host, 0) << error;
+    int editorPort = openMessagePort(200, error);
+    ASSERT_GE(editorPort, 0) << error;
+
+    HostMessage got;
+    EXPECT_EQ(readHostMessage(host, got, kMessage), ReadResult::Nothing);
+    ASSERT_TRUE(postHostMessage(editorPort, 100, {kMessage, 1002, 200}));
+    ASSERT_EQ(readHostMessage(host, got, kMessage), ReadResult::Message);
+    EXPECT_EQ(got.wParam, 1002);
+    EXPECT_EQ(got.lParam, 200);
+    EXPECT_EQ(readHostMessage(host, got, kMessage), ReadResult::Nothing);
+
+    // No port of that number: the message cannot be delivered.
+    EXPECT_FALSE(postHostMessage(editorPort, 300, {kMessage, 1, 1}));
+
+    closeMessagePort(editorPort, 200);
+    EXPECT_FALSE(fs::exists(portPath(200)));
+    closeMessagePort(host, 100);
+}
+
+TEST_F(LinkDirectory, DropsDatagramsOfAnotherSizeOrMessageNumber) {
+    std::string error;
+    int port = openMessagePort(100, error);
+    ASSERT_GE(port, 0) << error;
+    unsigned char bytes[kMessageBytes + 1] = {};
+    encodeHostMessage({kMessage, 1, 3}, bytes);
+    sendRaw(100, bytes, kMessageBytes - 1);
+    sendRaw(100, bytes, kMessageBytes + 1);
+    unsigned char other[kMessageBytes];
+    encodeHostMessage({1164, 1, 3}, other);
+    sendRaw(100, other, kMessageBytes);
+    sendRaw(100, bytes, kMessageBytes);
+
+    HostMessage got;
+    EXPECT_EQ(readHostMessage(port, got, kMessage), ReadResult::Ignored); // too short
+    EXPECT_EQ(readHostMessage(port, got, kMessage), ReadResult::Ignored); // too long
+    EXPECT_EQ(readHostMessage(port, got, kMessage), ReadResult::Ignored); // another message
+    ASSERT_EQ(readHostMessage(port, got, kMessage), ReadResult::Message);
+    EXPECT_EQ(got.lParam, 3);
+    closeMessagePort(port, 100);
+}
+
+TEST_F(LinkDirectory, AStaleSocketFileIsReplaced) {
+    std::string error;
+    int first = openMessagePort(100, error);
+    ASSERT_GE(first, 0) << error;
+    close(first); // the process ended without removing its socket file
+    int second = openMessagePort(100, error);
+    EXPECT_GE(second, 0) << error;
+    closeMessagePort(second, 100);
+}
+
+// ----- the shared block
+
+namespace {
+
+// A shared-memory object of the host for a mode number no real host uses.
+class HostBlock : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        mode = 700000 + static_cast<int>(getpid() % 100000);
+        resetEditorState();
+        editor.hostWindow = 1;
+        editor.hostMode = mode;
+    }
+    void TearDown() override {
+        closeHostLink();
+        shm_unlink(sharedBlockName(mode).c_str());
+        resetEditorState();
+    }
+    void create(const std::string& bytes, std::size_t size) {
+        int fd = shm_open(sharedBlockName(mode).c_str(), O_CREAT | O_RDWR | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
+        if (!bytes.empty()) {
+            ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+        }
+        close(fd);
+    }
+    int mode = 0;
+};
+
+} // namespace
+
+TEST_F(HostBlock, TextEndsAtItsZeroByteAndNeverPassesWhatWasMapped) {
+    struct Case {
+        std::string bytes;
+        std::size_t size;
+        std::size_t mapped;
+        std::size_t textLength;
+    };
+    const Case cases[] = {
+        {std::string("\x0B\x01\x02Y\0junk", 9), 4096, 4096, 4},   // up to the zero byte
+        {std::string(5, 'a'), 5, 5, 5},                           // a small object without a zero byte
+        {std::string(20000, 'a'), 20000, 10000, 9999},            // at most 10000 mapped, 9999 read
+    };
+    for (const Case& c : cases) {
+        create(c.bytes, c.size);
+        SharedBlock block;
+        int error = 0;
+        ASSERT_TRUE(openSharedBlock(mode, block, error)) << error;
+        ASSERT_TRUE(mapSharedBlock(block, error)) << error;
+        EXPECT_EQ(block.mapped, c.mapped);
+        EXPECT_EQ(sharedBlockText(block), c.bytes.substr(0, c.textLength));
+        closeSharedBlock(block);
+    }
+}
+
+TEST_F(HostBlock, MissingOrEmptyObjectsFailWithTheirErrorNumber) {
+    SharedBlock block;
+    int error = 0;
+    EXPECT_FALSE(openSharedBlock(mode, block, error));
+    EXPECT_EQ(error, ENOENT);
+
+    create("", 0);
+    ASSERT_TRUE(openSharedBlock(mode, block, error));
+    EXPECT_FALSE(mapSharedBlock(block, error));
+    EXPECT_EQ(error, EINVAL);
+    closeSharedBlock(block);
+}
+
+TEST(HostRecords, PickedByNumberWithTheCommandByteAlwaysOwnedByItsRecord) {
+    // Heartbeat; close (its command byte is the separator's value); show with Y.
+    const std::string text("\x0B\x01\x01\x01\x02Y", 6);
+    struct Case {
+        long long number;
+        bool found;
+        std::string record;
+    };
+    const Case cases[] = {
+        {1, true, "\x0B"}, {2, true, "\x01"}, {3, true, "\x02Y"}, {4, false, ""}, {0, false, ""}, {-1, false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string_view record;
+        EXPECT_EQ(pickHostRecord(text, c.number, record), c.found) << c.number;
+        if (c.found) {
+            EXPECT_EQ(std::string(record), c.record) << c.number;
+        }
+    }
+    std::string_view record;
+    ASSERT_TRUE(pickHostRecord("", 1, record)); // an empty block holds one empty record
+    EXPECT_TRUE(record.empty());
+    ASSERT_TRUE(pickHostRecord(std::string("\x0B\x01", 2), 2, record)); // nothing after the last separator
+    EXPECT_TRUE(record.empty());
+}
+
+TEST_F(HostBlock, RecordsRunAndAreAnsweredWithTheEmptyAnswer) {
+    FakePlatform fake;
+    create(std::string("\x0B\x01\x01\x01\x02Y\x01\x05N", 9), 10000);
+
+    runHostRecord(1); // heartbeat
+    EXPECT_NE(editor.lastHeartbeat, 0);
+    runHostRecord(3); // show
+    EXPECT_EQ(fake.count("showMainWindow 1"), 1);
+    EXPECT_EQ(fake.count("refreshView"), 1);
+    runHostRecord(4); // editor mode: not built yet, answered all the same
+    runHostRecord(5); // no such record: nothing happens and nothing is answered
+    const std::vector<std::pair<long long, long long>> answers(3, {2000 + mode, 0});
+    EXPECT_EQ(fake.hostPosts, answers);
+    EXPECT_FALSE(fake.windowDestroyed);
+    EXPECT_TRUE(fake.hostOutput.empty());
+
+    runHostRecord(2); // close
+    EXPECT_TRUE(fake.windowDestroyed);
+    EXPECT_EQ(fake.count("stopWindowTimer 1"), 1);
+    EXPECT_FALSE(isHostLinkOpen());
+    EXPECT_EQ(fake.hostPosts.size(), 4u);
+}
+
+TEST_F(HostBlock, ShowWithAnythingButYHides) {
+    FakePlatform fake;
+    create(std::string("\x02y\x01\x02", 4), 64);
+    runHostRecord(1);
+    runHostRecord(2);
+    EXPECT_EQ(fake.count("showMainWindow 0"), 2);
+    EXPECT_EQ(fake.count("refreshView"), 0);
+}
+
+TEST_F(HostBlock, ABlockThatCannotBeOpenedEndsTheEditorWithoutAnswering) {
+    FakePlatform fake;
+    runHostRecord(1);
+    EXPECT_EQ(fake.hostOutput, "Could not open file mapping object (2).\n");
+    EXPECT_TRUE(fake.windowDestroyed);
+    EXPECT_TRUE(fake.hostPosts.empty());
+
+    // An object the editor cannot map: the other text, with EINVAL.
+    FakePlatform second;
+    create("", 0);
+    runHostRecord(1);
+    EXPECT_EQ(second.hostOutput, "Could not map view of file (22).\n");
+    EXPECT_TRUE(second.windowDestroyed);
+}
