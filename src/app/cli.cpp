@@ -38,11 +38,14 @@ constexpr std::string_view kUsage =
 
 constexpr std::string_view kModes[] = {"--check", "--convert", "--help", "--version"};
 
-void print(std::FILE* to, std::string_view text) { std::fwrite(text.data(), 1, text.size(), to); }
+void print(std::FILE* to, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), to);
+}
 
 int countCalls(const CallNode* node) {
     int n = 0;
-    for (const CallNode* c = node->firstChild; c; c = c->nextSibling) n += 1 + countCalls(c);
+    for (const CallNode* c = node->firstChild; c; c = c->nextSibling)
+        n += 1 + countCalls(c);
     return n;
 }
 
@@ -87,7 +90,8 @@ int runCommandLineTool(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         bool isMode = false;
-        for (std::string_view m : kModes) isMode = isMode || arg == m;
+        for (std::string_view m : kModes)
+            isMode = isMode || arg == m;
         if (isMode) {
             if (!mode.empty()) return usageError("only one of --check, --convert, --help and --version");
             mode = arg;

@@ -2,7 +2,6 @@
 
 #include "model/call_node.h"
 
-
 void appendCall(std::string& out, const CallNode* node) {
     if (node->isBid()) {
         out += static_cast<char>('0' + node->level);

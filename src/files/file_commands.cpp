@@ -45,7 +45,8 @@ std::string shownPath(std::string_view path) {
 bool appendCheckedLine(std::string& out, const CallNode* node, std::string_view path, bool braceOnPath,
                        std::string* error) {
     if (braceOnPath) {
-        if (error) *error = "a qualifier on the way to " + shownPath(path) + " holds '}', which a file cannot hold";
+        if (error)
+            *error = "a qualifier on the way to " + shownPath(path) + " holds '}', which a file cannot hold";
         return false;
     }
     std::size_t start = out.size();
@@ -59,7 +60,9 @@ bool appendCheckedLine(std::string& out, const CallNode* node, std::string_view 
     return true;
 }
 
-std::string systemReason(int err) { return std::strerror(err); }
+std::string systemReason(int err) {
+    return std::strerror(err);
+}
 
 void showSaveError(const std::string& path, const std::string& reason) {
     platform().messageBox("Could not save " + path + ": " + reason + ".", kCaptionError, BoxIcon::Warning,
@@ -68,7 +71,9 @@ void showSaveError(const std::string& path, const std::string& reason) {
 
 // A path the file dialogs returned is kept only when it fits the state's 255 characters; a cut
 // path would name another file.
-bool pathFits(const std::string& path) { return path.size() <= static_cast<std::size_t>(kPathLimit); }
+bool pathFits(const std::string& path) {
+    return path.size() <= static_cast<std::size_t>(kPathLimit);
+}
 
 } // namespace
 
@@ -76,7 +81,8 @@ bool writeSystemText(std::string& out, std::string* error) {
     out.clear();
     const CallNode* root = editor.root;
     if (root) {
-        if (!appendCheckedLine(out, root, {}, std::strchr(root->qualifier, '}') != nullptr, error)) return false;
+        if (!appendCheckedLine(out, root, {}, std::strchr(root->qualifier, '}') != nullptr, error))
+            return false;
         if (editor.baseCardName.empty()) {
             // Depth first in the order of the child lists; `path` holds the calls down to the
             // node, `marks` its length (and the brace count) before each node on the way.
@@ -234,7 +240,9 @@ bool saveFileAs() {
     return ok;
 }
 
-bool save(bool quiet) { return editor.filePath.empty() ? saveFileAs() : saveFile(quiet); }
+bool save(bool quiet) {
+    return editor.filePath.empty() ? saveFileAs() : saveFile(quiet);
+}
 
 int openFile(int merge) {
     ChosenFile chosen;

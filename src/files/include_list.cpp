@@ -12,7 +12,8 @@ IncludeEntry* addInclude(std::string_view name, int isBaseCard) {
     copyText(entry->name, name, kIncludeNameLimit);
     entry->isBaseCard = isBaseCard;
     IncludeEntry** tail = &editor.includeList;
-    while (*tail) tail = &(*tail)->next;
+    while (*tail)
+        tail = &(*tail)->next;
     *tail = entry;
     return entry;
 }
@@ -30,6 +31,7 @@ void freeIncludeList() {
 
 int includeCount() {
     int n = 0;
-    for (IncludeEntry* e = editor.includeList; e; e = e->next) ++n;
+    for (IncludeEntry* e = editor.includeList; e; e = e->next)
+        ++n;
     return n;
 }

@@ -251,7 +251,9 @@ int readSystemText(std::string_view text, int included, const std::string& name)
     return 1;
 }
 
-int loadSystemFile(const std::string& path, int included) { return loadFile(path, path, included); }
+int loadSystemFile(const std::string& path, int included) {
+    return loadFile(path, path, included);
+}
 
 int loadIncludes() {
     int result = 1;
@@ -309,9 +311,13 @@ int mergeSystemFile(const std::string& path) {
     return 0;
 }
 
-void setDataDirectory(std::string dir) { gDataDirectory = std::move(dir); }
+void setDataDirectory(std::string dir) {
+    gDataDirectory = std::move(dir);
+}
 
-const std::string& dataDirectory() { return gDataDirectory; }
+const std::string& dataDirectory() {
+    return gDataDirectory;
+}
 
 std::string includePath(const char* name, int isBaseCard) {
     return std::string(isBaseCard ? "convcards/default convcards/" : "conventions/") + name;
@@ -324,4 +330,6 @@ std::string underDataDirectory(const std::string& relative) {
     return path + relative;
 }
 
-const LoadFailure& lastLoadFailure() { return gFailure; }
+const LoadFailure& lastLoadFailure() {
+    return gFailure;
+}

@@ -4,6 +4,7 @@
 #include "model/call_node.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -25,27 +26,25 @@ constexpr const char* kBadLength = "length must be a digit 0 to 8";
 constexpr const char* kEmptyCarding = "carding line is empty";
 constexpr const char* kShortCarding = "carding line has fewer than 58 letters";
 
+// The call letters are read in either case; the writer writes upper case.
+char upperCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 int strainOfLetter(char c) {
-    switch (c) {
-    case 'C': case 'c': return kStrainClubs;
-    case 'D': case 'd': return kStrainDiamonds;
-    case 'H': case 'h': return kStrainHearts;
-    case 'S': case 's': return kStrainSpades;
-    case 'N': case 'n': return kStrainNotrump;
-    default: return -1;
-    }
+    std::size_t i = kStrainLetters.find(upperCase(c));
+    return i == std::string_view::npos ? -1 : static_cast<int>(i);
 }
 
+// Pass, Double or Redouble (strain 1 to 3), or -1.
 int levelZeroOfLetter(char c) {
-    switch (c) {
-    case 'P': case 'p': return kCallPass;
-    case 'D': case 'd': return kCallDouble;
-    case 'R': case 'r': return kCallRedouble;
-    default: return -1;
-    }
+    std::size_t i = kLevelZeroLetters.find(upperCase(c));
+    return i == std::string_view::npos || i == 0 ? -1 : static_cast<int>(i);
 }
 
-bool isYesNo(char c) { return c == 'Y' || c == 'N'; }
+bool isYesNo(char c) {
+    return c == 'Y' || c == 'N';
+}
 
 } // namespace
 
@@ -224,16 +223,20 @@ bool parseCardingLine(std::string_view line, CardingLine& out, const char*& reas
     }
     auto number = [&](int k) { return static_cast<unsigned char>(letters[k]) - 'A'; };
     int k = 0;
-    for (int& v : out.notrump) v = number(k++);
-    for (int& v : out.suits) v = number(k++);
-    for (int& v : out.signals) v = number(k++);
+    for (int& v : out.notrump)
+        v = number(k++);
+    for (int& v : out.suits)
+        v = number(k++);
+    for (int& v : out.signals)
+        v = number(k++);
     out.text = cutText(letters.substr(kCardingLetterCount), kCardingTextLimit);
     return true;
 }
 
 static int builtInChoice(int table, const char* holding) {
     for (const BuiltInHolding& b : kBuiltInHoldings)
-        if (std::strcmp(b.holding, holding) == 0) return table == kLeadNotrump ? b.notrumpChoice : b.suitChoice;
+        if (std::strcmp(b.holding, holding) == 0)
+            return table == kLeadNotrump ? b.notrumpChoice : b.suitChoice;
     return 1;
 }
 
@@ -245,7 +248,8 @@ void applyCardingLine(const CardingLine& line) {
         int i = 0;
         for (LeadHolding* h = carding->leadTables[t]; h && i < counts[t]; h = h->next, ++i) {
             int v = numbers[t][i];
-            h->choice = v >= 1 && v <= leadChoiceCount(h->holding, h->leadCards) ? v : builtInChoice(t, h->holding);
+            h->choice =
+                v >= 1 && v <= leadChoiceCount(h->holding, h->leadCards) ? v : builtInChoice(t, h->holding);
         }
     }
     int k = 0;
@@ -268,11 +272,13 @@ void appendCardingLine(std::string& out) {
             int i = 0;
             for (LeadHolding* h = carding->leadTables[t]; h && i < counts[t]; h = h->next, ++i)
                 out += static_cast<char>('A' + h->choice);
-            for (; i < counts[t]; ++i) out += 'B'; // a holding missing from the table: its first card
+            for (; i < counts[t]; ++i)
+                out += 'B'; // a holding missing from the table: its first card
         }
         for (auto& kind : carding->signals)
             for (auto& situation : kind)
-                for (int priority : situation) out += static_cast<char>('A' + priority);
+                for (int priority : situation)
+                    out += static_cast<char>('A' + priority);
         appendCardingText(out, carding->description);
     } else {
         out.append(kCardingLetterCount, 'A');
@@ -282,18 +288,21 @@ void appendCardingLine(std::string& out) {
 
 void decodeText(std::string& out, std::string_view raw) {
     out.assign(raw);
-    for (std::size_t i = 0; i + 1 < out.size(); ++i) {
-        if (out[i] == '\\' && out[i + 1] == '\\') {
-            out[i] = '\r';
-            out[i + 1] = '\n';
-            ++i;
-        }
+    for (std::size_t i = out.find("\\\\"); i != std::string::npos; i = out.find("\\\\", i + 2)) {
+        out[i] = '\r';
+        out[i + 1] = '\n';
     }
 }
 
 void appendDescription(std::string& out, std::string_view text) {
+    // Most descriptions hold no control character at all: find the lowest byte (a loop the
+    // compiler vectorises), then append in one piece.
+    unsigned char lowest = 255;
+    for (char c : text)
+        lowest = std::min(lowest, static_cast<unsigned char>(c));
     std::size_t start = out.size();
     out += text;
+    if (lowest >= 32) return;
     for (std::size_t i = start; i < out.size(); ++i) {
         auto b = static_cast<unsigned char>(out[i]);
         if (b == '\r' || b == '\n')

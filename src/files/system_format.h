@@ -101,7 +101,9 @@ void applyCardingLine(const CardingLine& line);
 void appendCardingLine(std::string& out);
 
 // The name of an include line: the rest of the line after `+` or `$`.
-inline std::string_view includeName(std::string_view line) { return line.substr(1); }
+inline std::string_view includeName(std::string_view line) {
+    return line.substr(1);
+}
 
 // Sets `out` to a stored text read from a file: every pair of backslashes, from the left,
 // becomes CR LF.

@@ -50,15 +50,18 @@ class Cli : public ::testing::Test {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string v = *e;
-            if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0)
+            if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+                v.rfind("QT_QPA_PLATFORM=", 0) == 0)
                 continue;
             env.push_back(v);
         }
         std::vector<char*> argv{const_cast<char*>(VANTREL_BINARY)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         std::vector<char*> envp;
-        for (std::string& v : env) envp.push_back(v.data());
+        for (std::string& v : env)
+            envp.push_back(v.data());
         envp.push_back(nullptr);
 
         std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
@@ -109,7 +112,8 @@ TEST_F(Cli, VersionAndHelp) {
 
 TEST_F(Cli, CheckReportsEachFile) {
     std::string demo = (kData / "demo" / "demo.bss").string();
-    std::string qualifier = write("qualifier.bss", "*00=NYYYYYY\r\n001C{" + std::string(51, 'q') + "}=NYYYYYY008\r\n");
+    std::string qualifier =
+        write("qualifier.bss", "*00=NYYYYYY\r\n001C{" + std::string(51, 'q') + "}=NYYYYYY008\r\n");
     std::string dealer = write("dealer.bss", "001C=NYYYYYY008\n\n*71D=NYYYYYY008\n");
     std::string missing = write("missing.bss", "+x.bss\r\n");
     write("data/conventions/nested.bss", "001C=NYYYYYY008\r\n+other.bss\r\n");
@@ -120,13 +124,14 @@ TEST_F(Cli, CheckReportsEachFile) {
     EXPECT_EQ(ok.out, demo + ": ok, 13 calls, 2 includes\n");
 
     Outcome bad = run({"--check", "--data-dir", (dir / "data").string(), qualifier, dealer, missing, nested,
-                   (dir / "absent.bss").string()});
+                       (dir / "absent.bss").string()});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.out, qualifier + ":2: qualifier longer than 50 characters\n" +   //
-                           dealer + ":3: dealer digit must be 0 to 6\n" +          //
-                           missing + ": File not found: conventions/x.bss\n" +     //
+    EXPECT_EQ(bad.out, qualifier + ":2: qualifier longer than 50 characters\n" + //
+                           dealer + ":3: dealer digit must be 0 to 6\n" +        //
+                           missing + ": File not found: conventions/x.bss\n" +   //
                            nested + ": conventions/nested.bss:2: include line in an included file\n" +
-                           (dir / "absent.bss").string() + ": File not found: " + (dir / "absent.bss").string() + "\n");
+                           (dir / "absent.bss").string() +
+                           ": File not found: " + (dir / "absent.bss").string() + "\n");
 }
 
 TEST_F(Cli, ConvertWritesWhatSaveAsWrites) {
@@ -149,7 +154,8 @@ TEST_F(Cli, ConvertWritesWhatSaveAsWrites) {
 
     // What a file loses on the way: a Pass without a description, the generic mark, an
     // undefined call without defined calls below it, and lower-case calls.
-    std::string messy = write("messy.bss", "001c=NYYYYYY516a\n001CP=NYYYYYY\n?001d1h=NYYYYYY551\n001S=NYYYYYY008\n");
+    std::string messy =
+        write("messy.bss", "001c=NYYYYYY516a\n001CP=NYYYYYY\n?001d1h=NYYYYYY551\n001S=NYYYYYY008\n");
     Outcome cleaned = run({"--convert", messy, once});
     ASSERT_EQ(cleaned.status, 0) << cleaned.err;
     EXPECT_EQ(readBytes(once), "*00=NYYYYYY\r\n001C=NYYYYYY516a\r\n001D1H=NYYYYYY555\r\n");
@@ -165,7 +171,8 @@ TEST_F(Cli, ConvertFailuresLeaveNoOutput) {
     std::string bad = write("bad.bss", "001C=NYYYYYY516a\r\n001C=y\r\n");
     Outcome rejected = run({"--convert", bad, out});
     EXPECT_EQ(rejected.status, 1);
-    EXPECT_NE(rejected.err.find(bad + ":2: artificial mark must be Y or N"), std::string::npos) << rejected.err;
+    EXPECT_NE(rejected.err.find(bad + ":2: artificial mark must be Y or N"), std::string::npos)
+        << rejected.err;
     EXPECT_FALSE(fs::exists(out));
 
     std::string good = write("good.bss", "001C=NYYYYYY516a\r\n");

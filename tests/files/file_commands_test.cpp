@@ -12,7 +12,8 @@ namespace {
 
 std::vector<std::string> filesIn(const fs::path& dir) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -23,7 +24,8 @@ std::string written() {
     return text;
 }
 
-const std::string kSystem = crlf({"*00{Demo}=NYYYYYYSummary", "001C=YYYYYYY508Strong", "001C1D=NYYYYYY105Negative"});
+const std::string kSystem =
+    crlf({"*00{Demo}=NYYYYYYSummary", "001C=YYYYYYY508Strong", "001C1D=NYYYYYY105Negative"});
 
 } // namespace
 
@@ -166,7 +168,8 @@ TEST_F(FileCommands, SaveAsAsksBeforeReplacingTheFileWithTheAddedExtension) {
     fake.boxAnswers = {kAnswerNo};
     EXPECT_FALSE(saveFileAs());
     EXPECT_EQ(readBytes(dir / "card.bss"), "old");
-    EXPECT_EQ(fake.boxes.at(0).text, (dir / "card.bss").string() + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(fake.boxes.at(0).text,
+              (dir / "card.bss").string() + " already exists.\nDo you want to replace it?");
     EXPECT_TRUE(editor.filePath.empty());
 
     fake.saveAnswers = {{(dir / "card").string(), "card"}};
@@ -259,8 +262,9 @@ TEST_F(FileCommands, MergeCombinesTheFileWithTheOpenSystem) {
     openSystem("sys.bss", kSystem + crlf({"+first.bss"}));
     // A node the first include made is changed so that reloading it shows.
     nodeAt("1N2C")->description = "edited";
-    std::string other = file("merge/other.bss", crlf({"*00=NYYYYYY", "001C=NYYYYYY908", "002C=NYYYYYY608Two clubs",
-                                                      "+second.bss"}));
+    std::string other =
+        file("merge/other.bss",
+             crlf({"*00=NYYYYYY", "001C=NYYYYYY908", "002C=NYYYYYY608Two clubs", "+second.bss"}));
     fake.openAnswers = {{other, "other.bss"}};
     EXPECT_EQ(openFile(1), 1);
     EXPECT_EQ(newCommands, 0);
@@ -292,12 +296,14 @@ TEST_F(FileCommands, FailedMergeLeavesTheSystemAsItWas) {
 
     // The merged file is read in part (its first lines change the tree, its carding line the
     // agreements) before its missing include fails it.
-    std::string other = file("other.bss", crlf({"*00{Other}=NYYYYYY", "001C=NYYYYYY908Overwritten", "003C=NYYYYYY608New",
-                                                "%" + std::string(58, 'D') + "Theirs", "+absent.bss"}));
+    std::string other =
+        file("other.bss", crlf({"*00{Other}=NYYYYYY", "001C=NYYYYYY908Overwritten", "003C=NYYYYYY608New",
+                                "%" + std::string(58, 'D') + "Theirs", "+absent.bss"}));
     fake.openAnswers = {{other, "other.bss"}};
     fake.boxAnswers = {kAnswerOk, kAnswerOk};
     EXPECT_EQ(openFile(1), 0);
-    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"File not found: conventions/absent.bss", "Error opening file."}));
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{"File not found: conventions/absent.bss", "Error opening file."}));
     EXPECT_EQ(newCommands, 0);
 
     EXPECT_NE(editor.root, oldRoot);
@@ -306,7 +312,8 @@ TEST_F(FileCommands, FailedMergeLeavesTheSystemAsItWas) {
     EXPECT_EQ(nodeAt("1C")->description, "Strong");
     EXPECT_EQ(nodeAt("3C"), nullptr);
     EXPECT_EQ(nodeAt("1N2C")->origin, 1);
-    EXPECT_EQ(nodeAt("1N2C")->includeEntry, editor.includeList) << "included nodes point into the restored list";
+    EXPECT_EQ(nodeAt("1N2C")->includeEntry, editor.includeList)
+        << "included nodes point into the restored list";
     ASSERT_EQ(includeCount(), 1);
     EXPECT_STREQ(editor.includeList->title, "First");
     EXPECT_EQ(editor.baseCardName, "card.bss");

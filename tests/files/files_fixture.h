@@ -56,7 +56,8 @@ inline CallNode* nodeAt(std::string_view path, int weOpen = -1, CallNode* from =
 
 inline int countNodes(const CallNode* node) {
     int n = 0;
-    for (const CallNode* c = node->firstChild; c; c = c->nextSibling) n += 1 + countNodes(c);
+    for (const CallNode* c = node->firstChild; c; c = c->nextSibling)
+        n += 1 + countNodes(c);
     return n;
 }
 
@@ -97,7 +98,8 @@ class FilesTest : public ::testing::Test {
 
     std::vector<std::string> boxTexts() const {
         std::vector<std::string> texts;
-        for (const ShownBox& b : fake.boxes) texts.push_back(b.text);
+        for (const ShownBox& b : fake.boxes)
+            texts.push_back(b.text);
         return texts;
     }
 

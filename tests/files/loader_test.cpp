@@ -61,7 +61,8 @@ TEST_F(Loader, ExampleFileLoadsToItsTree) {
     EXPECT_EQ(notrump->disposition, 2);
     EXPECT_EQ(notrump->origin, 2) << "the convention names 1N without a description";
     CallNode* second = notrump->nextSibling;
-    while (second && callPath(second) != "1N") second = second->nextSibling;
+    while (second && callPath(second) != "1N")
+        second = second->nextSibling;
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->dealerCondition, 5);
     EXPECT_EQ(second->vulCondition, 1);
@@ -166,10 +167,10 @@ TEST_F(Loader, BaseCardLinesLoadFromTheDefaultCardsDirectory) {
     file("convcards/default convcards/card.bss", crlf({"*00{Standard}=NYYYYYY", "002C=YYYYYYY608Strong"}));
     const std::string longName(120, 'n');
     const std::string veryLong(300, 'v');
-    std::string top = file("own.bss", crlf({"$" + longName, "$card.bss"}));
+    std::string top = file("own.bss", crlf({"+" + longName, "$" + longName, "$card.bss"}));
     ASSERT_EQ(loadSystemFile(top, 0), 1);
     EXPECT_EQ(editor.baseCardName, "card.bss") << "the last $ line wins";
-    ASSERT_EQ(includeCount(), 1) << "a name of 100 characters or more adds no entry";
+    ASSERT_EQ(includeCount(), 1) << "a name of 100 characters or more adds no entry and is no error";
     EXPECT_EQ(editor.includeList->isBaseCard, 1);
     EXPECT_STREQ(editor.includeList->title, "Standard");
     EXPECT_EQ(nodeAt("2C")->origin, 1);
@@ -185,7 +186,8 @@ TEST_F(Loader, MissingIncludeEmptiesTheSystemWithBothMessages) {
     std::string top = file("own.bss", crlf({"*00{Demo}=NYYYYYY", "001C=NYYYYYY516x", "+absent.bss"}));
     fake.boxAnswers = {kAnswerOk, kAnswerOk};
     EXPECT_EQ(loadSystemFile(top, 0), 0);
-    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"File not found: conventions/absent.bss", "Error opening file."}));
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{"File not found: conventions/absent.bss", "Error opening file."}));
     for (const ShownBox& b : fake.boxes) {
         EXPECT_EQ(b.caption, "Error");
         EXPECT_EQ(b.icon, BoxIcon::Warning);
@@ -230,7 +232,8 @@ TEST_F(Loader, IncludeNamesStayInsideTheirDirectory) {
 
 TEST_F(Loader, RejectedLineReportsItsLineAndEmptiesTheSystem) {
     // LF-only lines, a blank line, then a bad dealer digit on line 4 of the file.
-    std::string top = file("own.bss", "*00{Demo}=NYYYYYY\n001C=NYYYYYY516x\n\n*71D=NYYYYYY516x\n001H=NYYYYYY516x\n");
+    std::string top =
+        file("own.bss", "*00{Demo}=NYYYYYY\n001C=NYYYYYY516x\n\n*71D=NYYYYYY516x\n001H=NYYYYYY516x\n");
     fake.boxAnswers = {kAnswerOk};
     EXPECT_EQ(loadSystemFile(top, 0), 0);
     EXPECT_EQ(lastLoadFailure().file, top);
@@ -263,7 +266,8 @@ TEST_F(Loader, MessagesFollowQuietLoadAndTheHostMode) {
         editor.quietLoad = c.quiet;
         editor.hostWindow = c.host;
         editor.hostMode = c.mode;
-        for (std::size_t i = 0; i < c.boxes.size(); ++i) fake.boxAnswers.push_back(kAnswerOk);
+        for (std::size_t i = 0; i < c.boxes.size(); ++i)
+            fake.boxAnswers.push_back(kAnswerOk);
         EXPECT_EQ(loadSystemFile("absent.bss", 0), 0);
         EXPECT_EQ(boxTexts(), c.boxes);
         EXPECT_EQ(!fake.hostPosts.empty(), c.hostTold);
@@ -376,6 +380,7 @@ TEST_F(Loader, FilesAsUsersHaveThemLoad) {
         if (c != '\r') lf += c;
     EXPECT_EQ(lf, readBytes(kUsersDir / "club_system_lf.bss"));
     int lines = 0;
-    for (char c : text) lines += c == '\n';
+    for (char c : text)
+        lines += c == '\n';
     EXPECT_GT(lines, 1500);
 }

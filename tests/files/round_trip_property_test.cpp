@@ -48,7 +48,8 @@ class RandomSystem {
                 out += static_cast<char>(pick(128, 255));
             } else {
                 char c;
-                do c = static_cast<char>(pick(32, 126));
+                do
+                    c = static_cast<char>(pick(32, 126));
                 while (c == '\\' || c == '}');
                 out += c;
             }
@@ -57,14 +58,16 @@ class RandomSystem {
     }
 
     void randomOutcomes(CallNode* node) {
-        for (int i = 0; i < kOutcomeCount; ++i) node->outcomes[i] = chance(0.7) ? 'Y' : 'N';
+        for (int i = 0; i < kOutcomeCount; ++i)
+            node->outcomes[i] = chance(0.7) ? 'Y' : 'N';
     }
 
     bool keyTaken(const CallNode* parent, const CallNode* candidate) {
         for (const CallNode* c = parent->firstChild; c; c = c->nextSibling)
             if (c != candidate && c->level == candidate->level && c->strain == candidate->strain &&
                 c->weOpen == candidate->weOpen && c->dealerCondition == candidate->dealerCondition &&
-                c->vulCondition == candidate->vulCondition && equalsIgnoringCase(c->qualifier, candidate->qualifier))
+                c->vulCondition == candidate->vulCondition &&
+                equalsIgnoringCase(c->qualifier, candidate->qualifier))
                 return true;
         return false;
     }
@@ -95,7 +98,8 @@ class RandomSystem {
         if (chance(0.6)) define(node);
         if (depth < 10) {
             int children = pick(0, depth < 3 ? 4 : 2);
-            for (int i = 0; i < children && nodes_ < 400; ++i) addChild(node, branch, depth + 1);
+            for (int i = 0; i < children && nodes_ < 400; ++i)
+                addChild(node, branch, depth + 1);
         }
         // A call without a definition comes back only through the lines below it.
         if (!node->firstChild && !carriesDefinition(node)) define(node);
@@ -103,7 +107,8 @@ class RandomSystem {
 
     static bool carriesDefinition(const CallNode* n) {
         if (!n->isBid()) return !n->description.empty();
-        return n->disposition != 0 || n->minLength != 0 || n->maxLength != kNoUpperLength || !n->description.empty();
+        return n->disposition != 0 || n->minLength != 0 || n->maxLength != kNoUpperLength ||
+               !n->description.empty();
     }
 
     void define(CallNode* node) {
@@ -151,7 +156,8 @@ void expectSameTree(const CallNode* a, const CallNode* b, const std::string& pat
     EXPECT_EQ(b->generic, 0);
     const CallNode* x = a->firstChild;
     const CallNode* y = b->firstChild;
-    for (; x && y; x = x->nextSibling, y = y->nextSibling) expectSameTree(x, y, path + " " + callPath(x));
+    for (; x && y; x = x->nextSibling, y = y->nextSibling)
+        expectSameTree(x, y, path + " " + callPath(x));
     EXPECT_EQ(x == nullptr, y == nullptr) << "the same number of children";
 }
 
@@ -170,7 +176,8 @@ TEST_F(RoundTrip, RandomSystemsComeBackNodeForNode) {
         CallNode* original = editor.root;
         editor.root = nullptr;
         newSystem();
-        ASSERT_EQ(readSystemText(text, 0, "random"), 1) << lastLoadFailure().line << ": " << lastLoadFailure().reason;
+        ASSERT_EQ(readSystemText(text, 0, "random"), 1)
+            << lastLoadFailure().line << ": " << lastLoadFailure().reason;
         expectSameTree(original, editor.root, "root");
 
         std::string again;

@@ -14,7 +14,8 @@ std::vector<std::pair<int, std::string>> readLines(std::string_view text) {
     LineReader reader(text);
     std::vector<std::pair<int, std::string>> out;
     std::string_view line;
-    while (reader.next(line)) out.emplace_back(reader.lineNumber(), std::string(line));
+    while (reader.next(line))
+        out.emplace_back(reader.lineNumber(), std::string(line));
     return out;
 }
 
@@ -25,7 +26,8 @@ TEST(LineReader, SplitsAtLineEndsSkipsEmptyLinesAndCountsLines) {
     EXPECT_EQ(readLines("a\r\nb\r\n"), (Lines{{1, "a"}, {2, "b"}}));
     EXPECT_EQ(readLines("a\nb"), (Lines{{1, "a"}, {2, "b"}})) << "LF alone ends a line; the last needs none";
     EXPECT_EQ(readLines("a\r\n\r\n\n\nb\r\n"), (Lines{{1, "a"}, {5, "b"}})) << "empty lines are skipped";
-    EXPECT_EQ(readLines("ab\rcd\r\ne"), (Lines{{1, "ab"}, {2, "e"}})) << "a CR ends the line, the rest is ignored";
+    EXPECT_EQ(readLines("ab\rcd\r\ne"), (Lines{{1, "ab"}, {2, "e"}}))
+        << "a CR ends the line, the rest is ignored";
     EXPECT_EQ(readLines(std::string("ab\0cd\r\ne", 8)), (Lines{{1, "ab"}, {2, "e"}})) << "so does a NUL";
 }
 
@@ -82,7 +84,8 @@ TEST(CallLineFormat, AcceptedLinesGiveTheirFields) {
         {"00{x}1C=NYYYYYY012", 1, 0, 0, "1/0", "x", 0, "YYYYYY", 0, 1, 2, ""},
         {"00{a}{b}=NYYYYYY", 1, 0, 0, "", "b", 0, "YYYYYY", 0, 0, 8, ""},
         {"001C{a=b}=NYYYYYY008", 1, 0, 0, "1/0{a=b}", nullptr, 0, "YYYYYY", 0, 0, 8, ""},
-        {"?*68pDr=NYYYYYYRedoubled", 0, 6, 8, "0/1 0/2 0/3", nullptr, 0, "YYYYYY", 0, 0, 8, "Redoubled", true},
+        {"?*68pDr=NYYYYYYRedoubled", 0, 6, 8, "0/1 0/2 0/3", nullptr, 0, "YYYYYY", 0, 0, 8, "Redoubled",
+         true},
         {"001C1H1H=NYYYYYY008", 1, 0, 0, "1/0 1/2 1/2", nullptr, 0, "YYYYYY", 0, 0, 8, ""},
         {"517N=NYYYYYY3{not a group", 1, 5, 1, "7/4", nullptr, 0, "YYYYYY", 3, 0, 8, "{not a group"},
         {"001C{" + q50 + "}=NYYYYYY008", 1, 0, 0, "1/0{" + q50 + "}", nullptr, 0, "YYYYYY", 0, 0, 8, ""},
@@ -209,7 +212,8 @@ TEST_F(CardingLineTest, FiftyEightLettersThenTheText) {
     EXPECT_FALSE(parseCardingLine("%", c, reason));
     EXPECT_STREQ(reason, "carding line is empty");
 
-    std::string line = "%" + std::string(22, 'C') + std::string(18, 'B') + "BCDEFGHIJKABCDEFGH" + "Text\\\\more";
+    std::string line =
+        "%" + std::string(22, 'C') + std::string(18, 'B') + "BCDEFGHIJKABCDEFGH" + "Text\\\\more";
     ASSERT_TRUE(parseCardingLine(line, c, reason));
     applyCardingLine(c);
     EXPECT_EQ(carding->leadTables[kLeadNotrump]->choice, 2);
@@ -231,7 +235,8 @@ TEST_F(CardingLineTest, FiftyEightLettersThenTheText) {
 TEST_F(CardingLineTest, NumbersOutsideTheirTableGiveTheDefaults) {
     // "xx" has 2 choices, "xxx" 3: 'D' (3) fits the second but not the first; 'L' (11) is no
     // signal method, '@' (-1) nothing at all.
-    std::string line = "%DD" + std::string(20, 'B') + std::string(18, 'B') + "L@" + std::string(16, 'B') + "t";
+    std::string line =
+        "%DD" + std::string(20, 'B') + std::string(18, 'B') + "L@" + std::string(16, 'B') + "t";
     CardingLine c;
     const char* reason = nullptr;
     ASSERT_TRUE(parseCardingLine(line, c, reason));

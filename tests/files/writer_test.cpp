@@ -43,7 +43,8 @@ class FailingBuffer : public std::streambuf {
         return k;
     }
     int_type overflow(int_type c) override {
-        if (taken.size() >= room_ || traits_type::eq_int_type(c, traits_type::eof())) return traits_type::eof();
+        if (taken.size() >= room_ || traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::eof();
         taken += traits_type::to_char_type(c);
         return c;
     }
@@ -113,7 +114,8 @@ TEST_F(Writer, IncludedCallsStayOutButOwnCallsBelowThemAreWrittenWithTheirPath) 
 TEST_F(Writer, SystemBasedOnADefaultCardIsItsRootLineOnly) {
     CallNode* root = editor.root;
     root->description = "Summary";
-    for (int i = 0; i < 50; ++i) call(root, i % 2 ? "1D" : "1C")->description = "own call";
+    for (int i = 0; i < 50; ++i)
+        call(root, i % 2 ? "1D" : "1C")->description = "own call";
     editor.baseCardName = "Card.bss";
     editor.cardingPresent = 1;
     addInclude("Card.bss", 1);
@@ -145,7 +147,8 @@ TEST_F(Writer, DescriptionsAreWrittenOnOneLine) {
 TEST_F(Writer, RefusesLinesThatWouldNotReadBack) {
     std::string text, error;
     CallNode* deep = editor.root;
-    for (int i = 0; i < 20; ++i) deep = call(deep, i % 2 ? "P" : "7N", std::string(50, 'q'));
+    for (int i = 0; i < 20; ++i)
+        deep = call(deep, i % 2 ? "P" : "7N", std::string(50, 'q'));
     deep->description = "too deep";
     EXPECT_FALSE(writeSystemText(text, &error));
     EXPECT_NE(error.find("would be longer than 996 characters"), std::string::npos) << error;
@@ -162,7 +165,8 @@ TEST_F(Writer, RefusesLinesThatWouldNotReadBack) {
 }
 
 TEST_F(Writer, StreamErrorsComeBack) {
-    for (int i = 0; i < 30; ++i) call(editor.root, "1C")->description = "a description of some length";
+    for (int i = 0; i < 30; ++i)
+        call(editor.root, "1C")->description = "a description of some length";
     FailingBuffer buffer(100);
     std::ostream out(&buffer);
     std::string error;
