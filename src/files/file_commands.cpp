@@ -166,10 +166,14 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, std::strin
         return false;
     }
 
+    // The temporary file lies in the target's directory, so that the rename stays on one file
+    // system; its name is short, so that it fits wherever the target's name fits.
+    std::size_t slash = target.rfind('/');
+    std::string prefix = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     int fd = -1;
     std::string temp;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        temp = prefix + ".vantrel-save-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }

@@ -131,6 +131,13 @@ TEST_F(FileCommands, WriteFailingHalfWayNeverDamagesTheOldFile) {
     EXPECT_EQ(fake.boxes[0].text, "Could not save " + editor.filePath + ": File too large.");
 }
 
+TEST_F(FileCommands, SavesUnderTheLongestFileName) {
+    std::string name = std::string(251, 'n') + ".bss";
+    editor.filePath = (dir / name).string();
+    ASSERT_TRUE(saveFile());
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{name}));
+}
+
 TEST_F(FileCommands, SavingThroughALinkKeepsTheLink) {
     openSystem("real.bss", kSystem);
     fs::create_symlink(dir / "real.bss", dir / "link.bss");
