@@ -2,10 +2,13 @@
 // port, starts the editor with -B<mode><port>, sends heartbeats and the scripted steps, and
 // prints every message and every text it receives, one per line:
 //
+//   host PORT BLOCK           our port number and the name of the shared block
+//   step STEP                 a scripted step begins
 //   message WPARAM LPARAM     a WM_HOSTLINK message from the editor
 //   text BYTES                the text that a 2000-message announced (non-printable bytes as \xNN)
 //   output BYTES              standard output that no message announced
 //   ended STATUS              the editor's exit status
+//   stopped / timeout         the script ended first and the editor was stopped / killed
 //
 // Usage: host_simulator [--mode D] [--heartbeat SECONDS] [--timeout SECONDS] [--no-block]
 //                       [--step STEP]... -- EDITOR [ARGS...]
