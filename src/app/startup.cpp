@@ -28,7 +28,9 @@ std::string workingDirectory() {
     return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
 }
 
-bool isHostSwitch(const std::string& commandLine) { return commandLine.rfind("-B", 0) == 0; }
+bool isHostSwitch(const std::string& commandLine) {
+    return commandLine.rfind("-B", 0) == 0;
+}
 
 // The path a command line names: a trailing double quote removed, a leading one skipped.
 std::string commandLinePath(const std::string& commandLine) {

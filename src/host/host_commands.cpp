@@ -47,19 +47,20 @@ void closeHostLink() {
     platform().stopWindowTimer(1);
 }
 
-bool isHostLinkOpen() { return blockOpen && block.view; }
+bool isHostLinkOpen() {
+    return blockOpen && block.view;
+}
 
 bool pickHostRecord(std::string_view text, long long number, std::string_view& record) {
     if (number < 1) return false;
     std::size_t start = 0;
     for (long long index = 1;; ++index) {
         // The search for the separator starts after the record's command byte.
-        std::size_t separator = text.size() > start + 1 ? text.find(kRecordSeparator, start + 1)
-                                                        : std::string_view::npos;
+        std::size_t separator =
+            text.size() > start + 1 ? text.find(kRecordSeparator, start + 1) : std::string_view::npos;
         std::size_t end = separator == std::string_view::npos ? text.size() : separator;
         if (index == number) {
-            record = text.substr(start < text.size() ? start : text.size(),
-                                 end > start ? end - start : 0);
+            record = text.substr(start < text.size() ? start : text.size(), end > start ? end - start : 0);
             return true;
         }
         if (separator == std::string_view::npos) return false;

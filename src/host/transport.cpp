@@ -13,7 +13,9 @@
 
 namespace {
 
-std::string errnoText(int error) { return std::strerror(error); }
+std::string errnoText(int error) {
+    return std::strerror(error);
+}
 
 bool fillAddress(const std::string& path, sockaddr_un& address) {
     std::memset(&address, 0, sizeof address);
@@ -29,7 +31,8 @@ void encodeHostMessage(const HostMessage& message, unsigned char out[kMessageByt
     const long long values[3] = {message.number, message.wParam, message.lParam};
     for (int v = 0; v < 3; ++v) {
         auto bits = static_cast<unsigned long long>(values[v]);
-        for (int b = 0; b < 8; ++b) out[v * 8 + b] = static_cast<unsigned char>(bits >> (8 * b));
+        for (int b = 0; b < 8; ++b)
+            out[v * 8 + b] = static_cast<unsigned char>(bits >> (8 * b));
     }
 }
 
@@ -37,7 +40,8 @@ HostMessage decodeHostMessage(const unsigned char in[kMessageBytes]) {
     long long values[3];
     for (int v = 0; v < 3; ++v) {
         unsigned long long bits = 0;
-        for (int b = 0; b < 8; ++b) bits |= static_cast<unsigned long long>(in[v * 8 + b]) << (8 * b);
+        for (int b = 0; b < 8; ++b)
+            bits |= static_cast<unsigned long long>(in[v * 8 + b]) << (8 * b);
         values[v] = static_cast<long long>(bits);
     }
     return {values[0], values[1], values[2]};
@@ -75,7 +79,9 @@ bool prepareLinkDirectory(std::string& error) {
     return true;
 }
 
-std::string portPath(long long handle) { return linkDirectory() + "/" + std::to_string(handle); }
+std::string portPath(long long handle) {
+    return linkDirectory() + "/" + std::to_string(handle);
+}
 
 int openMessagePort(long long handle, std::string& error) {
     if (!prepareLinkDirectory(error)) return -1;
@@ -120,8 +126,8 @@ bool postHostMessage(int fd, long long toHandle, const HostMessage& message) {
     if (!fillAddress(portPath(toHandle), address)) return false;
     unsigned char bytes[kMessageBytes];
     encodeHostMessage(message, bytes);
-    ssize_t sent = sendto(fd, bytes, sizeof bytes, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&address),
-                          sizeof address);
+    ssize_t sent =
+        sendto(fd, bytes, sizeof bytes, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&address), sizeof address);
     return sent == static_cast<ssize_t>(sizeof bytes);
 }
 
@@ -155,7 +161,9 @@ ReadResult readHostMessage(int fd, HostMessage& message, long long messageNumber
     return ReadResult::Message;
 }
 
-std::string sharedBlockName(int mode) { return "/KVZ-QZ-SPACE-" + std::to_string(mode); }
+std::string sharedBlockName(int mode) {
+    return "/KVZ-QZ-SPACE-" + std::to_string(mode);
+}
 
 bool openSharedBlock(int mode, SharedBlock& block, int& error) {
     int fd = shm_open(sharedBlockName(mode).c_str(), O_RDWR | O_CLOEXEC, 0);

@@ -82,8 +82,8 @@ TEST_F(Startup, CommandLineDecidesSettingModesAndNames) {
          "/data/last.bss", "", ""},
         {"a relative path is taken from where we started", "sub/b.bss", 0, 0, 0, "b.bss", w + "/sub/b.bss",
          w + "/sub", ""},
-        {"hosted in the Work mode keeps the bookmark", "-B24711", 0, 4711, 2, "last.bss", "/data/last.bss", "",
-         "001C"},
+        {"hosted in the Work mode keeps the bookmark", "-B24711", 0, 4711, 2, "last.bss", "/data/last.bss",
+         "", "001C"},
         {"hosted in a seat mode opens no bookmark", "-B0 99", 0, 99, 0, "", "", w, ""},
     };
     for (const Case& c : cases) {
@@ -125,9 +125,15 @@ TEST_F(Startup, CommandLinesThatCannotBeTaken) {
         bool accepted;
     };
     const Case cases[] = {
-        {"", true},          {"-B2 4711", true},          {"-B04711", true},
-        {"-B", false},       {"-B2", false},              {"-Bx4711", false},
-        {"-B20", false},     {std::string(255, 'a'), true}, {std::string(256, 'a'), false},
+        {"", true},
+        {"-B2 4711", true},
+        {"-B04711", true},
+        {"-B", false},
+        {"-B2", false},
+        {"-Bx4711", false},
+        {"-B20", false},
+        {std::string(255, 'a'), true},
+        {std::string(256, 'a'), false},
         {"\"" + std::string(255, 'a') + "\"", true},
     };
     for (const Case& c : cases) {
@@ -224,9 +230,10 @@ TEST_F(Startup, TemporaryCardIsDeletedAndCountsAsUnsaved) {
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].caption, "Message");
     EXPECT_EQ(fake.boxes[0].icon, BoxIcon::Warning);
-    EXPECT_EQ(fake.boxes[0].text,
-              "The temporary convention card that was saved when you logged off KVZ has been loaded.\n\n You must "
-              "Save your convention card (via the Save command on the File menu before you can use it.");
+    EXPECT_EQ(
+        fake.boxes[0].text,
+        "The temporary convention card that was saved when you logged off KVZ has been loaded.\n\n You must "
+        "Save your convention card (via the Save command on the File menu before you can use it.");
 }
 
 TEST_F(Startup, TemporaryCardIsLeftAloneOutsideTheWorkMode) {

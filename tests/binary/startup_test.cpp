@@ -66,10 +66,12 @@ class EditorStart : public ::testing::Test {
         env.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
         env.push_back("XDG_RUNTIME_DIR=" + (dir / "runtime").string());
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         std::vector<char*> envp;
-        for (std::string& v : env) envp.push_back(v.data());
+        for (std::string& v : env)
+            envp.push_back(v.data());
         envp.push_back(nullptr);
 
         int fds[2];
@@ -87,7 +89,8 @@ class EditorStart : public ::testing::Test {
         Outcome outcome;
         char buffer[4096];
         ssize_t got;
-        while ((got = read(fds[0], buffer, sizeof buffer)) > 0) outcome.out.append(buffer, static_cast<std::size_t>(got));
+        while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
+            outcome.out.append(buffer, static_cast<std::size_t>(got));
         close(fds[0]);
         int status = 0;
         waitpid(child, &status, 0);
@@ -98,7 +101,8 @@ class EditorStart : public ::testing::Test {
     // Starts the editor with `commandLine` (our options first), takes its screenshot and state
     // once the start-up is complete, and lets it end.
     Outcome start(const std::vector<std::string>& commandLine) {
-        std::vector<std::string> args{"--data-dir", data.string(), "--screenshot", (dir / "shot.png").string(),
+        std::vector<std::string> args{"--data-dir",   data.string(),
+                                      "--screenshot", (dir / "shot.png").string(),
                                       "--state-file", (dir / "state.txt").string()};
         args.insert(args.end(), commandLine.begin(), commandLine.end());
         return run(VANTREL_BINARY, args);
@@ -123,7 +127,8 @@ class EditorStart : public ::testing::Test {
         const std::string png = readBytes(dir / "shot.png");
         if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) return {0, 0};
         auto be32 = [&](std::size_t at) {
-            return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+            return (static_cast<unsigned char>(png[at]) << 24) |
+                   (static_cast<unsigned char>(png[at + 1]) << 16) |
                    (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
         };
         return {be32(16), be32(20)};
@@ -135,8 +140,8 @@ class EditorStart : public ::testing::Test {
     }
 
     void bookmark(const std::string& name, const std::string& auction) {
-        writeFile(data / "quorlin.ini", "[BOOKMARK]\r\nFILE_NAME=" + name + "\r\nFILE_PATH=" + (data / name).string() +
-                                            "\r\nAUCTION=" + auction + "\r\n");
+        writeFile(data / "quorlin.ini", "[BOOKMARK]\r\nFILE_NAME=" + name + "\r\nFILE_PATH=" +
+                                            (data / name).string() + "\r\nAUCTION=" + auction + "\r\n");
     }
 
     fs::path dir, data;
@@ -242,9 +247,10 @@ TEST_F(EditorStart, TemporaryCardIsLoadedDeletedAndCountsAsUnsaved) {
     EXPECT_EQ(s["filePath"], "");
     EXPECT_EQ(s["clean"], "0");
     EXPECT_EQ(s["title"], "Vantrel - Untitled bidding system");
-    EXPECT_EQ(s["box"], "Message: The temporary convention card that was saved when you logged off KVZ has been "
-                        "loaded.\\n\\n You must Save your convention card (via the Save command on the File menu "
-                        "before you can use it.");
+    EXPECT_EQ(s["box"],
+              "Message: The temporary convention card that was saved when you logged off KVZ has been "
+              "loaded.\\n\\n You must Save your convention card (via the Save command on the File menu "
+              "before you can use it.");
     // Nobody is there to answer in a screenshot run: the box is reported instead.
     EXPECT_NE(outcome.out.find("vantrel: Message: The temporary convention card"), std::string::npos);
 }
@@ -280,22 +286,25 @@ TEST_F(EditorStart, CommandLinesThatCannotBeTakenEndAtOnce) {
 #ifdef VANTREL_HOST_SIMULATOR
 
 TEST_F(EditorStart, HostedEditorAnnouncesItselfAnswersAndClosesOnCommand) {
-    Outcome outcome = run(VANTREL_HOST_SIMULATOR, {"--mode", "2", "--timeout", "60", "--step", "record 11",
-                                                   "--step", "record 2 Y", "--step", "record 1", "--step", "exit",
-                                                   "--", VANTREL_BINARY, "--data-dir", data.string()});
+    Outcome outcome =
+        run(VANTREL_HOST_SIMULATOR,
+            {"--mode", "2", "--timeout", "60", "--step", "record 11", "--step", "record 2 Y", "--step",
+             "record 1", "--step", "exit", "--", VANTREL_BINARY, "--data-dir", data.string()});
     EXPECT_EQ(outcome.status, 0) << outcome.out;
     EXPECT_NE(outcome.out.find("message 1002 "), std::string::npos) << outcome.out;
     // Heartbeat, show and close are each answered with the empty answer.
     std::size_t answers = 0;
-    for (std::size_t at = 0; (at = outcome.out.find("message 2002 0\n", at)) != std::string::npos; ++at) ++answers;
+    for (std::size_t at = 0; (at = outcome.out.find("message 2002 0\n", at)) != std::string::npos; ++at)
+        ++answers;
     EXPECT_GE(answers, 3u) << outcome.out;
     EXPECT_NE(outcome.out.find("ended 0"), std::string::npos) << outcome.out;
     EXPECT_TRUE(fs::exists(data / "quorlin.ini")); // mode 2 keeps its settings
 }
 
 TEST_F(EditorStart, HostedEditorEndsWhenNoHeartbeatComes) {
-    Outcome outcome = run(VANTREL_HOST_SIMULATOR, {"--mode", "1", "--heartbeat", "0", "--timeout", "60", "--step",
-                                                   "exit", "--", VANTREL_BINARY, "--data-dir", data.string()});
+    Outcome outcome =
+        run(VANTREL_HOST_SIMULATOR, {"--mode", "1", "--heartbeat", "0", "--timeout", "60", "--step", "exit",
+                                     "--", VANTREL_BINARY, "--data-dir", data.string()});
     EXPECT_EQ(outcome.status, 0) << outcome.out;
     EXPECT_NE(outcome.out.find("message 1001 "), std::string::npos) << outcome.out;
     EXPECT_NE(outcome.out.find("ended 0"), std::string::npos) << outcome.out;
@@ -304,8 +313,9 @@ TEST_F(EditorStart, HostedEditorEndsWhenNoHeartbeatComes) {
 
 TEST_F(EditorStart, HostedEditorWithoutASharedBlockSaysSoAndEnds) {
     // Mode 7 (a mode of no host) keeps clear of the blocks the other tests make.
-    Outcome outcome = run(VANTREL_HOST_SIMULATOR, {"--mode", "7", "--no-block", "--timeout", "60", "--step", "post 1",
-                                                   "--step", "exit", "--", VANTREL_BINARY, "--data-dir", data.string()});
+    Outcome outcome =
+        run(VANTREL_HOST_SIMULATOR, {"--mode", "7", "--no-block", "--timeout", "60", "--step", "post 1",
+                                     "--step", "exit", "--", VANTREL_BINARY, "--data-dir", data.string()});
     EXPECT_EQ(outcome.status, 0) << outcome.out;
     // The reason goes to standard output without a message to the host, and no answer follows.
     EXPECT_NE(outcome.out.find("output Could not open file mapping object (2).\\x0A"), std::string::npos)

@@ -50,11 +50,13 @@ CallNode* child(CallNode* parent, int level, int strain) {
     return nullptr;
 }
 
-bool buttonEnabled(MainWindow& window, int control) { return window.control(control)->isEnabled(); }
+bool buttonEnabled(MainWindow& window, int control) {
+    return window.control(control)->isEnabled();
+}
 
-const int kItems[] = {kCmdNew,    kCmdOpen,   kCmdSave,     kCmdSaveAs, kCmdMerge,       kCmdDelete,
-                      kCmdCopy,   kCmdPaste,  kCmdEditor,   kCmdWeOpen, kCmdConstructive, kCmdTooltips,
-                      kCmdTop,    kCmdUp,     kCmdDown,     kCmdBottom, kCmdDefine};
+const int kItems[] = {kCmdNew,  kCmdOpen,  kCmdSave,   kCmdSaveAs, kCmdMerge,        kCmdDelete,
+                      kCmdCopy, kCmdPaste, kCmdEditor, kCmdWeOpen, kCmdConstructive, kCmdTooltips,
+                      kCmdTop,  kCmdUp,    kCmdDown,   kCmdBottom, kCmdDefine};
 const int kButtons[] = {kCmdDefine, kCmdTop, kCmdUp, kCmdDown, kCmdBottom, kCmdCopy, kCmdPaste};
 
 } // namespace
@@ -209,30 +211,30 @@ void CommandsTest::modeAndLaterDialogCommands() {
 
 void CommandsTest::itemStates_data() {
     QTest::addColumn<QString>("state");
-    QTest::addColumn<QList<int>>("enabled");  // every other item of kItems is grayed
-    QTest::addColumn<QList<int>>("buttons");  // every other button is disabled
-    QTest::addColumn<QList<int>>("checked");  // every other mode is unchecked
+    QTest::addColumn<QList<int>>("enabled"); // every other item of kItems is grayed
+    QTest::addColumn<QList<int>>("buttons"); // every other button is disabled
+    QTest::addColumn<QList<int>>("checked"); // every other mode is unchecked
     QTest::addColumn<bool>("filterBoxes");
 
-    QTest::newRow("after New") << "new"
-                               << QList<int>{kCmdNew, kCmdOpen, kCmdSave, kCmdSaveAs, kCmdMerge, kCmdWeOpen,
-                                             kCmdConstructive, kCmdTooltips, kCmdEditor, kCmdDefine}
+    QTest::newRow("after New") << "new" << QList<int>{kCmdNew,    kCmdOpen,   kCmdSave,         kCmdSaveAs,
+                                                      kCmdMerge,  kCmdWeOpen, kCmdConstructive, kCmdTooltips,
+                                                      kCmdEditor, kCmdDefine}
                                << QList<int>{kCmdDefine}
                                << QList<int>{kCmdEditor, kCmdWeOpen, kCmdConstructive, kCmdTooltips} << true;
     QTest::newRow("inside an auction")
-        << "auction"
-        << QList<int>{kCmdNew, kCmdOpen, kCmdSave, kCmdSaveAs, kCmdMerge, kCmdDelete, kCmdCopy, kCmdWeOpen,
-                      kCmdConstructive, kCmdTooltips, kCmdEditor, kCmdTop, kCmdUp, kCmdDefine}
-        << QList<int>{kCmdDefine, kCmdTop, kCmdUp, kCmdCopy} << QList<int>{kCmdEditor, kCmdWeOpen, kCmdTooltips}
-        << true;
+        << "auction" << QList<int>{kCmdNew,    kCmdOpen, kCmdSave,   kCmdSaveAs,       kCmdMerge,
+                                   kCmdDelete, kCmdCopy, kCmdWeOpen, kCmdConstructive, kCmdTooltips,
+                                   kCmdEditor, kCmdTop,  kCmdUp,     kCmdDefine}
+        << QList<int>{kCmdDefine, kCmdTop, kCmdUp, kCmdCopy}
+        << QList<int>{kCmdEditor, kCmdWeOpen, kCmdTooltips} << true;
     // The way back down to 1C 1H is remembered.
     QTest::newRow("viewer at the root")
-        << "viewer root"
-        << QList<int>{kCmdOpen, kCmdSave, kCmdSaveAs, kCmdConstructive, kCmdTooltips, kCmdEditor, kCmdDown, kCmdBottom}
+        << "viewer root" << QList<int>{kCmdOpen,     kCmdSave,   kCmdSaveAs, kCmdConstructive,
+                                       kCmdTooltips, kCmdEditor, kCmdDown,   kCmdBottom}
         << QList<int>{kCmdDown, kCmdBottom} << QList<int>{kCmdWeOpen, kCmdTooltips} << false;
     QTest::newRow("viewer inside an auction")
-        << "viewer auction"
-        << QList<int>{kCmdOpen, kCmdSave, kCmdSaveAs, kCmdConstructive, kCmdTooltips, kCmdEditor, kCmdTop, kCmdUp}
+        << "viewer auction" << QList<int>{kCmdOpen,     kCmdSave,   kCmdSaveAs, kCmdConstructive,
+                                          kCmdTooltips, kCmdEditor, kCmdTop,    kCmdUp}
         << QList<int>{kCmdTop, kCmdUp} << QList<int>{kCmdWeOpen, kCmdTooltips} << false;
     QTest::newRow("card chooser shown")
         << "card screen" << QList<int>{kCmdSave, kCmdTooltips} << QList<int>{kCmdUp, kCmdCopy}
@@ -262,13 +264,15 @@ void CommandsTest::itemStates() {
     }
     for (int command : kItems) {
         QString why;
-        QVERIFY2(itemState(window, command, enabled.contains(command), checked.contains(command) ? 1 : -1, why),
-                 qPrintable(why));
+        QVERIFY2(
+            itemState(window, command, enabled.contains(command), checked.contains(command) ? 1 : -1, why),
+            qPrintable(why));
     }
     for (int command : {kCmdEditor, kCmdWeOpen, kCmdConstructive, kCmdTooltips})
         QCOMPARE(window.action(command)->isChecked(), checked.contains(command));
     for (int control : kButtons)
-        QVERIFY2(buttonEnabled(window, control) == buttons.contains(control), qPrintable(QString::number(control)));
+        QVERIFY2(buttonEnabled(window, control) == buttons.contains(control),
+                 qPrintable(QString::number(control)));
     QCOMPARE(window.control(kVulBox)->isVisible(), filterBoxes);
     QCOMPARE(window.control(kDealerBox)->isVisible(), filterBoxes);
     editor.cardScreen = 0;
@@ -330,7 +334,8 @@ void CommandsTest::weOpenOffAndOnRestoresConstructive() {
         FIRE(window, kCmdWeOpen);
         QCOMPARE(editor.weOpen, 1);
         QCOMPARE(editor.constructive, constructive);
-        QCOMPARE(window.menuItemState(kCmdConstructive), constructive ? ItemState::Checked : ItemState::Plain);
+        QCOMPARE(window.menuItemState(kCmdConstructive),
+                 constructive ? ItemState::Checked : ItemState::Plain);
     }
 }
 
@@ -373,7 +378,8 @@ void CommandsTest::filterBoxesSetTheFilters() {
 void CommandsTest::scrollBarPagesThroughTheList() {
     // Six variants of 1C take six rows: with the other 34 opening bids that makes 40.
     std::string system = "*00{Many}=NYYYYYY\r\n";
-    for (char q = 'a'; q <= 'f'; ++q) system += std::string("001C{") + q + "}=NYYYYYY238\r\n";
+    for (char q = 'a'; q <= 'f'; ++q)
+        system += std::string("001C{") + q + "}=NYYYYYY238\r\n";
     GuiSession session;
     session.writeFile("many.bss", system);
     const std::string ini = (session.dataDir() / "quorlin.ini").string();

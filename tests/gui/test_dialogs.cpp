@@ -34,16 +34,16 @@ void DialogsTest::messageBoxAnswersWithTheButtonChosen_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("shownButtons");
     const int yesNoCancel = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    QTest::newRow("Yes") << BoxButtons::YesNoCancel << BoxIcon::Question << int(QMessageBox::Yes) << kAnswerYes
-                         << yesNoCancel;
+    QTest::newRow("Yes") << BoxButtons::YesNoCancel << BoxIcon::Question << int(QMessageBox::Yes)
+                         << kAnswerYes << yesNoCancel;
     QTest::newRow("No") << BoxButtons::YesNoCancel << BoxIcon::Question << int(QMessageBox::No) << kAnswerNo
                         << yesNoCancel;
     QTest::newRow("Cancel") << BoxButtons::YesNoCancel << BoxIcon::Question << int(QMessageBox::Cancel)
                             << kAnswerCancel << yesNoCancel;
     QTest::newRow("Escape cancels") << BoxButtons::YesNoCancel << BoxIcon::Question << 0 << kAnswerCancel
                                     << yesNoCancel;
-    QTest::newRow("Yes of two") << BoxButtons::YesNo << BoxIcon::Question << int(QMessageBox::Yes) << kAnswerYes
-                                << int(QMessageBox::Yes | QMessageBox::No);
+    QTest::newRow("Yes of two") << BoxButtons::YesNo << BoxIcon::Question << int(QMessageBox::Yes)
+                                << kAnswerYes << int(QMessageBox::Yes | QMessageBox::No);
     QTest::newRow("No of two") << BoxButtons::YesNo << BoxIcon::Question << int(QMessageBox::No) << kAnswerNo
                                << int(QMessageBox::Yes | QMessageBox::No);
     QTest::newRow("OK") << BoxButtons::Ok << BoxIcon::Warning << int(QMessageBox::Ok) << kAnswerOk
@@ -84,7 +84,8 @@ void DialogsTest::messageBoxAnswersWithTheButtonChosen() {
 void DialogsTest::scriptedBoxWithoutAnAnswerIsRecordedNotShown() {
     GuiSession session;
     session.start();
-    const int result = session.window().messageBox("Delete?", "Confirm", BoxIcon::Question, BoxButtons::YesNo);
+    const int result =
+        session.window().messageBox("Delete?", "Confirm", BoxIcon::Question, BoxButtons::YesNo);
     QCOMPARE(result, kAnswerNo);
     QCOMPARE(dialogScript().unexpected, std::vector<std::string>{"Confirm: Delete?"});
     ChosenFile chosen;
@@ -95,7 +96,8 @@ void DialogsTest::scriptedBoxWithoutAnAnswerIsRecordedNotShown() {
     dialogScript().mode = DialogScript::Mode::Unattended;
     QCOMPARE(session.window().messageBox("Save?", "Message", BoxIcon::Question, BoxButtons::YesNoCancel),
              kAnswerCancel);
-    QCOMPARE(session.window().messageBox("Done.", "Message", BoxIcon::Information, BoxButtons::Ok), kAnswerOk);
+    QCOMPARE(session.window().messageBox("Done.", "Message", BoxIcon::Information, BoxButtons::Ok),
+             kAnswerOk);
     QVERIFY(!session.window().chooseSaveFile("", chosen));
     dialogScript().mode = DialogScript::Mode::Scripted;
 }
@@ -136,8 +138,8 @@ void DialogsTest::dialogUnitsBecomePixels() {
         QRect pixels;
     };
     const Case cases[] = {
-        {{0, 0, 4, 8}, {0, 0, 6, 13}},      // the base units
-        {{1, 1, 1, 1}, {2, 2, 2, 2}},       // 1.5 and 1.625 round up
+        {{0, 0, 4, 8}, {0, 0, 6, 13}}, // the base units
+        {{1, 1, 1, 1}, {2, 2, 2, 2}},  // 1.5 and 1.625 round up
         {{10, 10, 180, 62}, {15, 16, 270, 101}},
         {{124, 40, 46, 14}, {186, 65, 69, 23}},
     };

@@ -80,6 +80,7 @@ class MainWindowTest : public QObject {
     void keysHonourDisabledButtons();
     void keysOfMenuItemsNeedAPlainItem();
     void titleNamesTheFile();
+    void sentCommandsRunNowPostedOnesAfterTheCurrentMessage();
     void closeBoxAsksToSave_data();
     void closeBoxAsksToSave();
     void destructionStoresThePositionUnlessMinimised();
@@ -96,12 +97,27 @@ void MainWindowTest::menuIsBuiltFromTheTable() {
         std::vector<std::pair<const char*, int>> items; // text, command; command 0 is a separator
     };
     const Expected expected[] = {
-        {"&File", {{"&New", 32791}, {"&Open...", 32792}, {"&Save", 32793}, {"Save &As...", 32794}, {"&Merge...", 32795},
-                   {"E&xit", 105}}},
+        {"&File",
+         {{"&New", 32791},
+          {"&Open...", 32792},
+          {"&Save", 32793},
+          {"Save &As...", 32794},
+          {"&Merge...", 32795},
+          {"E&xit", 105}}},
         {"&Edit", {{"&Delete", 32806}, {"&Copy", 32779}, {"&Paste", 32780}}},
-        {"&Settings", {{"&Editor", 32804}, {"&We open", 32788}, {"&Constructive", 32787}, {"&Tooltips", 32798},
-                       {"Colors...", 32800}}},
-        {"&Actions", {{"&Top", 32790}, {"&Up", 32782}, {"&Down", 32784}, {"&Bottom", 32796}, {"", 0}, {"D&efine", 32786}}},
+        {"&Settings",
+         {{"&Editor", 32804},
+          {"&We open", 32788},
+          {"&Constructive", 32787},
+          {"&Tooltips", 32798},
+          {"Colors...", 32800}}},
+        {"&Actions",
+         {{"&Top", 32790},
+          {"&Up", 32782},
+          {"&Down", 32784},
+          {"&Bottom", 32796},
+          {"", 0},
+          {"D&efine", 32786}}},
         {"&Help", {{"&Help", 9}, {"&About Vantrel...", 104}}},
     };
     const QList<QAction*> menus = session.window().menuBar()->actions();
@@ -143,8 +159,8 @@ void MainWindowTest::editorLayoutPlacesTheControls() {
         QRect geometry;
     };
     const Place buttons[] = {
-        {kCmdDefine, "Define", {0, 349, 57, 30}}, {kCmdTop, "Top", {57, 349, 57, 30}},
-        {kCmdUp, "Up", {114, 349, 57, 30}},       {kCmdDown, "Down", {171, 349, 57, 30}},
+        {kCmdDefine, "Define", {0, 349, 57, 30}},   {kCmdTop, "Top", {57, 349, 57, 30}},
+        {kCmdUp, "Up", {114, 349, 57, 30}},         {kCmdDown, "Down", {171, 349, 57, 30}},
         {kCmdBottom, "Bottom", {228, 349, 57, 30}}, {kCmdCopy, "Copy", {285, 349, 57, 30}},
         {kCmdPaste, "Paste", {342, 349, 59, 30}},
     };
@@ -165,10 +181,12 @@ void MainWindowTest::editorLayoutPlacesTheControls() {
     QCOMPARE(dealer->geometry().topLeft(), QPoint(320, 10));
     QCOMPARE(dealer->width(), 70);
     QStringList vulItems, dealerItems;
-    for (int i = 0; i < vul->count(); ++i) vulItems << vul->itemText(i);
-    for (int i = 0; i < dealer->count(); ++i) dealerItems << dealer->itemText(i);
-    QCOMPARE(vulItems, QStringList({"Any", "None Vul", "Only We Vul", "Only They Vul", "Both vul", "We not vul",
-                                    "We vul", "They not vul", "They vul"}));
+    for (int i = 0; i < vul->count(); ++i)
+        vulItems << vul->itemText(i);
+    for (int i = 0; i < dealer->count(); ++i)
+        dealerItems << dealer->itemText(i);
+    QCOMPARE(vulItems, QStringList({"Any", "None Vul", "Only We Vul", "Only They Vul", "Both vul",
+                                    "We not vul", "We vul", "They not vul", "They vul"}));
     QCOMPARE(dealerItems, QStringList({"Any", "1", "2", "3", "4", "1 or 2", "3 or 4"}));
     QCOMPARE(vul->currentIndex(), 0);
     QCOMPARE(dealer->currentIndex(), 0);
@@ -190,13 +208,15 @@ void MainWindowTest::editorCommandSwitchesLayouts() {
     MainWindow& window = session.window();
     window.move(40, 30);
     const QPoint corner = window.pos();
-    const int editorOnly[] = {kVulBox, kDealerBox, kCmdUp, kCmdDown, kCmdTop, kCmdBottom, kCmdCopy, kCmdPaste, kCmdDefine};
+    const int editorOnly[] = {kVulBox,    kDealerBox, kCmdUp,    kCmdDown,  kCmdTop,
+                              kCmdBottom, kCmdCopy,   kCmdPaste, kCmdDefine};
 
     FIRE(window, kCmdEditor);
     QCOMPARE(editor.editorMode, 0);
     QCOMPARE(window.view()->size(), QSize(394, 450));
     QCOMPARE(window.pos(), corner);
-    for (int control : editorOnly) QVERIFY2(!window.control(control)->isVisible(), qPrintable(QString::number(control)));
+    for (int control : editorOnly)
+        QVERIFY2(!window.control(control)->isVisible(), qPrintable(QString::number(control)));
     QCOMPARE(window.menuItemState(kCmdEditor), ItemState::Plain);
     QCOMPARE(editor.rootPage, 1); // the root shows the card summary page
 
@@ -204,7 +224,8 @@ void MainWindowTest::editorCommandSwitchesLayouts() {
     QCOMPARE(editor.editorMode, 1);
     QCOMPARE(window.view()->size(), QSize(694, 379));
     QCOMPARE(window.pos(), corner);
-    for (int control : editorOnly) QVERIFY2(window.control(control)->isVisible(), qPrintable(QString::number(control)));
+    for (int control : editorOnly)
+        QVERIFY2(window.control(control)->isVisible(), qPrintable(QString::number(control)));
     QCOMPARE(window.menuItemState(kCmdEditor), ItemState::Checked);
     // The scroll bar was made again at the editor's place.
     QCOMPARE(geometryOf(window, kControlScrollBar), QRect(677, 48, 17, 331));
@@ -366,6 +387,22 @@ void MainWindowTest::titleNamesTheFile() {
     // New forgets the name.
     FIRE(session.window(), kCmdNew);
     QCOMPARE(session.window().windowTitle(), QString("Vantrel - Untitled bidding system"));
+}
+
+void MainWindowTest::sentCommandsRunNowPostedOnesAfterTheCurrentMessage() {
+    GuiSession session;
+    session.start();
+    MainWindow& window = session.window();
+    window.sendCommand(kCmdTooltips);
+    QCOMPARE(editor.tooltips, 0);
+    window.postCommand(kCmdTooltips);
+    QCOMPARE(editor.tooltips, 0);
+    QTRY_COMPARE(editor.tooltips, 1);
+    // A command posted to a window that is gone by then is dropped.
+    window.postCommand(kCmdTooltips);
+    window.destroyMainWindow();
+    QTRY_COMPARE(session.quits, 1);
+    QCOMPARE(editor.tooltips, 1);
 }
 
 void MainWindowTest::closeBoxAsksToSave_data() {

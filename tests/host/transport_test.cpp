@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -64,8 +65,9 @@ class LinkDirectory : public ::testing::Test {
 TEST(HostMessage, IsThreeLittleEndianSixtyFourBitIntegers) {
     unsigned char bytes[kMessageBytes];
     encodeHostMessage({1163, 2102, -2}, bytes);
-    const unsigned char expected[kMessageBytes] = {0x8B, 0x04, 0, 0, 0, 0, 0, 0,    0x36, 0x08, 0,    0,
-                                                   0,    0,    0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const unsigned char expected[kMessageBytes] = {0x8B, 0x04, 0,    0,    0,    0,    0,    0,
+                                                   0x36, 0x08, 0,    0,    0,    0,    0,    0,
+                                                   0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(std::memcmp(bytes, expected, kMessageBytes), 0);
     HostMessage back = decodeHostMessage(bytes);
     EXPECT_EQ(back.number, 1163);
@@ -140,6 +142,52 @@ TEST_F(LinkDirectory, DropsDatagramsOfAnotherSizeOrMessageNumber) {
     closeMessagePort(port, 100);
 }
 
+// Run as root, a child can become another user and still reach the port once the test opens
+// the directory to it: its messages must be dropped for their sender alone.
+TEST_F(LinkDirectory, DropsMessagesFromAnotherUser) {
+    if (getuid() != 0) GTEST_SKIP() << "needs root to send as another user";
+    std::string error;
+    int port = openMessagePort(100, error);
+    ASSERT_GE(port, 0) << error;
+    ASSERT_EQ(chmod(runtime.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(linkDirectory().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(portPath(100).c_str(), 0777), 0);
+    for (uid_t sender : {uid_t(65534), getuid()}) {
+        pid_t child = fork();
+        if (child == 0) {
+            if (sender != getuid() && setuid(sender) != 0) _exit(2);
+            int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::string path = portPath(100);
+            std::memcpy(address.sun_path, path.c_str(), path.size());
+            unsigned char bytes[kMessageBytes];
+            encodeHostMessage({kMessage, 1, static_cast<long long>(sender)}, bytes);
+            _exit(sendto(fd, bytes, sizeof bytes, 0, reinterpret_cast<sockaddr*>(&address), sizeof address) ==
+                          static_cast<ssize_t>(sizeof bytes)
+                      ? 0
+                      : 1);
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "sender " << sender;
+    }
+    HostMessage got;
+    EXPECT_EQ(readHostMessage(port, got, kMessage), ReadResult::Ignored); // the other user's
+    ASSERT_EQ(readHostMessage(port, got, kMessage), ReadResult::Message);
+    EXPECT_EQ(got.lParam, static_cast<long long>(getuid()));
+    closeMessagePort(port, 100);
+}
+
+TEST_F(LinkDirectory, RefusesADirectoryOfAnotherUser) {
+    if (getuid() != 0) GTEST_SKIP() << "needs root to make a directory of another user";
+    ASSERT_EQ(mkdir(linkDirectory().c_str(), 0700), 0);
+    ASSERT_EQ(chown(linkDirectory().c_str(), 65534, 65534), 0);
+    std::string error;
+    EXPECT_FALSE(prepareLinkDirectory(error));
+    EXPECT_NE(error.find("another user"), std::string::npos) << error;
+}
+
 TEST_F(LinkDirectory, AStaleSocketFileIsReplaced) {
     std::string error;
     int first = openMessagePort(100, error);
@@ -190,9 +238,9 @@ TEST_F(HostBlock, TextEndsAtItsZeroByteAndNeverPassesWhatWasMapped) {
         std::size_t textLength;
     };
     const Case cases[] = {
-        {std::string("\x0B\x01\x02Y\0junk", 9), 4096, 4096, 4},   // up to the zero byte
-        {std::string(5, 'a'), 5, 5, 5},                           // a small object without a zero byte
-        {std::string(20000, 'a'), 20000, 10000, 9999},            // at most 10000 mapped, 9999 read
+        {std::string("\x0B\x01\x02Y\0junk", 9), 4096, 4096, 4}, // up to the zero byte
+        {std::string(5, 'a'), 5, 5, 5},                         // a small object without a zero byte
+        {std::string(20000, 'a'), 20000, 10000, 9999},          // at most 10000 mapped, 9999 read
     };
     for (const Case& c : cases) {
         create(c.bytes, c.size);
@@ -204,6 +252,20 @@ TEST_F(HostBlock, TextEndsAtItsZeroByteAndNeverPassesWhatWasMapped) {
         EXPECT_EQ(sharedBlockText(block), c.bytes.substr(0, c.textLength));
         closeSharedBlock(block);
     }
+}
+
+TEST_F(HostBlock, RefusesAnObjectOfAnotherUser) {
+    if (getuid() != 0) GTEST_SKIP() << "needs root to make an object of another user";
+    create("\x0B", 64);
+    int fd = shm_open(sharedBlockName(mode).c_str(), O_RDWR, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(fchown(fd, 65534, 65534), 0);
+    close(fd);
+    SharedBlock block;
+    int error = 0;
+    EXPECT_FALSE(openSharedBlock(mode, block, error));
+    EXPECT_EQ(error, EACCES);
+    EXPECT_EQ(block.fd, -1);
 }
 
 TEST_F(HostBlock, MissingOrEmptyObjectsFailWithTheirErrorNumber) {
@@ -228,7 +290,8 @@ TEST(HostRecords, PickedByNumberWithTheCommandByteAlwaysOwnedByItsRecord) {
         std::string record;
     };
     const Case cases[] = {
-        {1, true, "\x0B"}, {2, true, "\x01"}, {3, true, "\x02Y"}, {4, false, ""}, {0, false, ""}, {-1, false, ""},
+        {1, true, "\x0B"}, {2, true, "\x01"}, {3, true, "\x02Y"},
+        {4, false, ""},    {0, false, ""},    {-1, false, ""},
     };
     for (const Case& c : cases) {
         std::string_view record;

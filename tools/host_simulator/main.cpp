@@ -19,7 +19,8 @@
 //   post N          posts record N and waits up to a second for the answer
 //   wait MS         waits, handling what arrives
 //   exit            waits for the editor to end
-// --heartbeat 0 sends none; --no-block makes no shared block (the editor cannot open one). The simulator's status is the editor's, or 3 when something failed.
+// --heartbeat 0 sends none; --no-block makes no shared block (the editor cannot open one). The simulator's
+// status is the editor's, or 3 when something failed.
 #include "host/transport.h"
 
 #include <cerrno>
@@ -133,7 +134,8 @@ bool pump(Simulator& s, int ms, long long wanted) {
             if (r != ReadResult::Message) continue;
             say("message " + std::to_string(m.wParam) + " " + std::to_string(m.lParam));
             s.received.push_back(m.wParam);
-            if (m.wParam >= 2000 && m.wParam < 3000 && m.lParam > 0) say("text " + printable(readOutput(s, m.lParam)));
+            if (m.wParam >= 2000 && m.wParam < 3000 && m.lParam > 0)
+                say("text " + printable(readOutput(s, m.lParam)));
             if (wanted >= 0 && m.wParam == wanted) return true;
         }
         checkChild(s);
@@ -145,7 +147,8 @@ bool pump(Simulator& s, int ms, long long wanted) {
 
 void setBlock(Simulator& s, const std::string& bytes) {
     std::memset(s.block, 0, kSharedBlockBytes);
-    std::memcpy(s.block, bytes.data(), bytes.size() < kSharedBlockBytes ? bytes.size() : kSharedBlockBytes - 1);
+    std::memcpy(s.block, bytes.data(),
+                bytes.size() < kSharedBlockBytes ? bytes.size() : kSharedBlockBytes - 1);
 }
 
 bool postRecord(Simulator& s, long long number) {
@@ -157,7 +160,8 @@ void heartbeatIfDue(Simulator& s) {
     if (s.heartbeatSeconds <= 0 || s.ended || Clock::now() < s.nextHeartbeat) return;
     setBlock(s, "\x0B");
     postRecord(s, 1);
-    s.nextHeartbeat = Clock::now() + std::chrono::milliseconds(static_cast<long long>(s.heartbeatSeconds * 1000));
+    s.nextHeartbeat =
+        Clock::now() + std::chrono::milliseconds(static_cast<long long>(s.heartbeatSeconds * 1000));
 }
 
 // Waits, handling messages and keeping the heartbeat going.
@@ -177,7 +181,8 @@ bool runStep(Simulator& s, const std::string& step) {
     if (verb == "wait") {
         idle(s, std::atoi(rest.c_str()));
     } else if (verb == "record") {
-        std::string text = rest.substr(rest.find(' ') == std::string::npos ? rest.size() : rest.find(' ') + 1);
+        std::string text =
+            rest.substr(rest.find(' ') == std::string::npos ? rest.size() : rest.find(' ') + 1);
         std::string bytes(1, static_cast<char>(std::atoi(rest.c_str())));
         setBlock(s, bytes + text);
         postRecord(s, 1);
@@ -189,7 +194,8 @@ bool runStep(Simulator& s, const std::string& step) {
     } else if (verb == "post") {
         postRecord(s, std::atoll(rest.c_str()));
     } else if (verb == "exit") {
-        while (!s.ended && Clock::now() < s.deadline) idle(s, 100);
+        while (!s.ended && Clock::now() < s.deadline)
+            idle(s, 100);
     } else {
         std::fprintf(stderr, "host_simulator: unknown step %s\n", step.c_str());
         return false;
@@ -198,8 +204,9 @@ bool runStep(Simulator& s, const std::string& step) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: host_simulator [--mode D] [--heartbeat SECONDS] [--timeout SECONDS] [--no-block] "
-                         "[--step STEP]... -- EDITOR [ARGS...]\n");
+    std::fprintf(stderr,
+                 "usage: host_simulator [--mode D] [--heartbeat SECONDS] [--timeout SECONDS] [--no-block] "
+                 "[--step STEP]... -- EDITOR [ARGS...]\n");
     return 3;
 }
 
@@ -219,13 +226,19 @@ int main(int argc, char** argv) {
             continue;
         }
         if (i + 1 >= argc) return usage();
-        if (arg == "--mode") s.mode = std::atoi(argv[++i]);
-        else if (arg == "--heartbeat") s.heartbeatSeconds = std::atof(argv[++i]);
-        else if (arg == "--timeout") s.timeoutSeconds = std::atof(argv[++i]);
-        else if (arg == "--step") s.steps.push_back(argv[++i]);
-        else return usage();
+        if (arg == "--mode")
+            s.mode = std::atoi(argv[++i]);
+        else if (arg == "--heartbeat")
+            s.heartbeatSeconds = std::atof(argv[++i]);
+        else if (arg == "--timeout")
+            s.timeoutSeconds = std::atof(argv[++i]);
+        else if (arg == "--step")
+            s.steps.push_back(argv[++i]);
+        else
+            return usage();
     }
-    for (; i < argc; ++i) s.editorCommand.push_back(argv[i]);
+    for (; i < argc; ++i)
+        s.editorCommand.push_back(argv[i]);
     if (s.editorCommand.empty()) return usage();
 
     s.handle = getpid();
@@ -243,7 +256,8 @@ int main(int argc, char** argv) {
     } else {
         s.blockFd = shm_open(blockName.c_str(), O_CREAT | O_RDWR, 0600);
         if (s.blockFd < 0 || ftruncate(s.blockFd, kSharedBlockBytes) != 0) {
-            std::fprintf(stderr, "host_simulator: cannot create %s: %s\n", blockName.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "host_simulator: cannot create %s: %s\n", blockName.c_str(),
+                         std::strerror(errno));
             return 3;
         }
         s.block = static_cast<unsigned char*>(
@@ -254,7 +268,8 @@ int main(int argc, char** argv) {
 
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return 3;
-    std::vector<std::string> args = {s.editorCommand[0], "-B" + std::to_string(s.mode) + std::to_string(s.handle)};
+    std::vector<std::string> args = {s.editorCommand[0],
+                                     "-B" + std::to_string(s.mode) + std::to_string(s.handle)};
     args.insert(args.end(), s.editorCommand.begin() + 1, s.editorCommand.end());
     say("host " + std::to_string(s.handle) + " " + blockName);
     s.child = fork();
@@ -263,7 +278,8 @@ int main(int argc, char** argv) {
         close(pipeFds[0]);
         close(pipeFds[1]);
         std::vector<char*> argvChild;
-        for (std::string& a : args) argvChild.push_back(a.data());
+        for (std::string& a : args)
+            argvChild.push_back(a.data());
         argvChild.push_back(nullptr);
         execv(argvChild[0], argvChild.data());
         std::perror("host_simulator: exec");

@@ -12,15 +12,21 @@ namespace {
 
 // Dialog units to pixels: horizontal units are a quarter of the base width 6, vertical ones
 // an eighth of the base height 13, rounded to the nearest pixel.
-int horizontalPixels(int units) { return (units * 6 + (units >= 0 ? 2 : -2)) / 4; }
-int verticalPixels(int units) { return (units * 13 + (units >= 0 ? 4 : -4)) / 8; }
+int horizontalPixels(int units) {
+    return (units * 6 + (units >= 0 ? 2 : -2)) / 4;
+}
+int verticalPixels(int units) {
+    return (units * 13 + (units >= 0 ? 4 : -4)) / 8;
+}
 
 QWidget* makeControl(const DialogControlResource& c, QDialog* dialog) {
     const QString& type = c.type;
     if (type == "ltext" || type == "ctext" || type == "rtext") {
         auto* label = new QLabel(c.text, dialog);
         label->setWordWrap(true);
-        Qt::Alignment horizontal = type == "ctext" ? Qt::AlignHCenter : type == "rtext" ? Qt::AlignRight : Qt::AlignLeft;
+        Qt::Alignment horizontal = type == "ctext"   ? Qt::AlignHCenter
+                                   : type == "rtext" ? Qt::AlignRight
+                                                     : Qt::AlignLeft;
         label->setAlignment(horizontal | Qt::AlignTop);
         return label;
     }
@@ -92,7 +98,9 @@ QWidget* TemplateDialog::control(int id) const {
     return it == m_controls.end() ? nullptr : it->second;
 }
 
-void TemplateDialog::reject() { done(2); }
+void TemplateDialog::reject() {
+    done(2);
+}
 
 std::unique_ptr<TemplateDialog> buildDialog(const QString& name, QWidget* parent) {
     DialogResource resource;

@@ -58,7 +58,7 @@ struct ButtonPlace {
     int width;
 };
 constexpr ButtonPlace kButtons[] = {
-    {"Define", kCmdDefine, 0, 57}, {"Top", kCmdTop, 57, 57},   {"Up", kCmdUp, 114, 57},
+    {"Define", kCmdDefine, 0, 57}, {"Top", kCmdTop, 57, 57},        {"Up", kCmdUp, 114, 57},
     {"Down", kCmdDown, 171, 57},   {"Bottom", kCmdBottom, 228, 57}, {"Copy", kCmdCopy, 285, 57},
     {"Paste", kCmdPaste, 342, 59},
 };
@@ -66,12 +66,14 @@ constexpr int kButtonHeight = 30;
 constexpr int kComboTop = 10;
 constexpr int kComboHeight = 22;
 
-constexpr const char* kVulItems[] = {"Any",          "None Vul",   "Only We Vul", "Only They Vul", "Both vul",
-                                     "We not vul", "We vul", "They not vul", "They vul"};
+constexpr const char* kVulItems[] = {"Any",        "None Vul", "Only We Vul",  "Only They Vul", "Both vul",
+                                     "We not vul", "We vul",   "They not vul", "They vul"};
 
 constexpr const char* kFileFilter = "Bidding system (*.bss)";
 
-QString display(std::string_view bytes) { return QString::fromStdString(toDisplayText(bytes)); }
+QString display(std::string_view bytes) {
+    return QString::fromStdString(toDisplayText(bytes));
+}
 
 MainWindow* theWindow = nullptr;
 
@@ -150,7 +152,9 @@ void ViewWidget::paintEvent(QPaintEvent*) {
     if (theWindow) theWindow->paintDone();
 }
 
-void ViewWidget::keyPressEvent(QKeyEvent* event) { onKeyDown(keyOf(event->key())); }
+void ViewWidget::keyPressEvent(QKeyEvent* event) {
+    onKeyDown(keyOf(event->key()));
+}
 
 void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
@@ -251,8 +255,10 @@ void MainWindow::buildControls() {
     };
     QComboBox* dealer = makeBox(kDealerBox, 320, 70);
     QComboBox* vul = makeBox(kVulBox, 60, 140);
-    for (std::string_view name : kDealerConditionNames) dealer->addItem(QString::fromUtf8(name.data(), name.size()));
-    for (const char* name : kVulItems) vul->addItem(name);
+    for (std::string_view name : kDealerConditionNames)
+        dealer->addItem(QString::fromUtf8(name.data(), name.size()));
+    for (const char* name : kVulItems)
+        vul->addItem(name);
     dealer->setCurrentIndex(0);
     vul->setCurrentIndex(0);
 }
@@ -323,7 +329,8 @@ void MainWindow::refreshHover() {
 
 // ----- boxes and dialogs
 
-int MainWindow::messageBox(std::string_view text, std::string_view caption, BoxIcon icon, BoxButtons buttons) {
+int MainWindow::messageBox(std::string_view text, std::string_view caption, BoxIcon icon,
+                           BoxButtons buttons) {
     DialogScript& script = dialogScript();
     int answer = dismissedAnswer(buttons);
     switch (script.mode) {
@@ -340,10 +347,10 @@ int MainWindow::messageBox(std::string_view text, std::string_view caption, BoxI
                      toDisplayText(text).c_str());
         break;
     case DialogScript::Mode::Interactive: {
-        QMessageBox::StandardButtons choice = buttons == BoxButtons::Ok      ? QMessageBox::Ok
-                                              : buttons == BoxButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
-                                                                             : QMessageBox::Yes | QMessageBox::No |
-                                                                                   QMessageBox::Cancel;
+        QMessageBox::StandardButtons choice = buttons == BoxButtons::Ok ? QMessageBox::Ok
+                                              : buttons == BoxButtons::YesNo
+                                                  ? QMessageBox::Yes | QMessageBox::No
+                                                  : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         QMessageBox box(qtIcon(icon), display(caption), display(text), choice, this);
         const int result = box.exec();
         answer = result == QMessageBox::Yes      ? kAnswerYes
@@ -375,7 +382,8 @@ bool MainWindow::chooseOpenFile(std::string_view startDir, ChosenFile& chosen) {
     case DialogScript::Mode::Unattended:
         return false;
     case DialogScript::Mode::Interactive:
-        path = QFileDialog::getOpenFileName(this, "Open", QFile::decodeName(std::string(startDir).c_str()), kFileFilter);
+        path = QFileDialog::getOpenFileName(this, "Open", QFile::decodeName(std::string(startDir).c_str()),
+                                            kFileFilter);
         break;
     }
     return !path.isEmpty() && takeChosenPath(path, chosen);
@@ -404,7 +412,9 @@ bool MainWindow::chooseSaveFile(std::string_view startDir, ChosenFile& chosen) {
     return !path.isEmpty() && takeChosenPath(path, chosen);
 }
 
-void MainWindow::showAboutBox() { runAboutBox(this); }
+void MainWindow::showAboutBox() {
+    runAboutBox(this);
+}
 
 void runAboutBox(QWidget* owner) {
     std::unique_ptr<TemplateDialog> dialog = buildDialog("103", owner);
@@ -420,15 +430,22 @@ void runAboutBox(QWidget* owner) {
 
 // ----- commands, focus, title
 
-void MainWindow::sendCommand(int command) { runCommand(command, 0, 0); }
-
-void MainWindow::postCommand(int command) {
-    QMetaObject::invokeMethod(this, [this, command] { runCommand(command, 0, 0); }, Qt::QueuedConnection);
+void MainWindow::sendCommand(int command) {
+    runCommand(command, 0, 0);
 }
 
-void MainWindow::focusMainWindow() { m_view->setFocus(Qt::OtherFocusReason); }
+void MainWindow::postCommand(int command) {
+    QMetaObject::invokeMethod(
+        this, [this, command] { runCommand(command, 0, 0); }, Qt::QueuedConnection);
+}
 
-void MainWindow::setWindowTitle(std::string_view title) { QMainWindow::setWindowTitle(display(title)); }
+void MainWindow::focusMainWindow() {
+    m_view->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::setWindowTitle(std::string_view title) {
+    QMainWindow::setWindowTitle(display(title));
+}
 
 Size MainWindow::primaryDisplaySize() {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -457,7 +474,9 @@ ItemState MainWindow::menuItemState(int command) {
     return m_checked[command] ? ItemState::Checked : ItemState::Plain;
 }
 
-bool MainWindow::hasMenu() { return !m_actions.empty(); }
+bool MainWindow::hasMenu() {
+    return !m_actions.empty();
+}
 
 void MainWindow::enableControl(int number, bool enabled) {
     if (QWidget* c = control(number)) c->setEnabled(enabled);
@@ -555,7 +574,9 @@ void MainWindow::setScrollPos(int position) {
 
 // ----- the client area
 
-Rect MainWindow::clientRect() { return {0, 0, m_view->width(), m_view->height()}; }
+Rect MainWindow::clientRect() {
+    return {0, 0, m_view->width(), m_view->height()};
+}
 
 void MainWindow::invalidateRect(const Rect& region) {
     const QRect r(region.left, region.top, region.width(), region.height());
@@ -591,10 +612,16 @@ void MainWindow::destroyMainWindow() {
     shutdown();
     editor.mainWindow = 0;
     closeHostLink();
-    for (auto& [id, timer] : m_timers) timer->stop();
+    for (auto& [id, timer] : m_timers)
+        timer->stop();
     if (m_hostNotifier) m_hostNotifier->setEnabled(false);
     hide();
-    QMetaObject::invokeMethod(this, [this] { if (quit) quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (quit) quit();
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::showMainWindow(bool visible) {
@@ -639,20 +666,28 @@ void MainWindow::stopWindowTimer(int id) {
     if (it != m_timers.end()) it->second->stop();
 }
 
-void MainWindow::captureMouse() { m_view->grabMouse(); }
+void MainWindow::captureMouse() {
+    m_view->grabMouse();
+}
 
-void MainWindow::releaseMouseCapture() { m_view->releaseMouse(); }
+void MainWindow::releaseMouseCapture() {
+    m_view->releaseMouse();
+}
 
 Point MainWindow::cursorPosition() {
     const QPoint p = m_view->mapFromGlobal(QCursor::pos());
     return {p.x(), p.y()};
 }
 
-bool MainWindow::isPointerOverView() { return QApplication::widgetAt(QCursor::pos()) == m_view; }
+bool MainWindow::isPointerOverView() {
+    return QApplication::widgetAt(QCursor::pos()) == m_view;
+}
 
 // ----- the host link's carriers
 
-long long MainWindow::windowHandle() { return static_cast<long long>(getpid()); }
+long long MainWindow::windowHandle() {
+    return static_cast<long long>(getpid());
+}
 
 bool MainWindow::openHostPort(std::string& error) {
     m_hostPort = openMessagePort(windowHandle(), error);
@@ -679,4 +714,6 @@ void MainWindow::postToHost(long long wParam, long long lParam) {
     postHostMessage(m_hostPort, editor.hostWindow, {kHostLinkMessage, wParam, lParam});
 }
 
-void MainWindow::writeHostOutput(std::string_view text) { writeStandardOutput(text); }
+void MainWindow::writeHostOutput(std::string_view text) {
+    writeStandardOutput(text);
+}

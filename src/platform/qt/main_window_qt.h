@@ -67,7 +67,8 @@ class MainWindow : public QMainWindow, public Platform {
     void resetScroll() override;
     void invalidateView(bool update) override;
     void refreshHover() override;
-    int messageBox(std::string_view text, std::string_view caption, BoxIcon icon, BoxButtons buttons) override;
+    int messageBox(std::string_view text, std::string_view caption, BoxIcon icon,
+                   BoxButtons buttons) override;
     void sendCommand(int command) override;
     void postCommand(int command) override;
     void selectComboItem(int control, int index) override;

@@ -7,7 +7,9 @@
 #include <QPixmap>
 
 // The resources live in a static library, which registers nothing by itself.
-static void registerResources() { Q_INIT_RESOURCE(vantrel); }
+static void registerResources() {
+    Q_INIT_RESOURCE(vantrel);
+}
 
 void initResources() {
     static const bool done = (registerResources(), true);
@@ -53,7 +55,9 @@ std::vector<AcceleratorResource> loadAcceleratorResource(int id) {
     return table;
 }
 
-QString loadResourceString(int id) { return readJson(":/strings.json")[QString::number(id)].toString(); }
+QString loadResourceString(int id) {
+    return readJson(":/strings.json")[QString::number(id)].toString();
+}
 
 QIcon loadResourceIcon(const QString& name) {
     initResources();

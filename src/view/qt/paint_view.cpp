@@ -8,13 +8,16 @@
 
 namespace {
 
-QColor toQColor(ColorRef c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
+QColor toQColor(ColorRef c) {
+    return QColor(redOf(c), greenOf(c), blueOf(c));
+}
 
 } // namespace
 
 void paintView(QPainter& painter, const Rect& client) {
     const ColorPair& window = colorValues[kColorWindowBackground];
-    painter.fillRect(QRect(client.left, client.top, client.width(), client.height()), toQColor(window.background));
+    painter.fillRect(QRect(client.left, client.top, client.width(), client.height()),
+                     toQColor(window.background));
 
     painter.setFont(controlFont());
     painter.setPen(toQColor(window.foreground));
@@ -22,9 +25,10 @@ void paintView(QPainter& painter, const Rect& client) {
     if (editor.cardScreen == 0 && (editor.editorMode || atRootPage0)) {
         // Right-aligned to x 55 and x 315, top at 14, on a single line.
         painter.drawText(QRect(0, 14, 55, 86), Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, "Vul:");
-        painter.drawText(QRect(0, 14, 315, 86), Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, "Dealer:");
+        painter.drawText(QRect(0, 14, 315, 86), Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,
+                         "Dealer:");
     }
     if (editor.editorMode)
-        painter.drawText(QRect(400, 14, client.right - 400, 22), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         "Continuations:");
+        painter.drawText(QRect(400, 14, client.right - 400, 22),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, "Continuations:");
 }

@@ -64,7 +64,8 @@ void GuiSession::start(const std::string& commandLine) {
 void triggerCommand(MainWindow& window, int command) {
     QAction* action = window.action(command);
     QVERIFY2(action, qPrintable(QString("no menu item for command %1").arg(command)));
-    QVERIFY2(action->isEnabled(), qPrintable(QString("menu item %1 (%2) is grayed").arg(command).arg(action->text())));
+    QVERIFY2(action->isEnabled(),
+             qPrintable(QString("menu item %1 (%2) is grayed").arg(command).arg(action->text())));
     action->trigger();
 }
 
@@ -83,7 +84,8 @@ void chooseComboItem(MainWindow& window, int control, int index) {
     // Keyboard selection on the closed box, as a user picks an item without the list.
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Home);
-    for (int i = 0; i < index; ++i) QTest::keyClick(box, Qt::Key_Down);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(box->currentIndex(), index);
 }
 
@@ -93,7 +95,8 @@ namespace {
 // search running into the next test.
 int modalSearch = 0;
 
-void closeModalSoon(const QString& caption, int buttonId, std::shared_ptr<bool> seen, int search, int triesLeft) {
+void closeModalSoon(const QString& caption, int buttonId, std::shared_ptr<bool> seen, int search,
+                    int triesLeft) {
     QTimer::singleShot(triesLeft == 200 ? 0 : 10, [=] {
         if (search != modalSearch) return;
         QWidget* modal = QApplication::activeModalWidget();
@@ -118,7 +121,6 @@ std::shared_ptr<bool> closeNextModal(const QString& caption, int buttonId) {
     return seen;
 }
 
-
 bool itemState(MainWindow& window, int command, bool enabled, int checked, QString& why) {
     QAction* action = window.action(command);
     if (!action) {
@@ -126,12 +128,17 @@ bool itemState(MainWindow& window, int command, bool enabled, int checked, QStri
         return false;
     }
     if (action->isEnabled() != enabled) {
-        why = QString("item %1 (%2) is %3").arg(command).arg(action->text(), action->isEnabled() ? "enabled" : "grayed");
+        why = QString("item %1 (%2) is %3")
+                  .arg(command)
+                  .arg(action->text(), action->isEnabled() ? "enabled" : "grayed");
         return false;
     }
     // The check mark itself: menuItemState reports a grayed item as grayed whatever its mark.
     if (checked >= 0 && action->isChecked() != (checked == 1)) {
-        why = QString("item %1 (%2) check mark is %3").arg(command).arg(action->text()).arg(checked ? "off" : "on");
+        why = QString("item %1 (%2) check mark is %3")
+                  .arg(command)
+                  .arg(action->text())
+                  .arg(checked ? "off" : "on");
         return false;
     }
     return true;

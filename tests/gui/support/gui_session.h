@@ -55,14 +55,14 @@ std::shared_ptr<bool> closeNextModal(const QString& caption, int buttonId);
 // `checked` (-1: not looked at); `why` says what differs.
 bool itemState(MainWindow& window, int command, bool enabled, int checked, QString& why);
 
-#define FIRE(window, command)                                                                           \
-    do {                                                                                                 \
-        triggerCommand(window, command);                                                                 \
-        if (QTest::currentTestFailed()) return;                                                          \
+#define FIRE(window, command)                                                                                \
+    do {                                                                                                     \
+        triggerCommand(window, command);                                                                     \
+        if (QTest::currentTestFailed()) return;                                                              \
     } while (0)
 
-#define CLICK(window, control)                                                                          \
-    do {                                                                                                 \
-        clickControl(window, control);                                                                   \
-        if (QTest::currentTestFailed()) return;                                                          \
+#define CLICK(window, control)                                                                               \
+    do {                                                                                                     \
+        clickControl(window, control);                                                                       \
+        if (QTest::currentTestFailed()) return;                                                              \
     } while (0)
