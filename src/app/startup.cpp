@@ -19,9 +19,10 @@
 
 namespace {
 
-// Set by useDataDirectory: the working directory is then already the data directory. The next
-// start-up uses the choice up.
+// Set by useDataDirectory: the working directory is then already the data directory, and the
+// directory we were started in is remembered. The next start-up uses the choice up.
 bool dataDirectoryChosen = false;
+std::string directoryBeforeChoice;
 
 std::string workingDirectory() {
     char buffer[4096];
@@ -63,18 +64,20 @@ bool checkCommandLine(const std::string& commandLine, std::string& error) {
 }
 
 bool useDataDirectory(const std::string& dir, std::string& error) {
+    const std::string before = workingDirectory();
     if (chdir(dir.c_str()) != 0) {
         error = "cannot use the data directory " + dir;
         return false;
     }
+    if (!dataDirectoryChosen) directoryBeforeChoice = before;
     dataDirectoryChosen = true;
     return true;
 }
 
 void initialise(const std::string& commandLine) {
     // The directory we were started in: a relative path on the command line is taken from
-    // here even when the data directory lies elsewhere.
-    const std::string startDirectory = workingDirectory();
+    // there even when the data directory lies elsewhere.
+    const std::string startDirectory = dataDirectoryChosen ? directoryBeforeChoice : workingDirectory();
 
     // The host client's installation directory, when it is set and usable; else stay.
     if (!dataDirectoryChosen) {

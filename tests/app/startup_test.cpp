@@ -171,8 +171,10 @@ TEST_F(Startup, ChosenDataDirectoryWinsOverTheInstallationLocation) {
     EXPECT_FALSE(useDataDirectory((root / "missing").string(), error));
     EXPECT_NE(error.find("missing"), std::string::npos);
     ASSERT_TRUE(useDataDirectory(chosen.string(), error)) << error;
-    initialise("");
+    initialise("sub/b.bss");
     EXPECT_EQ(editor.dataDir, chosen.string());
+    // A relative path is still the one the user meant, from where the editor was started.
+    EXPECT_EQ(editor.filePath, (work / "sub" / "b.bss").string());
 }
 
 TEST_F(Startup, HostedCreationAnnouncesTheWindowAndStartsTheTimeOut) {

@@ -71,7 +71,7 @@ QImage viewImage(MainWindow& window) {
 class MainWindowTest : public QObject {
     Q_OBJECT
   private slots:
-    void menuIsBuiltFromTheTable();
+    void resourcesGiveMenuNamesAndIcon();
     void editorLayoutPlacesTheControls();
     void editorCommandSwitchesLayouts();
     void fileOnTheCommandLineStartsInTheViewer();
@@ -88,7 +88,7 @@ class MainWindowTest : public QObject {
     void hostedWindowEndsWithoutHeartbeat();
 };
 
-void MainWindowTest::menuIsBuiltFromTheTable() {
+void MainWindowTest::resourcesGiveMenuNamesAndIcon() {
     GuiSession session;
     session.start();
     QVERIFY(dialogScript().unexpected.empty());
@@ -141,6 +141,14 @@ void MainWindowTest::menuIsBuiltFromTheTable() {
     for (int command : {kCmdEditor, kCmdWeOpen, kCmdConstructive, kCmdTooltips})
         QVERIFY(session.window().action(command)->isCheckable());
     QVERIFY(!session.window().action(kCmdNew)->isCheckable());
+
+    // The string table and the icon.
+    QCOMPARE(editor.windowName, std::string("quorlin"));
+    QCOMPARE(editor.className, std::string("QUORLIN"));
+    const QImage icon = session.window().windowIcon().pixmap(32, 32).toImage();
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QCOMPARE(icon.pixelColor(1, 16), QColor(0, 224, 224)); // the window's teal around the card
+    QCOMPARE(icon.pixelColor(10, 10), QColor(255, 255, 255));
 }
 
 void MainWindowTest::editorLayoutPlacesTheControls() {
