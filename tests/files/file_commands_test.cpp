@@ -333,3 +333,29 @@ TEST_F(FileCommands, FailedMergeLeavesTheSystemAsItWas) {
     EXPECT_EQ(editor.copySource, nodeAt("1C"));
     EXPECT_EQ(editor.fileName, "sys.bss");
 }
+
+TEST_F(FileCommands, DialogPathsLongerThanTheStateHoldsAreRefused) {
+    // A cut path would name another file: neither Open nor Save As takes one.
+    openSystem("sys.bss", kSystem);
+    editor.clean = 0;
+    const std::string longPath = (dir / std::string(260, 'n')).string() + ".bss";
+    fake.saveAnswers = {{longPath, "long.bss"}};
+    fake.boxAnswers = {kAnswerOk};
+    EXPECT_FALSE(saveFileAs());
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].caption, "Error");
+    EXPECT_NE(fake.boxes[0].text.find("longer than 255 characters"), std::string::npos) << fake.boxes[0].text;
+    EXPECT_EQ(editor.filePath, (dir / "sys.bss").string());
+    EXPECT_EQ(editor.fileName, "sys.bss");
+    EXPECT_EQ(editor.clean, 0);
+
+    fake.boxes.clear();
+    fake.openAnswers = {{longPath, "long.bss"}};
+    fake.boxAnswers = {kAnswerOk};
+    EXPECT_EQ(openFile(0), 0);
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_NE(fake.boxes[0].text.find("longer than 255 characters"), std::string::npos) << fake.boxes[0].text;
+    EXPECT_EQ(newCommands, 0) << "the open system is not given up for a file that cannot be named";
+    EXPECT_EQ(nodeAt("1C")->description, "Strong");
+    EXPECT_EQ(editor.fileName, "sys.bss");
+}
