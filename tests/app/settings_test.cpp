@@ -406,7 +406,7 @@ TEST_F(Settings, ColourComponentsClampedAndTriplesComplete) {
     loadSettings();
     EXPECT_EQ(colorValues[kColorPass].background, rgb(255, 10, 0));
     EXPECT_EQ(colorValues[kColorPass].foreground, rgb(9, 8, 7));
-    EXPECT_EQ(colorValues[kColorDbl].background, rgb(224, 64, 64)); // PASS_BLUE missing: default kept
+    EXPECT_EQ(colorValues[kColorDbl].background, rgb(224, 64, 64)); // DBL_BLUE missing: default kept
     EXPECT_EQ(colorValues[kColorRdbl].background, rgb(0, 7, 8));    // not a number reads 0
     EXPECT_EQ(colorValues[kColorVul].foreground, rgb(0, 0, 0));     // empty counts as missing
     EXPECT_EQ(colorValues[kColorVul].background, rgb(224, 64, 64));

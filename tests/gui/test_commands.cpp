@@ -10,9 +10,13 @@
 #include "model/visibility.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QWheelEvent>
 
 #include <filesystem>
 #include <fstream>
@@ -407,6 +411,33 @@ void CommandsTest::scrollBarPagesThroughTheList() {
     bar->triggerAction(QAbstractSlider::SliderToMinimum); // the bar's "top" action changes nothing
     QCOMPARE(editor.scrollOffset, 24);
     QCOMPARE(bar->value(), 24);
+    // The wheel over the bar moves nothing: the list and its thumb only move by the five codes.
+    QWheelEvent wheel(QPointF(bar->width() / 2, 100), bar->mapToGlobal(QPointF(bar->width() / 2, 100)),
+                      QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
+    QCOMPARE(editor.scrollOffset, 24);
+    QCOMPARE(bar->value(), 24);
+    // Dragging the thumb moves the list only when it is let go.
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    const QPoint thumb =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(thumb.x(), 60), bar->mapToGlobal(QPointF(thumb.x(), 60)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &drag);
+    QVERIFY(bar->sliderPosition() < 24);
+    QCOMPARE(editor.scrollOffset, 24);
+    const int dropped = bar->sliderPosition();
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(thumb.x(), 60));
+    QCOMPARE(editor.scrollOffset, dropped);
+    QCOMPARE(bar->value(), dropped);
     // New puts the list back at its start.
     FIRE(window, kCmdNew);
     QCOMPARE(editor.scrollOffset, 0);

@@ -534,7 +534,10 @@ bool MainWindow::createScrollBar(const Rect& where) {
             code = 3; // SB_PAGEDOWN
             break;
         case QAbstractSlider::SliderMove:
-            return; // SB_THUMBTRACK: the list waits for the thumb to be released
+            // SB_THUMBTRACK: the list waits for the thumb to be released. A move without a
+            // dragged thumb (the wheel over the bar) is no scroll code at all: the thumb stays.
+            if (!bar->isSliderDown()) bar->setSliderPosition(editor.scrollOffset);
+            return;
         default:
             code = 8; // SB_ENDSCROLL and the rest change nothing
             break;
