@@ -134,6 +134,13 @@ bool applyCallLine(const CallLine& line, int included, int generic) {
         existed = false;
     }
 
+    if (included && line.definesRoot()) {
+        // An included file's root line names its include entry; the open system keeps its
+        // name, summary and definition, which would otherwise be saved into the own file.
+        if (editor.loadingInclude) copyText(editor.loadingInclude->title, line.name, kIncludeTitleLimit);
+        return true;
+    }
+
     node->artificial = line.artificial;
     setOutcomes(node, std::string_view(line.outcomes, kOutcomeCount));
     if (line.definesBid()) {
@@ -144,11 +151,6 @@ bool applyCallLine(const CallLine& line, int included, int generic) {
         }
     }
 
-    if (included && line.definesRoot()) {
-        // An included file's root line names its include entry; the open system keeps its name.
-        if (editor.loadingInclude) copyText(editor.loadingInclude->title, line.name, kIncludeTitleLimit);
-        return true;
-    }
     if (included && existed && line.description.empty()) {
         // An included line without a description leaves the node as it was.
         node->disposition = noted.disposition;
@@ -222,8 +224,10 @@ int readSystemText(std::string_view text, int included, const std::string& name)
                 return 0;
             }
             bool baseCard = lineKind(line) == LineKind::BaseCard;
-            addInclude(includeName(line), baseCard ? 1 : 0);
-            if (baseCard) setText(editor.baseCardName, includeName(line), kBaseCardNameLimit);
+            IncludeEntry* entry = addInclude(includeName(line), baseCard ? 1 : 0);
+            // A base card whose name cannot become an include entry is never loaded; taking it
+            // as the base card anyway would make the next save drop every own call of the file.
+            if (baseCard && entry) setText(editor.baseCardName, includeName(line), kBaseCardNameLimit);
             break;
         }
         case LineKind::Carding:

@@ -155,12 +155,15 @@ TEST_F(Loader, NewCallOfAnIncludedLineTakesThatLinesDefinition) {
 }
 
 TEST_F(Loader, IncludedRootLineTitlesItsEntryAndLeavesTheSystemsName) {
-    file("conventions/stayman.bss", crlf({"*00{Stayman}=NYYYYYYAbout Stayman"}));
+    file("conventions/stayman.bss", crlf({"*00{Stayman}=YNNNNNNAbout Stayman"}));
     std::string top = file("own.bss", crlf({"*00{Demo}=NYYYYYYOur summary", "+stayman.bss"}));
     ASSERT_EQ(loadSystemFile(top, 0), 1);
     EXPECT_STREQ(editor.includeList->title, "Stayman");
     EXPECT_STREQ(editor.root->qualifier, "Demo");
     EXPECT_EQ(editor.root->description, "Our summary");
+    // The convention's root definition does not reach the own root, which is saved.
+    EXPECT_EQ(editor.root->artificial, 0);
+    EXPECT_EQ(std::string(editor.root->outcomes), "YYYYYY");
 }
 
 TEST_F(Loader, BaseCardLinesLoadFromTheDefaultCardsDirectory) {
@@ -175,11 +178,14 @@ TEST_F(Loader, BaseCardLinesLoadFromTheDefaultCardsDirectory) {
     EXPECT_STREQ(editor.includeList->title, "Standard");
     EXPECT_EQ(nodeAt("2C")->origin, 1);
 
+    // A base card name too long for an include entry is never loaded, so it does not make the
+    // system one based on a card: its own calls are still saved.
     newSystem();
-    top = file("long.bss", crlf({"$" + veryLong}));
+    top = file("long.bss", crlf({"*00=NYYYYYY", "001C=NYYYYYY516Own call", "$" + veryLong}));
     ASSERT_EQ(loadSystemFile(top, 0), 1);
-    EXPECT_EQ(editor.baseCardName, veryLong.substr(0, 255));
+    EXPECT_EQ(editor.baseCardName, "");
     EXPECT_EQ(includeCount(), 0);
+    EXPECT_EQ(written(), "*00=NYYYYYY\r\n001C=NYYYYYY516Own call\r\n");
 }
 
 TEST_F(Loader, MissingIncludeEmptiesTheSystemWithBothMessages) {
