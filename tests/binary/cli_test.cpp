@@ -1,4 +1,6 @@
 // The editor binary's command-line modes, run as a user runs them: no display, no window.
+#include "child_process.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,20 +14,11 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kData = VANTREL_TEST_DATA;
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Outcome {
     int status = -1;
@@ -47,22 +40,11 @@ class Cli : public ::testing::Test {
 
     // Runs the editor with `args`, without any display in its environment.
     Outcome run(const std::vector<std::string>& args) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            std::string v = *e;
-            if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-                v.rfind("QT_QPA_PLATFORM=", 0) == 0)
-                continue;
-            env.push_back(v);
-        }
-        std::vector<char*> argv{const_cast<char*>(VANTREL_BINARY)};
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& v : env)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
+        std::vector<std::string> env = environmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+        std::vector<std::string> words{VANTREL_BINARY};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv = nullTerminated(words);
+        std::vector<char*> envp = nullTerminated(env);
 
         std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
         posix_spawn_file_actions_t actions;

@@ -1,6 +1,8 @@
 // Start-up and shutdown of the editor binary, run as a user or the host runs it: on the
 // offscreen platform, in a private data directory, observed through the screenshot and the
 // state file that the binary writes once its start-up is complete.
+#include "child_process.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,8 +17,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,13 +25,6 @@ struct Outcome {
     int status = -1;
     std::string out; // standard output and standard error together
 };
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class EditorStart : public ::testing::Test {
   protected:
@@ -53,26 +46,15 @@ class EditorStart : public ::testing::Test {
     // Runs `program` with `args` in an environment of its own: the offscreen platform, and a
     // configuration home and runtime directory inside the test's directory.
     Outcome run(const std::string& program, const std::vector<std::string>& args) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            std::string v = *e;
-            if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-                v.rfind("QT_QPA_PLATFORM=", 0) == 0 || v.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
-                v.rfind("XDG_RUNTIME_DIR=", 0) == 0)
-                continue;
-            env.push_back(v);
-        }
+        std::vector<std::string> env = environmentWithout(
+            {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"});
         env.push_back("QT_QPA_PLATFORM=offscreen");
         env.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
         env.push_back("XDG_RUNTIME_DIR=" + (dir / "runtime").string());
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& v : env)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
+        std::vector<std::string> words{program};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv = nullTerminated(words);
+        std::vector<char*> envp = nullTerminated(env);
 
         int fds[2];
         if (pipe(fds) != 0) return {};
