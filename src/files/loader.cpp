@@ -98,9 +98,13 @@ struct NotedDefinition {
     char outcomes[kOutcomeCount] = {};
 };
 
+CallLineObserver gCallLineObserver = nullptr;
+
 // Finds or creates the nodes of the line's path and stores its definition. False only when
-// memory ran out.
-bool applyCallLine(const CallLine& line, int included, int generic) {
+// memory ran out. `defined` is the node the line names; `applied` says whether the line's
+// definition was stored in it (an included line can leave an own node as it was).
+bool applyCallLine(const CallLine& line, int included, int generic, CallNode*& defined, bool& applied) {
+    applied = false;
     CallNode* node = editor.root;
     bool existed = false; // the defined node was there before the line
     NotedDefinition noted;
@@ -133,6 +137,7 @@ bool applyCallLine(const CallLine& line, int included, int generic) {
         node = child;
         existed = false;
     }
+    defined = node;
 
     if (included && line.definesRoot()) {
         // An included file's root line names its include entry; the open system keeps its
@@ -163,6 +168,7 @@ bool applyCallLine(const CallLine& line, int included, int generic) {
     }
     decodeText(node->description, line.description);
     if (line.definesRoot()) setQualifier(node, line.name);
+    applied = true;
     return true;
 }
 
@@ -245,10 +251,13 @@ int readSystemText(std::string_view text, int included, const std::string& name)
                 return 0;
             }
             if (call.genericMark) generic = 1;
-            if (!applyCallLine(call, included, generic)) {
+            CallNode* defined = nullptr;
+            bool applied = false;
+            if (!applyCallLine(call, included, generic, defined, applied)) {
                 recordFailure(name, reader.lineNumber(), "out of memory");
                 return 0;
             }
+            if (gCallLineObserver) gCallLineObserver(defined, applied, call, name, reader.lineNumber());
             break;
         }
     }
@@ -313,6 +322,10 @@ int mergeSystemFile(const std::string& path) {
     platform().refreshView();
     platform().invalidateView(true);
     return 0;
+}
+
+void setCallLineObserver(CallLineObserver observer) {
+    gCallLineObserver = observer;
 }
 
 void setDataDirectory(std::string dir) {

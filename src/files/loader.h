@@ -23,6 +23,16 @@ int mergeSystemFile(const std::string& path);
 // Returns 1 when every line was accepted.
 int readSystemText(std::string_view text, int included, const std::string& name);
 
+// Told of every call line a load accepts, after the line was applied: the node the line
+// names, whether the line's definition was stored in it, the parsed line, the file's name as
+// the loader names it (an include by its relative path) and the 1-based line number. The
+// system check uses it to say which line defines a call. nullptr (the default) tells nobody.
+struct CallLine;
+struct CallNode;
+using CallLineObserver = void (*)(CallNode* node, bool applied, const CallLine& line, const std::string& file,
+                                  int lineNumber);
+void setCallLineObserver(CallLineObserver observer);
+
 // The directory that the include paths "conventions/%s" and "convcards/default convcards/%s"
 // rest on; empty (the default) means the working directory.
 void setDataDirectory(std::string dir);
