@@ -58,7 +58,9 @@ std::string impossibility(const CallNode* call, const AuctionState& state) {
     if (call->strain == kCallDouble) {
         if (!opened) return "double with no bid to double";
         if (sameSide(call->seat, state.lastBid->seat)) return "double of partner's " + callName(state.lastBid);
-        if (state.doubled) return "double of " + callName(state.lastBid) + ", which is already doubled";
+        if (state.doubled)
+            return "double of " + callName(state.lastBid) + ", which is already " +
+                   (state.doubled == 1 ? "doubled" : "redoubled");
     } else if (call->strain == kCallRedouble) {
         if (state.doubled == 0) return "redouble without a double";
         if (state.doubled == 2) return "redouble of " + callName(state.lastBid) + ", which is already redoubled";
