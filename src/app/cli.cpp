@@ -1,9 +1,9 @@
 #include "app/cli.h"
 
-#include "app/editor_state.h"
-#include "cards/carding.h"
+#include "model/editor_state.h"
+#include "model/carding.h"
 #include "files/file_commands.h"
-#include "files/include_list.h"
+#include "model/include_list.h"
 #include "files/loader.h"
 #include "model/call_node.h"
 

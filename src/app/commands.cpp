@@ -1,7 +1,8 @@
 #include "app/commands.h"
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
+#include "platform/command_ids.h"
+#include "files/window_title.h"
+#include "model/editor_state.h"
 #include "app/main_window.h"
 #include "cards/card_chooser.h"
 #include "cards/save_card_dialog.h"
@@ -12,6 +13,7 @@
 #include "model/call_node.h"
 #include "model/navigation.h"
 #include "model/visibility.h"
+#include "model/upper_hooks.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -23,7 +25,7 @@ constexpr int kAutomaticPassRound = kLastOfferedRound + 1;
 constexpr int kSelectionChanged = 1;
 
 void hover() {
-    platform().refreshHover();
+    requestRefreshHover();
 }
 void focus() {
     platform().focusMainWindow();
@@ -48,8 +50,8 @@ void filterBoxCommand(int number, int notification) {
         if (selection >= 0) {
             (number == kCmdDealerBox ? editor.dealerFilter : editor.vulFilter) = selection;
             if (editor.current && editor.current != editor.root) rebuildPathUnderFilters();
-            if (!editor.editorMode) platform().refreshView();
-            platform().invalidateView(true);
+            if (!editor.editorMode) requestRefreshView();
+            requestInvalidateView(true);
             focus();
         }
     }
@@ -65,7 +67,7 @@ void useCardCommand() {
 
 void copyCommand() {
     editor.copySource = editor.current;
-    platform().refreshView();
+    requestRefreshView();
     focus();
     hover();
 }
@@ -76,7 +78,7 @@ void pasteCommand() {
     CallNode* source = editor.copySource;
     if (source && source != editor.current && editor.current && isInSubtree(source, editor.root)) {
         pasteContinuations(source, editor.current);
-        platform().invalidateView(true);
+        requestInvalidateView(true);
     }
     focus();
     hover();
@@ -85,7 +87,7 @@ void pasteCommand() {
 void defineCommand() {
     editor.offeredHover = -1;
     editor.auctionHover = -1;
-    platform().invalidateView(true);
+    requestInvalidateView(true);
     showDefineDialog();
     focus();
     hover();
@@ -104,9 +106,9 @@ void constructiveCommand() {
             editor.current = current->parent;
     }
     syncFilters();
-    platform().invalidateView(true);
-    platform().resetScroll();
-    platform().refreshView();
+    requestInvalidateView(true);
+    requestResetScroll();
+    requestRefreshView();
     hover();
 }
 
@@ -150,13 +152,13 @@ void saveAsCommand() {
 
 void tooltipsCommand() {
     editor.tooltips = !editor.tooltips;
-    platform().refreshView();
+    requestRefreshView();
     hover();
 }
 
 void colorsCommand() {
     showColorsDialog();
-    platform().invalidateView(true);
+    requestInvalidateView(true);
 }
 
 void editorCommand() {
@@ -169,8 +171,8 @@ void editorCommand() {
     }
     editor.rootPage = editor.current == editor.root && !editor.editorMode ? 1 : 0;
     applyModeLayout();
-    platform().refreshView();
-    platform().invalidateView(true);
+    requestRefreshView();
+    requestInvalidateView(true);
     hover();
 }
 
@@ -188,35 +190,13 @@ void deleteCommand() {
     // position must still not stay on a freed node.
     if (isInSubtree(editor.current, node)) editor.current = node->parent;
     deleteNode(node);
-    platform().invalidateView(true);
-    platform().refreshView();
+    requestInvalidateView(true);
+    requestRefreshView();
     editor.clean = 0;
     hover();
 }
 
 } // namespace
-
-void updateTitle() {
-    std::string title;
-    if (!editor.hostTitle.empty()) {
-        title = editor.hostTitle;
-        if (editor.root && editor.root->qualifier[0]) {
-            title += " - ";
-            title += editor.root->qualifier;
-        } else {
-            title += " - Untitled Convention Card";
-        }
-    } else {
-        title = "Vantrel";
-        if (!editor.fileName.empty()) {
-            title += " - ";
-            title += editor.fileName;
-        } else {
-            title += " - Untitled bidding system";
-        }
-    }
-    platform().setWindowTitle(cutText(title, 499));
-}
 
 int askToSave() {
     if (editor.clean) return -1;
@@ -239,10 +219,10 @@ bool newCommand() {
     // Freeing the tree also lets go of copySource and every other reference into it.
     freeTree();
     newSystem();
-    platform().invalidateView(true);
+    requestInvalidateView(true);
     updateTitle();
-    platform().resetScroll();
-    platform().refreshView();
+    requestResetScroll();
+    requestRefreshView();
     hover();
     return true;
 }

@@ -1,9 +1,6 @@
 // The command dispatcher of the main window, the four modes, the save question and the title.
 #pragma once
 
-// Sets the main window's title from hostTitle or fileName and the system's name.
-void updateTitle();
-
 // Carries out command `number` of the main window. `control` is the sending control's
 // handle (0 for menus) and `notification` its notification code.
 void onCommand(int number, long long control, int notification);

@@ -1,8 +1,8 @@
 #include "app/main_window.h"
 
-#include "app/command_ids.h"
+#include "platform/command_ids.h"
 #include "app/commands.h"
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 #include "platform/platform.h"
 
 #include <ctime>

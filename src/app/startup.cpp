@@ -1,14 +1,17 @@
 #include "app/startup.h"
 
-#include "app/colors.h"
+#include "model/colors.h"
 #include "app/commands.h"
-#include "app/editor_state.h"
+#include "files/window_title.h"
+#include "model/editor_state.h"
 #include "app/settings.h"
-#include "cards/carding.h"
+#include "cards/card_chooser.h"
+#include "model/carding.h"
 #include "files/loader.h"
 #include "host/host_link.h"
 #include "model/call_node.h"
 #include "model/navigation.h"
+#include "model/upper_hooks.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -75,6 +78,7 @@ bool useDataDirectory(const std::string& dir, std::string& error) {
 }
 
 void initialise(const std::string& commandLine) {
+    installCardScreenHooks();
     // The directory we were started in: a relative path on the command line is taken from
     // there even when the data directory lies elsewhere.
     const std::string startDirectory = dataDirectoryChosen ? directoryBeforeChoice : workingDirectory();
@@ -153,7 +157,7 @@ void handleTemporaryCard() {
     editor.fileName.clear();
     editor.filePath.clear();
     editor.clean = 0;
-    platform().refreshView();
+    requestRefreshView();
     // The title still named the deleted file: show the card as untitled.
     updateTitle();
     platform().messageBox(kTemporaryCardMessage, kCaptionMessage, BoxIcon::Warning, BoxButtons::Ok);

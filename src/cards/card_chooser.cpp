@@ -1,6 +1,7 @@
 #include "cards/card_chooser.h"
 
-#include "app/editor_state.h"
+#include "model/editor_state.h"
+#include "model/upper_hooks.h"
 
 int lookForOtherResult = 0;
 
@@ -20,3 +21,7 @@ void closeConventionsManager(int) {
 void onCardListSelection(int) {}
 
 void freeCardLists() {}
+
+void installCardScreenHooks() {
+    cardScreenHooks.closeConventionsManager = [](bool discard) { closeConventionsManager(discard ? 1 : 0); };
+}

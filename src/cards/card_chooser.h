@@ -14,3 +14,5 @@ void closeConventionsManager(int discard);
 // List box 1124 or 1125 of the chooser reports a changed selection.
 void onCardListSelection(int listBox);
 void freeCardLists();
+// Lets the layers below close the conventions manager (Up and Top do).
+void installCardScreenHooks();

@@ -1,13 +1,14 @@
 #include "files/loader.h"
 
-#include "app/command_ids.h"
-#include "app/commands.h"
-#include "app/editor_state.h"
-#include "files/include_list.h"
+#include "platform/command_ids.h"
+#include "files/window_title.h"
+#include "model/editor_state.h"
+#include "model/include_list.h"
 #include "files/system_format.h"
 #include "files/system_snapshot.h"
 #include "host/host_link.h"
 #include "model/call_node.h"
+#include "model/upper_hooks.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -280,15 +281,15 @@ int loadIncludes() {
 }
 
 void showLoadedSystem() {
-    platform().resetScroll();
+    requestResetScroll();
     if (!editor.editorMode) {
         editor.rootPage = 1;
         editor.constructive = 1;
         editor.weOpen = 1;
         editor.cardView = -1;
     }
-    platform().refreshView();
-    platform().invalidateView(true);
+    requestRefreshView();
+    requestInvalidateView(true);
     notifyOpenFile();
 }
 
@@ -310,8 +311,8 @@ int mergeSystemFile(const std::string& path) {
     restoreSnapshot(snapshot);
     reportFailedLoad();
     updateTitle();
-    platform().refreshView();
-    platform().invalidateView(true);
+    requestRefreshView();
+    requestInvalidateView(true);
     return 0;
 }
 

@@ -3,7 +3,7 @@
 // the include list, the carding agreements, baseCardName, cardingPresent and clean.
 #pragma once
 
-#include "cards/carding.h"
+#include "model/carding.h"
 #include "files/system_format.h"
 
 #include <string>

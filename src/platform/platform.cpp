@@ -5,10 +5,6 @@ namespace {
 // Answers without a window: used by the command-line modes and before the window exists.
 class SilentPlatform final : public Platform {
   public:
-    void refreshView() override {}
-    void resetScroll() override {}
-    void invalidateView(bool) override {}
-    void refreshHover() override {}
     int messageBox(std::string_view, std::string_view, BoxIcon, BoxButtons buttons) override {
         return buttons == BoxButtons::Ok ? kAnswerOk : buttons == BoxButtons::YesNo ? kAnswerNo : kAnswerCancel;
     }

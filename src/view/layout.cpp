@@ -1,8 +1,10 @@
 #include "view/layout.h"
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
+#include "platform/command_ids.h"
+#include "model/editor_state.h"
+#include "model/upper_hooks.h"
 #include "model/visibility.h"
+#include "view/pointer.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -241,4 +243,15 @@ void onVerticalScroll(int code, int thumbPosition) {
     editor.scrollOffset = offset;
     platform().setScrollPos(offset);
     invalidateView(true);
+}
+
+void installViewHooks() {
+    viewHooks.refreshView = refreshView;
+    viewHooks.resetScroll = resetScroll;
+    viewHooks.invalidateView = invalidateView;
+    viewHooks.refreshHover = refreshHover;
+}
+
+void removeViewHooks() {
+    viewHooks = ViewHooks{};
 }

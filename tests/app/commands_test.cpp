@@ -1,7 +1,8 @@
 #include "app/commands.h"
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
+#include "platform/command_ids.h"
+#include "files/window_title.h"
+#include "model/editor_state.h"
 #include "app/main_window.h"
 #include "cards/card_chooser.h"
 #include "files/file_commands.h"

@@ -1,7 +1,7 @@
 #include "files_fixture.h"
 
 #include "files/file_commands.h"
-#include "files/include_list.h"
+#include "model/include_list.h"
 
 #include <csignal>
 #include <cstring>

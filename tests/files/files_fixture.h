@@ -2,9 +2,9 @@
 // platform whose File > New does what the shell's does, and a scratch data directory.
 #pragma once
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
-#include "cards/carding.h"
+#include "platform/command_ids.h"
+#include "model/editor_state.h"
+#include "model/carding.h"
 #include "files/call_path.h"
 #include "files/loader.h"
 #include "model/call_node.h"

@@ -85,3 +85,10 @@ bool loadDialogResource(const QString& name, DialogResource& dialog) {
     }
     return true;
 }
+
+QFont controlFont() {
+    QFont font("Liberation Sans");
+    font.setPixelSize(14);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}

@@ -2,6 +2,7 @@
 // and accelerator table 109, the string table, the icon "QUORLIN_ICON" and dialog templates.
 #pragma once
 
+#include <QFont>
 #include <QIcon>
 #include <QString>
 
@@ -52,3 +53,6 @@ QString loadResourceString(int id);
 QIcon loadResourceIcon(const QString& name);
 // False when there is no template of that name.
 bool loadDialogResource(const QString& name, DialogResource& dialog);
+
+// The font of the controls: the view's small font (Arial -14, semibold; Liberation Sans here).
+QFont controlFont();

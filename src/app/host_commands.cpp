@@ -1,9 +1,10 @@
-#include "host/host_commands.h"
+#include "app/host_commands.h"
 
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 #include "cards/card_chooser.h"
 #include "host/host_link.h"
 #include "host/transport.h"
+#include "model/upper_hooks.h"
 #include "platform/platform.h"
 
 #include <cstdio>
@@ -91,7 +92,7 @@ void runHostCommand(std::string_view record) {
     case kHostShow:
         if (!argument.empty() && argument[0] == 'Y') {
             platform().showMainWindow(true);
-            platform().refreshView();
+            requestRefreshView();
         } else {
             platform().showMainWindow(false);
         }

@@ -1,11 +1,11 @@
-#include "platform/qt/main_window_qt.h"
+#include "app/qt/main_window_qt.h"
 
-#include "app/command_ids.h"
+#include "platform/command_ids.h"
 #include "app/commands.h"
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "host/host_commands.h"
+#include "app/host_commands.h"
 #include "host/host_link.h"
 #include "host/transport.h"
 #include "model/domains.h"
@@ -16,7 +16,7 @@
 #include "platform/text.h"
 #include "view/layout.h"
 #include "view/pointer.h"
-#include "view/qt/paint_view.h"
+#include "view/qt/bidding_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,15 +97,6 @@ Key keyOf(int qtKey) {
     }
 }
 
-int keyStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
-    int keys = 0;
-    if (buttons & Qt::LeftButton) keys |= kPointerLeftButton;
-    if (buttons & Qt::RightButton) keys |= kPointerRightButton;
-    if (modifiers & Qt::ShiftModifier) keys |= kPointerShift;
-    if (modifiers & Qt::ControlModifier) keys |= kPointerControl;
-    return keys;
-}
-
 QMessageBox::Icon qtIcon(BoxIcon icon) {
     switch (icon) {
     case BoxIcon::Warning:
@@ -130,58 +121,6 @@ bool takeChosenPath(const QString& chosenPath, ChosenFile& chosen) {
 
 } // namespace
 
-QFont controlFont() {
-    QFont font("Liberation Sans");
-    font.setPixelSize(14);
-    font.setWeight(QFont::DemiBold);
-    return font;
-}
-
-// ----- the client area
-
-ViewWidget::ViewWidget(QWidget* parent) : QWidget(parent) {
-    setObjectName("view");
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void ViewWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    paintView(painter, {0, 0, width(), height()});
-    if (theWindow) theWindow->paintDone();
-}
-
-void ViewWidget::keyPressEvent(QKeyEvent* event) {
-    onKeyDown(keyOf(event->key()));
-}
-
-void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    onPointerMove(p.x(), p.y(), keyStateOf(event->buttons(), event->modifiers()));
-}
-
-void ViewWidget::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const QPoint p = event->position().toPoint();
-    onButtonDown(p.x(), p.y(), keyStateOf(event->buttons(), event->modifiers()));
-}
-
-void ViewWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const QPoint p = event->position().toPoint();
-    onButtonUp(p.x(), p.y(), keyStateOf(event->buttons(), event->modifiers()));
-}
-
-void ViewWidget::leaveEvent(QEvent*) {
-    // The pointer left the client area for the frame or the menu bar: the capture the view
-    // holds while the pointer is over it ends here.
-    if (editor.captureCount != 0) {
-        platform().releaseMouseCapture();
-        --editor.captureCount;
-    }
-}
-
 // ----- the window
 
 MainWindow::MainWindow() {
@@ -189,7 +128,8 @@ MainWindow::MainWindow() {
     installPlatform(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    m_view = new ViewWidget(this);
+    m_view = new BiddingView(this);
+    installViewHooks();
     setCentralWidget(m_view);
     m_view->setFixedSize(kEditorClientWidth, kEditorClientHeight);
     buildMenu();
@@ -201,6 +141,7 @@ MainWindow::~MainWindow() {
     if (theWindow == this) {
         theWindow = nullptr;
         installPlatform(nullptr);
+        removeViewHooks();
     }
 }
 
@@ -277,7 +218,7 @@ void MainWindow::create() {
     buildControls();
     if (editor.editorMode == 0) applyModeLayout();
     syncFilters();
-    ::refreshView();
+    refreshView();
 
     for (const AcceleratorResource& accelerator : loadAcceleratorResource(109)) {
         auto* shortcut = new QShortcut(QKeySequence(accelerator.key), this);
@@ -307,24 +248,6 @@ QWidget* MainWindow::control(int number) const {
     if (number == kControlScrollBar) return m_scrollBar;
     auto it = m_controls.find(number);
     return it == m_controls.end() ? nullptr : it->second;
-}
-
-// ----- the view's hooks: a destroyed window has nothing left to refresh
-
-void MainWindow::refreshView() {
-    if (!m_destroyed) ::refreshView();
-}
-
-void MainWindow::resetScroll() {
-    if (!m_destroyed) ::resetScroll();
-}
-
-void MainWindow::invalidateView(bool update) {
-    if (!m_destroyed) ::invalidateView(update);
-}
-
-void MainWindow::refreshHover() {
-    if (!m_destroyed) ::refreshHover();
 }
 
 // ----- boxes and dialogs
@@ -582,18 +505,15 @@ Rect MainWindow::clientRect() {
 }
 
 void MainWindow::invalidateRect(const Rect& region) {
-    const QRect r(region.left, region.top, region.width(), region.height());
-    m_pending += r;
-    m_view->update(r);
+    m_view->invalidate(QRect(region.left, region.top, region.width(), region.height()));
 }
 
 void MainWindow::invalidateAll() {
-    m_pending += m_view->rect();
-    m_view->update();
+    m_view->invalidateAll();
 }
 
 void MainWindow::updateWindow() {
-    if (!m_pending.isEmpty() && m_view->isVisible()) m_view->repaint(m_pending);
+    m_view->paintPending();
 }
 
 void MainWindow::resizeMainWindow(int width, int clientHeight) {
@@ -608,6 +528,8 @@ void MainWindow::resizeMainWindow(int width, int clientHeight) {
 void MainWindow::destroyMainWindow() {
     if (m_destroyed) return;
     m_destroyed = true;
+    // A destroyed window has nothing left to refresh.
+    removeViewHooks();
     if (!isMinimized()) {
         editor.windowLeft = x();
         editor.windowTop = y();
@@ -708,7 +630,7 @@ void MainWindow::readHostPort() {
         if (result != ReadResult::Message || m_destroyed) continue;
         if (message.wParam == 1) {
             runHostRecord(message.lParam);
-            if (!m_destroyed) ::refreshHover();
+            if (!m_destroyed) refreshHover();
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "cards/carding.h"
+#include "model/carding.h"
 
 #include <cstring>
 #include <new>
