@@ -4,6 +4,7 @@
 #include "model/editor_state.h"
 #include "model/carding.h"
 #include "files/file_commands.h"
+#include "files/writer.h"
 #include "model/include_list.h"
 #include "files/loader.h"
 #include "model/call_node.h"

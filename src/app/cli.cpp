@@ -3,6 +3,8 @@
 #include "model/editor_state.h"
 #include "model/carding.h"
 #include "files/file_commands.h"
+#include "platform/safe_replace.h"
+#include "files/writer.h"
 #include "model/include_list.h"
 #include "files/loader.h"
 #include "model/call_node.h"

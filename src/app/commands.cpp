@@ -129,7 +129,7 @@ void weOpenCommand() {
 void openOrMergeCommand(int number) {
     if (conventionsManagerShown()) closeConventionsManager(1);
     if (number == kCmdMerge) {
-        openFile(1);
+        openFile(true);
         return;
     }
     // In the host's Work mode File > Open shows the card chooser, unless the chooser itself
@@ -139,7 +139,7 @@ void openOrMergeCommand(int number) {
         return;
     }
     bool forChooser = lookForOtherResult == -1;
-    int loaded = openFile(0);
+    int loaded = openFile(false) ? 1 : 0;
     if (forChooser) lookForOtherResult = loaded;
 }
 

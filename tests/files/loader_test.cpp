@@ -1,6 +1,7 @@
 #include "files_fixture.h"
 
 #include "files/file_commands.h"
+#include "files/writer.h"
 #include "model/include_list.h"
 #include "files/system_format.h"
 
