@@ -121,7 +121,7 @@ int runCommandLineTool(int argc, char** argv) {
     resetEditorState();
     resetCardingAgreements();
     editor.quietLoad = 1; // no window: failures are reported here, not in message boxes
-    setDataDirectory(dataDir);
+    editor.dataDir = dataDir;
 
     int status = 0;
     if (mode == "--check") {
@@ -148,7 +148,7 @@ int runCommandLineTool(int argc, char** argv) {
             status = 1;
         }
     }
-    setDataDirectory({});
+    editor.dataDir.clear();
     resetEditorState();
     return status;
 }

@@ -3,8 +3,6 @@
 #include "model/editor_state.h"
 #include "model/upper_hooks.h"
 
-int lookForOtherResult = 0;
-
 // The chooser and the manager are not built yet: nothing opens, and closing only leaves
 // the card screen.
 void openCardChooser() {}

@@ -21,18 +21,12 @@ namespace {
 
 constexpr const char* kErrorOpeningFile = "Error opening file.";
 
-std::string gDataDirectory;
-LoadFailure gFailure;
-// While a Merge runs, a failed top-level load leaves the system to the Merge, which puts the
-// old one back, instead of sending File > New.
-bool gMerging = false;
-
 // Keeps the first failure of a load: the innermost one, where the fault lies.
 void recordFailure(const std::string& file, int line, std::string reason) {
-    if (!gFailure.reason.empty()) return;
-    gFailure.file = file;
-    gFailure.line = line;
-    gFailure.reason = std::move(reason);
+    if (!editor.loadFailure.reason.empty()) return;
+    editor.loadFailure.file = file;
+    editor.loadFailure.line = line;
+    editor.loadFailure.reason = std::move(reason);
 }
 
 void showError(const std::string& text) {
@@ -173,7 +167,7 @@ int loadFile(const std::string& path, const std::string& name, int included) {
     if (!included) {
         editor.baseCardName.clear();
         editor.cardingPresent = 0;
-        gFailure = LoadFailure{};
+        editor.loadFailure = LoadFailure{};
     }
     int result = 0;
     {
@@ -192,7 +186,7 @@ int loadFile(const std::string& path, const std::string& name, int included) {
     }
 
     if (!result && !included) {
-        if (gMerging) return 0;
+        if (editor.merging) return 0;
         platform().sendCommand(kCmdNew);
         if (isHosted()) notifyOpenFile();
         reportFailedLoad();
@@ -296,13 +290,13 @@ void showLoadedSystem() {
 int mergeSystemFile(const std::string& path) {
     SystemSnapshot snapshot;
     if (!takeSnapshot(snapshot)) {
-        gFailure = LoadFailure{"", 0, "out of memory"};
+        editor.loadFailure = LoadFailure{"", 0, "out of memory"};
         reportFailedLoad();
         return 0;
     }
-    gMerging = true;
+    editor.merging = true;
     int result = loadSystemFile(path, 0);
-    gMerging = false;
+    editor.merging = false;
     if (result) {
         discardSnapshot(snapshot);
         editor.clean = 0; // the open system now differs from every file on disk
@@ -316,25 +310,17 @@ int mergeSystemFile(const std::string& path) {
     return 0;
 }
 
-void setDataDirectory(std::string dir) {
-    gDataDirectory = std::move(dir);
-}
-
-const std::string& dataDirectory() {
-    return gDataDirectory;
-}
-
 std::string includePath(const char* name, int isBaseCard) {
     return std::string(isBaseCard ? "convcards/default convcards/" : "conventions/") + name;
 }
 
 std::string underDataDirectory(const std::string& relative) {
-    if (gDataDirectory.empty()) return relative;
-    std::string path = gDataDirectory;
+    if (editor.dataDir.empty()) return relative;
+    std::string path = editor.dataDir;
     if (path.back() != '/') path += '/';
     return path + relative;
 }
 
 const LoadFailure& lastLoadFailure() {
-    return gFailure;
+    return editor.loadFailure;
 }

@@ -149,9 +149,9 @@ void refreshView() {
     // In the viewer the filter boxes belong to the root's continuation page.
     if (!editorMode && noCardScreen) {
         bool wanted = atRoot() && editor.rootPage == 0;
-        if (platform().isControlVisible(kCmdVulBox) != wanted) {
-            platform().showControl(kCmdVulBox, wanted);
-            platform().showControl(kCmdDealerBox, wanted);
+        if (platform().isControlVisible(kVulBox) != wanted) {
+            platform().showControl(kVulBox, wanted);
+            platform().showControl(kDealerBox, wanted);
             platform().invalidateAll();
         }
     }
@@ -171,8 +171,8 @@ void refreshView() {
         }
         setItem(kCmdConstructive, false);
         if (editor.cardScreen != 2) setItem(kCmdEditor, false);
-        platform().showControl(kCmdDealerBox, false);
-        platform().showControl(kCmdVulBox, false);
+        platform().showControl(kDealerBox, false);
+        platform().showControl(kVulBox, false);
     }
 }
 

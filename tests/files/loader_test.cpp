@@ -23,7 +23,7 @@ std::string written() {
 class Loader : public FilesTest {};
 
 TEST_F(Loader, ExampleFileLoadsToItsTree) {
-    setDataDirectory(kDemoDir.string());
+    editor.dataDir = kDemoDir.string();
     ASSERT_EQ(loadSystemFile((kDemoDir / "demo.bss").string(), 0), 1);
     EXPECT_TRUE(fake.boxes.empty());
 
