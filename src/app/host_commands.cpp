@@ -1,9 +1,9 @@
 #include "app/host_commands.h"
 
-#include "model/editor_state.h"
 #include "cards/card_chooser.h"
 #include "host/host_link.h"
 #include "host/transport.h"
+#include "model/editor_state.h"
 #include "model/upper_hooks.h"
 #include "platform/platform.h"
 
@@ -35,7 +35,8 @@ void openHostLink() {
         return;
     }
     editor.hostBlockOpen = true;
-    if (!mapSharedBlock(editor.hostBlock, error)) reportLinkFailure("Could not map view of file (%d).\n", error);
+    if (!mapSharedBlock(editor.hostBlock, error))
+        reportLinkFailure("Could not map view of file (%d).\n", error);
 }
 
 void closeHostLink() {

@@ -1,14 +1,14 @@
 #include "files/loader.h"
 
-#include "platform/command_ids.h"
-#include "files/window_title.h"
-#include "model/editor_state.h"
-#include "model/include_list.h"
 #include "files/system_format.h"
 #include "files/system_snapshot.h"
+#include "files/window_title.h"
 #include "host/host_link.h"
 #include "model/call_node.h"
+#include "model/editor_state.h"
+#include "model/include_list.h"
 #include "model/upper_hooks.h"
+#include "platform/command_ids.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 

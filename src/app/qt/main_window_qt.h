@@ -16,7 +16,6 @@
 #include <functional>
 #include <map>
 
-
 class QAction;
 class QComboBox;
 class QPushButton;
@@ -99,6 +98,8 @@ class MainWindow : public QMainWindow, public Platform {
     void buildControls();
     void runCommand(int number, long long control, int notification);
     void readHostPort();
+    // The open (forSaving false) or save file dialog, or its scripted answer in tests.
+    bool chooseFile(bool forSaving, std::string_view startDir, ChosenFile& chosen);
     void fitToClient(int width, int height);
 
     BiddingView* m_view = nullptr;
