@@ -15,7 +15,8 @@
 // Commands. Words are separated by blanks; "double quotes" keep blanks in a word, and in
 // them \t \r \n \\ \" and \xNN stand for those bytes. Each command that sends a record puts
 // it alone in the block as record 1, posts it and waits up to two seconds for its answer.
-//   close                 1  close the editor (in mode 2 unsaved changes go to the temporary card)
+//   close                 1  close the editor (in mode 2 unsaved changes go to the temporary card),
+//                            then wait for it to end
 //   show | hide           2  show or hide the main window
 //   open PATH             3  open a system file (a relative PATH is taken from here)
 //   new                   4  empty system
@@ -380,6 +381,11 @@ void idle(Simulator& s, int ms) {
     }
 }
 
+void waitForEnd(Simulator& s) {
+    while (!s.ended && Clock::now() < s.deadline)
+        idle(s, 100);
+}
+
 void burst(Simulator& s, int count, const std::string& argument) {
     std::string block;
     for (int i = 1; i <= count; ++i) {
@@ -415,6 +421,7 @@ bool runStep(Simulator& s, const std::string& step) {
     auto number = [&](std::size_t i) { return i < w.size() ? std::atoll(w[i].c_str()) : 0; };
     if (verb == "close") {
         sendRecord(s, 1, "");
+        waitForEnd(s);
     } else if (verb == "show" || verb == "hide") {
         sendRecord(s, 2, verb == "show" ? "Y" : "N");
     } else if (verb == "open" && w.size() == 2) {
@@ -453,8 +460,7 @@ bool runStep(Simulator& s, const std::string& step) {
     } else if (verb == "wait" && w.size() == 2) {
         idle(s, static_cast<int>(number(1)));
     } else if (verb == "exit") {
-        while (!s.ended && Clock::now() < s.deadline)
-            idle(s, 100);
+        waitForEnd(s);
     } else {
         std::fprintf(stderr, "host_simulator: unknown command: %s\n", step.c_str());
         return false;

@@ -57,6 +57,7 @@ bool writeStateFile(const std::string& path, MainWindow& window) {
         << "clean=" << editor.clean << "\n"
         << "systemName=" << (editor.root ? editor.root->qualifier : "") << "\n"
         << "current=" << (editor.current ? callPath(editor.current) : std::string()) << "\n"
+        << "visible=" << (window.isVisible() ? 1 : 0) << "\n"
         << "client=" << client.width() << "x" << client.height() << "\n"
         << "aboutBoxes=" << dialogScript().aboutBoxesShown << "\n"
         << "hostTitle=" << editor.hostTitle << "\n"
