@@ -1,12 +1,13 @@
 #include "host/call_lookup.h"
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
-#include "files/include_list.h"
 #include "host/host_link.h"
 #include "model/call_node.h"
+#include "model/editor_state.h"
+#include "model/include_list.h"
 #include "model/navigation.h"
+#include "model/upper_hooks.h"
 #include "model/visibility.h"
+#include "platform/command_ids.h"
 #include "platform/platform.h"
 
 #include <array>
@@ -42,7 +43,7 @@ bool isUndefined(const CallNode* node) {
 
 // Follows the auction under its own conditions, then under ever wider ones, until a call
 // other than the root is found. The digits of the pair tried last stay in `auction`.
-CallNode* followWithWiderConditions(std::string& auction, int create) {
+CallNode* followWithWiderConditions(std::string& auction, bool create) {
     CallNode* node = followAuction(auction, create, 0);
     // A text without its two digits does not depend on them.
     if (auction.size() < 2) return node;
@@ -66,16 +67,16 @@ void showFoundCall(CallNode* node) {
     editor.constructive = 0;
     if (node->parent) platform().sendCommand(kCmdUp);
     editor.weOpen = node->weOpen;
-    editor.rootPage = 0;
-    editor.cardView = node->weOpen ? 2 : 1;
+    editor.rootPage = kRootPageBidding;
+    editor.cardView = node->weOpen ? kCardViewOffensiveBidding : kCardViewDefensiveBidding;
     if (editor.editorMode) {
         editor.vulFilter = node->vulCondition;
         editor.dealerFilter = node->dealerCondition;
     }
     syncFilters();
-    platform().refreshView();
-    platform().resetScroll();
-    platform().invalidateView(false);
+    requestRefreshView();
+    requestResetScroll();
+    requestInvalidateView(false);
 }
 
 } // namespace
@@ -91,14 +92,14 @@ std::string hostCallAnswer(std::string_view hostChars, const CallNode* node) {
     if (node->qualifier[0]) {
         answer += kFieldSeparator;
         answer += node->qualifier;
-    } else if (node->origin == 1 && node->includeEntry) {
+    } else if (node->origin == kOriginIncluded && node->includeEntry) {
         answer += kFieldSeparator;
         answer += node->includeEntry->title;
     }
     return answer;
 }
 
-void lookUpHostCall(std::string_view argument, int show) {
+void lookUpHostCall(std::string_view argument, bool show) {
     const int keptWeOpen = editor.weOpen;
     editor.weOpen = 1;
     if (!argument.empty() && argument[0] == '*') {

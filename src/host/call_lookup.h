@@ -23,9 +23,9 @@
 
 struct CallNode;
 
-// Looks the auction of `argument` up; `show` 0 describes the call, 1 moves the editor to the
-// position before it. The host gets exactly one answer, through sendToHost.
-void lookUpHostCall(std::string_view argument, int show);
+// Looks the auction of `argument` up; `show` false describes the call, true moves the editor to
+// the position before it. The host gets exactly one answer, through sendToHost.
+void lookUpHostCall(std::string_view argument, bool show);
 
 // The answer record for `node` after the two host characters; empty when the call has no
 // definition (no agreement, lengths 0 to 8, not artificial, no description).

@@ -1,12 +1,12 @@
 #include "app/qt/editor_main.h"
 
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 #include "app/startup.h"
 #include "files/call_path.h"
 #include "host/card_directories.h"
 #include "host/transport.h"
 #include "platform/qt/dialog_script.h"
-#include "platform/qt/main_window_qt.h"
+#include "app/qt/main_window_qt.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/text.h"
 
@@ -61,8 +61,8 @@ bool writeStateFile(const std::string& path, MainWindow& window) {
         << "client=" << client.width() << "x" << client.height() << "\n"
         << "aboutBoxes=" << dialogScript().aboutBoxesShown << "\n"
         << "hostTitle=" << editor.hostTitle << "\n"
-        << "defaultCardDirectory=" << cardDirectories[0] << "\n"
-        << "ownCardDirectory=" << cardDirectories[1] << "\n";
+        << "defaultCardDirectory=" << editor.cardDirectories[0] << "\n"
+        << "ownCardDirectory=" << editor.cardDirectories[1] << "\n";
     for (const ShownBoxRecord& box : dialogScript().shownBoxes)
         out << "box=" << box.caption << ": " << oneLine(box.text) << "\n";
     out.flush();

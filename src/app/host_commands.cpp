@@ -1,9 +1,9 @@
-#include "host/host_commands.h"
+#include "app/host_commands.h"
 
-#include "app/command_ids.h"
 #include "app/commands.h"
-#include "app/editor_state.h"
+#include "files/window_title.h"
 #include "app/startup.h"
+#include "model/editor_state.h"
 #include "cards/card_chooser.h"
 #include "files/file_commands.h"
 #include "files/loader.h"
@@ -11,6 +11,8 @@
 #include "host/card_directories.h"
 #include "host/host_link.h"
 #include "host/transport.h"
+#include "model/upper_hooks.h"
+#include "platform/command_ids.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -18,9 +20,6 @@
 #include <ctime>
 
 namespace {
-
-SharedBlock block;
-bool blockOpen = false; // the object is open (its view may still be missing)
 
 constexpr char kRecordSeparator = 0x01;
 
@@ -49,7 +48,7 @@ void reportLinkFailure(const char* format, int error) {
 // start in the Work mode picks it up. Nothing is saved without a '/' after the directory's
 // first character. A failed write is not reported: nothing may hold up the close.
 void saveTemporaryCard() {
-    const std::string& directory = cardDirectories[0];
+    const std::string& directory = editor.cardDirectories[0];
     const std::size_t slash = directory.rfind('/');
     if (slash == std::string::npos || slash == 0) return;
     const std::string path = directory.substr(0, slash + 1) + kTemporaryCardName;
@@ -84,23 +83,23 @@ void openForHost(std::string_view argument) {
 
 void openHostLink() {
     int error = 0;
-    if (!openSharedBlock(editor.hostMode, block, error)) {
+    if (!openSharedBlock(editor.hostMode, editor.hostBlock, error)) {
         reportLinkFailure("Could not open file mapping object (%d).\n", error);
         return;
     }
-    blockOpen = true;
-    if (!mapSharedBlock(block, error)) reportLinkFailure("Could not map view of file (%d).\n", error);
+    editor.hostBlockOpen = true;
+    if (!mapSharedBlock(editor.hostBlock, error)) reportLinkFailure("Could not map view of file (%d).\n", error);
 }
 
 void closeHostLink() {
-    closeSharedBlock(block);
-    blockOpen = false;
+    closeSharedBlock(editor.hostBlock);
+    editor.hostBlockOpen = false;
     freeCardLists();
     platform().stopWindowTimer(1);
 }
 
 bool isHostLinkOpen() {
-    return blockOpen && block.view;
+    return editor.hostBlockOpen && editor.hostBlock.view;
 }
 
 bool pickHostRecord(std::string_view text, long long number, std::string_view& record) {
@@ -121,13 +120,13 @@ bool pickHostRecord(std::string_view text, long long number, std::string_view& r
 }
 
 void runHostRecord(long long number) {
-    if (!blockOpen) openHostLink();
-    if (!block.view) {
+    if (!editor.hostBlockOpen) openHostLink();
+    if (!editor.hostBlock.view) {
         closeHostLink();
         platform().destroyMainWindow();
         return;
     }
-    const std::string text = sharedBlockText(block);
+    const std::string text = sharedBlockText(editor.hostBlock);
     std::string_view record;
     if (pickHostRecord(text, number, record)) runHostCommand(record);
 }
@@ -144,7 +143,7 @@ void runHostCommand(std::string_view record) {
     case kHostShow:
         if (!argument.empty() && argument[0] == 'Y') {
             platform().showMainWindow(true);
-            platform().refreshView();
+            requestRefreshView();
         } else {
             platform().showMainWindow(false);
         }
@@ -160,13 +159,13 @@ void runHostCommand(std::string_view record) {
             platform().postCommand(kCmdEditor);
         break;
     case kHostDescribeCall:
-        lookUpHostCall(argument, 0);
+        lookUpHostCall(argument, false);
         return; // answered by the lookup
     case kHostShowCall:
         closeCardChooser();
         // Up, which moves the editor before the shown call, would only leave the manager.
-        if (editor.cardScreen == 2) closeConventionsManager(0);
-        lookUpHostCall(argument, 1);
+        if (editor.cardScreen == kCardScreenConventions) closeConventionsManager(0);
+        lookUpHostCall(argument, true);
         return;
     case kHostTitle:
         if (editor.hostMode == 2) {
