@@ -170,7 +170,10 @@ bool loadFile(const std::string& path, const std::string& name, bool included) {
         editor.loadFailure = LoadFailure{};
     }
     int result = 0;
-    {
+    if (!included && path.size() > static_cast<std::size_t>(kPathLimit)) {
+        // The file names could not hold it, and a cut path would name another file.
+        recordFailure(name, 0, "the path is longer than " + std::to_string(kPathLimit) + " bytes");
+    } else {
         std::string text;
         if (readWholeFile(path, text)) {
             result = readSystemText(text, included, name);
