@@ -79,12 +79,11 @@ bool readWholeFile(const std::string& path, std::string& out) {
 // filters, so a filter set while loading would make a second node beside one it hides and
 // the tree would depend on what the user happened to be looking at.
 CallNode* findLoadedChild(const CallNode* parent, const CallToken& token, const CallLine& line, int generic) {
-    for (CallNode* c = parent->firstChild; c; c = c->nextSibling) {
-        if (c->level != token.level || c->strain != token.strain) continue;
+    ChildCandidates candidates(parent, token.level, token.strain, token.qualifier);
+    while (CallNode* c = candidates.next()) {
         if (c->generic == 0 && c->weOpen != line.weOpen) continue;
         if (c->generic != generic) continue;
         if (c->dealerCondition != line.dealer || c->vulCondition != line.vul) continue;
-        if (!equalsIgnoringCase(token.qualifier, c->qualifier)) continue;
         return c;
     }
     return nullptr;
