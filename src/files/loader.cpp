@@ -3,6 +3,7 @@
 #include "app/command_ids.h"
 #include "app/commands.h"
 #include "app/editor_state.h"
+#include "files/file_line_reader.h"
 #include "files/include_list.h"
 #include "files/system_format.h"
 #include "files/system_snapshot.h"
@@ -12,6 +13,7 @@
 #include "platform/text.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,31 +50,17 @@ void reportFailedLoad() {
     if (!editor.quietLoad && (!isHosted() || editor.hostMode == 2)) showError(kErrorOpeningFile);
 }
 
-// Reads a whole regular file; false when it cannot be opened or read (a directory or a
-// device is no system file).
-bool readWholeFile(const std::string& path, std::string& out) {
+// Opens a regular file for reading; -1 when it cannot be opened (a directory or a device is
+// no system file).
+int openSystemFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        return -1;
     }
-    out.clear();
-    out.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
+    return fd;
 }
 
 // The loader looks a node up by the line's own keys only. findChild also applies the viewer's
@@ -165,50 +153,14 @@ bool applyCallLine(const CallLine& line, int included, int generic) {
     return true;
 }
 
-// One file: read it, then (top-level) its includes. `name` is the path as the user sees it;
-// `path` is where it is opened.
-int loadFile(const std::string& path, const std::string& name, int included) {
-    if (!included) {
-        editor.baseCardName.clear();
-        editor.cardingPresent = 0;
-        gFailure = LoadFailure{};
-    }
-    int result = 0;
-    {
-        std::string text;
-        if (readWholeFile(path, text)) {
-            result = readSystemText(text, included, name);
-        } else {
-            reportMissingFile("File not found: " + name);
-        }
-    }
-    if (result && !included) result = loadIncludes();
-    // Paths with ~ (backup and temporary files) are never taken as a system.
-    if (name.find('~') != std::string::npos && result) {
-        recordFailure(name, 0, "a path that contains ~ is not loaded");
-        result = 0;
-    }
-
-    if (!result && !included) {
-        if (gMerging) return 0;
-        platform().sendCommand(kCmdNew);
-        if (isHosted()) notifyOpenFile();
-        reportFailedLoad();
-        return 0;
-    }
-    updateTitle();
-    return result;
-}
-
-} // namespace
-
-int readSystemText(std::string_view text, int included, const std::string& name) {
+// The lines of one file into the tree: what a load does between opening the file and loading
+// its includes. `Reader` is LineReader or FileLineReader.
+template <typename Reader> int readLines(Reader& reader, int included, const std::string& name) {
     if (!editor.root) newSystem();
     if (!editor.root) {
         recordFailure(name, 0, "out of memory");
         return 0;
     }
-    LineReader reader(text);
     CallLine call;
     CardingLine cardingLine;
     int generic = 0; // set by the first '?' line, kept for the rest of the file
@@ -252,6 +204,53 @@ int readSystemText(std::string_view text, int included, const std::string& name)
         }
     }
     return 1;
+}
+
+// One file: read it, then (top-level) its includes. `name` is the path as the user sees it;
+// `path` is where it is opened.
+int loadFile(const std::string& path, const std::string& name, int included) {
+    if (!included) {
+        editor.baseCardName.clear();
+        editor.cardingPresent = 0;
+        gFailure = LoadFailure{};
+    }
+    int result = 0;
+    int fd = openSystemFile(path);
+    if (fd >= 0) {
+        // The file is read a block at a time: its text is never held beside the tree.
+        FileLineReader reader(fd);
+        result = readLines(reader, included, name);
+        if (result && reader.error()) {
+            recordFailure(name, 0, std::string("cannot read the file: ") + std::strerror(reader.error()));
+            result = 0;
+        }
+        ::close(fd);
+    } else {
+        reportMissingFile("File not found: " + name);
+    }
+    if (result && !included) result = loadIncludes();
+    // Paths with ~ (backup and temporary files) are never taken as a system.
+    if (name.find('~') != std::string::npos && result) {
+        recordFailure(name, 0, "a path that contains ~ is not loaded");
+        result = 0;
+    }
+
+    if (!result && !included) {
+        if (gMerging) return 0;
+        platform().sendCommand(kCmdNew);
+        if (isHosted()) notifyOpenFile();
+        reportFailedLoad();
+        return 0;
+    }
+    updateTitle();
+    return result;
+}
+
+} // namespace
+
+int readSystemText(std::string_view text, int included, const std::string& name) {
+    LineReader reader(text);
+    return readLines(reader, included, name);
 }
 
 int loadSystemFile(const std::string& path, int included) {
