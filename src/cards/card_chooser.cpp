@@ -1,8 +1,7 @@
 #include "cards/card_chooser.h"
 
-#include "app/editor_state.h"
-
-int lookForOtherResult = 0;
+#include "model/editor_state.h"
+#include "model/upper_hooks.h"
 
 // The chooser and the manager are not built yet: nothing opens, and closing only leaves
 // the card screen.
@@ -20,3 +19,7 @@ void closeConventionsManager(int) {
 void onCardListSelection(int) {}
 
 void freeCardLists() {}
+
+void installCardScreenHooks() {
+    cardScreenHooks.closeConventionsManager = [](bool discard) { closeConventionsManager(discard ? 1 : 0); };
+}
