@@ -8,11 +8,11 @@
 void openCardChooser() {}
 
 void closeCardChooser() {
-    if (editor.cardScreen == 1) editor.cardScreen = 0;
+    if (editor.cardScreen == kCardScreenChooser) editor.cardScreen = kCardScreenNone;
 }
 
 void closeConventionsManager(int) {
-    if (editor.cardScreen == 2) editor.cardScreen = 0;
+    if (editor.cardScreen == kCardScreenConventions) editor.cardScreen = kCardScreenNone;
 }
 
 // The chooser's list boxes do not exist yet.

@@ -1,4 +1,5 @@
-// The convention card chooser (cardScreen 1) and the conventions manager (cardScreen 2).
+// The convention card chooser (kCardScreenChooser) and the conventions manager
+// (kCardScreenConventions).
 // Until the chooser is built these only close what is shown.
 #pragma once
 

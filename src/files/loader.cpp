@@ -82,7 +82,7 @@ struct NotedDefinition {
 
 // Finds or creates the nodes of the line's path and stores its definition. False only when
 // memory ran out.
-bool applyCallLine(const CallLine& line, int included, int generic) {
+bool applyCallLine(const CallLine& line, bool included, bool generic) {
     CallNode* node = editor.root;
     bool existed = false; // the defined node was there before the line
     NotedDefinition noted;
@@ -108,7 +108,7 @@ bool applyCallLine(const CallLine& line, int included, int generic) {
         def.seat = nextSeat(node);
         def.qualifier = token.qualifier;
         def.weOpen = line.weOpen;
-        def.origin = included ? 1 : 0;
+        def.origin = included ? kOriginIncluded : kOriginOwn;
         def.generic = generic;
         CallNode* child = createNode(node, def);
         if (!child) return false;
@@ -140,7 +140,7 @@ bool applyCallLine(const CallLine& line, int included, int generic) {
         node->maxLength = noted.maxLength;
         node->artificial = noted.artificial;
         setOutcomes(node, std::string_view(noted.outcomes, kOutcomeCount));
-        if (node->origin == 0) node->origin = 2;
+        if (node->origin == kOriginOwn) node->origin = kOriginOwnAlsoIncluded;
         return true;
     }
     decodeText(node->description, line.description);
@@ -150,7 +150,7 @@ bool applyCallLine(const CallLine& line, int included, int generic) {
 
 // The lines of one file into the tree: what a load does between opening the file and loading
 // its includes. `Reader` is LineReader or FileLineReader.
-template <typename Reader> int readLines(Reader& reader, int included, const std::string& name) {
+template <typename Reader> bool readLines(Reader& reader, bool included, const std::string& name) {
     if (!editor.root) newSystem();
     if (!editor.root) {
         recordFailure(name, 0, "out of memory");
@@ -203,7 +203,7 @@ template <typename Reader> int readLines(Reader& reader, int included, const std
 
 // One file: read it, then (top-level) its includes. `name` is the path as the user sees it;
 // `path` is where it is opened.
-int loadFile(const std::string& path, const std::string& name, int included) {
+bool loadFile(const std::string& path, const std::string& name, bool included) {
     if (!included) {
         editor.baseCardName.clear();
         editor.cardingPresent = 0;
@@ -243,16 +243,16 @@ int loadFile(const std::string& path, const std::string& name, int included) {
 
 } // namespace
 
-int readSystemText(std::string_view text, int included, const std::string& name) {
+bool readSystemText(std::string_view text, bool included, const std::string& name) {
     LineReader reader(text);
     return readLines(reader, included, name);
 }
 
-int loadSystemFile(const std::string& path, int included) {
+bool loadSystemFile(const std::string& path, bool included) {
     return loadFile(path, path, included);
 }
 
-int loadIncludes() {
+bool loadIncludes() {
     int result = 1;
     for (IncludeEntry* e = editor.includeList; e; e = e->next) {
         editor.loadingInclude = e;
@@ -275,17 +275,17 @@ int loadIncludes() {
 void showLoadedSystem() {
     requestResetScroll();
     if (!editor.editorMode) {
-        editor.rootPage = 1;
+        editor.rootPage = kRootPageCardSummary;
         editor.constructive = 1;
         editor.weOpen = 1;
-        editor.cardView = -1;
+        editor.cardView = kCardViewNone;
     }
     requestRefreshView();
     requestInvalidateView(true);
     notifyOpenFile();
 }
 
-int mergeSystemFile(const std::string& path) {
+bool mergeSystemFile(const std::string& path) {
     SystemSnapshot snapshot;
     if (!takeSnapshot(snapshot)) {
         editor.loadFailure = LoadFailure{"", 0, "out of memory"};
@@ -293,7 +293,7 @@ int mergeSystemFile(const std::string& path) {
         return 0;
     }
     editor.merging = true;
-    int result = loadSystemFile(path, 0);
+    int result = loadSystemFile(path, false);
     editor.merging = false;
     if (result) {
         discardSnapshot(snapshot);
