@@ -210,8 +210,11 @@ bool loadFile(const std::string& path, const std::string& name, bool included) {
         editor.loadFailure = LoadFailure{};
     }
     int result = 0;
-    int fd = openSystemFile(path);
-    if (fd >= 0) {
+    int fd = -1;
+    if (!included && path.size() > static_cast<std::size_t>(kPathLimit)) {
+        // The file names could not hold it, and a cut path would name another file.
+        recordFailure(name, 0, "the path is longer than " + std::to_string(kPathLimit) + " bytes");
+    } else if ((fd = openSystemFile(path)) >= 0) {
         // The file is read a block at a time: its text is never held beside the tree.
         FileLineReader reader(fd);
         result = readLines(reader, included, name);

@@ -127,6 +127,9 @@ struct EditorState {
     // Host link.
     std::time_t lastHeartbeat = 0;
     std::string hostTitle;
+    // The card directories the host names: 0 the default convention cards, 1 the player's own
+    // cards; at most kCardDirectoryLimit bytes each, empty until the host names them.
+    std::string cardDirectories[2];
 
     // Define dialog.
     CallNode* defineNode = nullptr;
