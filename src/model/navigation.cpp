@@ -278,14 +278,12 @@ void rebuildPathUnderFilters() {
     for (CallNode* original = firstMarkedChild(editor.root); original;
          original = firstMarkedChild(original)) {
         CallNode* copy = nullptr;
-        for (CallNode* c = copyParent->firstChild; c; c = c->nextSibling) {
-            if (c->strain == original->strain && c->level == original->level &&
-                equalsIgnoringCase(c->qualifier, original->qualifier) &&
-                c->vulCondition == editor.vulFilter && c->dealerCondition == editor.dealerFilter &&
-                c->weOpen == editor.weOpen) {
-                copy = c;
-                break;
-            }
+        {
+            ChildCandidates candidates(copyParent, original->level, original->strain, original->qualifier);
+            while ((copy = candidates.next()))
+                if (copy->vulCondition == editor.vulFilter && copy->dealerCondition == editor.dealerFilter &&
+                    copy->weOpen == editor.weOpen)
+                    break;
         }
         if (!copy) {
             // An undefined copy of the call, made for the filters: the same call, side,
