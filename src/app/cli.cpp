@@ -1,12 +1,14 @@
 #include "app/cli.h"
 
-#include "app/editor_state.h"
 #include "book/book_commands.h"
-#include "cards/carding.h"
 #include "files/file_commands.h"
-#include "files/include_list.h"
 #include "files/loader.h"
+#include "files/writer.h"
 #include "model/call_node.h"
+#include "model/carding.h"
+#include "model/editor_state.h"
+#include "model/include_list.h"
+#include "platform/safe_replace.h"
 
 #include <cstdio>
 #include <string>
@@ -81,7 +83,7 @@ std::string failureText(const std::string& file) {
 bool loadFresh(const std::string& path) {
     newSystem();
     editor.clean = 1;
-    return loadSystemFile(path, 0) != 0;
+    return loadSystemFile(path, false);
 }
 
 int usageError(std::string_view message) {
@@ -139,7 +141,7 @@ int runCommandLineTool(int argc, char** argv) {
     resetEditorState();
     resetCardingAgreements();
     editor.quietLoad = 1; // no window: failures are reported here, not in message boxes
-    setDataDirectory(dataDir);
+    editor.dataDir = dataDir;
 
     int status = 0;
     if (mode == "--book") {
@@ -170,7 +172,7 @@ int runCommandLineTool(int argc, char** argv) {
             status = 1;
         }
     }
-    setDataDirectory({});
+    editor.dataDir.clear();
     resetEditorState();
     return status;
 }

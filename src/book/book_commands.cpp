@@ -1,10 +1,10 @@
 #include "book/book_commands.h"
 
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 #include "book/book_html.h"
 #include "book/line_sources.h"
 #include "book/lint.h"
-#include "files/file_commands.h"
+#include "platform/safe_replace.h"
 #include "files/loader.h"
 #include "model/call_node.h"
 #include "platform/text.h"
@@ -40,7 +40,7 @@ std::string loadFailureLine(const std::string& system) {
 bool loadFresh(const std::string& path) {
     newSystem();
     editor.clean = 1;
-    return loadSystemFile(path, 0) != 0;
+    return loadSystemFile(path, false);
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 #include "book/call_text.h"
 #include "book/carding_summary.h"
 #include "book/html_text.h"
-#include "app/editor_state.h"
-#include "cards/carding.h"
-#include "files/include_list.h"
+#include "model/editor_state.h"
+#include "model/carding.h"
+#include "model/include_list.h"
 #include "model/call_node.h"
 #include "platform/text.h"
 
@@ -194,7 +194,7 @@ class BookWriter {
     }
 
     bool inScope(const CallNode* node, const Scope& scope) const {
-        bool included = node->origin == 1 && node->includeEntry && isListed(node->includeEntry);
+        bool included = node->origin == kOriginIncluded && node->includeEntry && isListed(node->includeEntry);
         return scope.entry ? included && node->includeEntry == scope.entry : !included;
     }
 

@@ -1,6 +1,6 @@
 #include "book/carding_summary.h"
 
-#include "cards/carding.h"
+#include "model/carding.h"
 
 #include <cstring>
 

@@ -1,17 +1,20 @@
 #include "files/loader.h"
 
-#include "app/command_ids.h"
-#include "app/commands.h"
-#include "app/editor_state.h"
-#include "files/include_list.h"
+#include "files/file_line_reader.h"
 #include "files/system_format.h"
 #include "files/system_snapshot.h"
+#include "files/window_title.h"
 #include "host/host_link.h"
 #include "model/call_node.h"
+#include "model/editor_state.h"
+#include "model/include_list.h"
+#include "model/upper_hooks.h"
+#include "platform/command_ids.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,18 +23,12 @@ namespace {
 
 constexpr const char* kErrorOpeningFile = "Error opening file.";
 
-std::string gDataDirectory;
-LoadFailure gFailure;
-// While a Merge runs, a failed top-level load leaves the system to the Merge, which puts the
-// old one back, instead of sending File > New.
-bool gMerging = false;
-
 // Keeps the first failure of a load: the innermost one, where the fault lies.
 void recordFailure(const std::string& file, int line, std::string reason) {
-    if (!gFailure.reason.empty()) return;
-    gFailure.file = file;
-    gFailure.line = line;
-    gFailure.reason = std::move(reason);
+    if (!editor.loadFailure.reason.empty()) return;
+    editor.loadFailure.file = file;
+    editor.loadFailure.line = line;
+    editor.loadFailure.reason = std::move(reason);
 }
 
 void showError(const std::string& text) {
@@ -48,43 +45,28 @@ void reportFailedLoad() {
     if (!editor.quietLoad && (!isHosted() || editor.hostMode == 2)) showError(kErrorOpeningFile);
 }
 
-// Reads a whole regular file; false when it cannot be opened or read (a directory or a
-// device is no system file).
-bool readWholeFile(const std::string& path, std::string& out) {
+// Opens a regular file for reading; -1 when it cannot be opened (a directory or a device is
+// no system file).
+int openSystemFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        return -1;
     }
-    out.clear();
-    out.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
+    return fd;
 }
 
 // The loader looks a node up by the line's own keys only. findChild also applies the viewer's
 // filters, so a filter set while loading would make a second node beside one it hides and
 // the tree would depend on what the user happened to be looking at.
 CallNode* findLoadedChild(const CallNode* parent, const CallToken& token, const CallLine& line, int generic) {
-    for (CallNode* c = parent->firstChild; c; c = c->nextSibling) {
-        if (c->level != token.level || c->strain != token.strain) continue;
+    ChildCandidates candidates(parent, token.level, token.strain, token.qualifier);
+    while (CallNode* c = candidates.next()) {
         if (c->generic == 0 && c->weOpen != line.weOpen) continue;
         if (c->generic != generic) continue;
         if (c->dealerCondition != line.dealer || c->vulCondition != line.vul) continue;
-        if (!equalsIgnoringCase(token.qualifier, c->qualifier)) continue;
         return c;
     }
     return nullptr;
@@ -103,7 +85,7 @@ CallLineObserver gCallLineObserver = nullptr;
 // Finds or creates the nodes of the line's path and stores its definition. False only when
 // memory ran out. `defined` is the node the line names; `applied` says whether the line's
 // definition was stored in it (an included line can leave an own node as it was).
-bool applyCallLine(const CallLine& line, int included, int generic, CallNode*& defined, bool& applied) {
+bool applyCallLine(const CallLine& line, bool included, bool generic, CallNode*& defined, bool& applied) {
     applied = false;
     CallNode* node = editor.root;
     bool existed = false; // the defined node was there before the line
@@ -130,7 +112,7 @@ bool applyCallLine(const CallLine& line, int included, int generic, CallNode*& d
         def.seat = nextSeat(node);
         def.qualifier = token.qualifier;
         def.weOpen = line.weOpen;
-        def.origin = included ? 1 : 0;
+        def.origin = included ? kOriginIncluded : kOriginOwn;
         def.generic = generic;
         CallNode* child = createNode(node, def);
         if (!child) return false;
@@ -163,7 +145,7 @@ bool applyCallLine(const CallLine& line, int included, int generic, CallNode*& d
         node->maxLength = noted.maxLength;
         node->artificial = noted.artificial;
         setOutcomes(node, std::string_view(noted.outcomes, kOutcomeCount));
-        if (node->origin == 0) node->origin = 2;
+        if (node->origin == kOriginOwn) node->origin = kOriginOwnAlsoIncluded;
         return true;
     }
     decodeText(node->description, line.description);
@@ -172,50 +154,14 @@ bool applyCallLine(const CallLine& line, int included, int generic, CallNode*& d
     return true;
 }
 
-// One file: read it, then (top-level) its includes. `name` is the path as the user sees it;
-// `path` is where it is opened.
-int loadFile(const std::string& path, const std::string& name, int included) {
-    if (!included) {
-        editor.baseCardName.clear();
-        editor.cardingPresent = 0;
-        gFailure = LoadFailure{};
-    }
-    int result = 0;
-    {
-        std::string text;
-        if (readWholeFile(path, text)) {
-            result = readSystemText(text, included, name);
-        } else {
-            reportMissingFile("File not found: " + name);
-        }
-    }
-    if (result && !included) result = loadIncludes();
-    // Paths with ~ (backup and temporary files) are never taken as a system.
-    if (name.find('~') != std::string::npos && result) {
-        recordFailure(name, 0, "a path that contains ~ is not loaded");
-        result = 0;
-    }
-
-    if (!result && !included) {
-        if (gMerging) return 0;
-        platform().sendCommand(kCmdNew);
-        if (isHosted()) notifyOpenFile();
-        reportFailedLoad();
-        return 0;
-    }
-    updateTitle();
-    return result;
-}
-
-} // namespace
-
-int readSystemText(std::string_view text, int included, const std::string& name) {
+// The lines of one file into the tree: what a load does between opening the file and loading
+// its includes. `Reader` is LineReader or FileLineReader.
+template <typename Reader> bool readLines(Reader& reader, bool included, const std::string& name) {
     if (!editor.root) newSystem();
     if (!editor.root) {
         recordFailure(name, 0, "out of memory");
         return 0;
     }
-    LineReader reader(text);
     CallLine call;
     CardingLine cardingLine;
     int generic = 0; // set by the first '?' line, kept for the rest of the file
@@ -264,11 +210,61 @@ int readSystemText(std::string_view text, int included, const std::string& name)
     return 1;
 }
 
-int loadSystemFile(const std::string& path, int included) {
+// One file: read it, then (top-level) its includes. `name` is the path as the user sees it;
+// `path` is where it is opened.
+bool loadFile(const std::string& path, const std::string& name, bool included) {
+    if (!included) {
+        editor.baseCardName.clear();
+        editor.cardingPresent = 0;
+        editor.loadFailure = LoadFailure{};
+    }
+    int result = 0;
+    int fd = -1;
+    if (!included && path.size() > static_cast<std::size_t>(kPathLimit)) {
+        // The file names could not hold it, and a cut path would name another file.
+        recordFailure(name, 0, "the path is longer than " + std::to_string(kPathLimit) + " bytes");
+    } else if ((fd = openSystemFile(path)) >= 0) {
+        // The file is read a block at a time: its text is never held beside the tree.
+        FileLineReader reader(fd);
+        result = readLines(reader, included, name);
+        if (result && reader.error()) {
+            recordFailure(name, 0, std::string("cannot read the file: ") + std::strerror(reader.error()));
+            result = 0;
+        }
+        ::close(fd);
+    } else {
+        reportMissingFile("File not found: " + name);
+    }
+    if (result && !included) result = loadIncludes();
+    // Paths with ~ (backup and temporary files) are never taken as a system.
+    if (name.find('~') != std::string::npos && result) {
+        recordFailure(name, 0, "a path that contains ~ is not loaded");
+        result = 0;
+    }
+
+    if (!result && !included) {
+        if (editor.merging) return 0;
+        platform().sendCommand(kCmdNew);
+        if (isHosted()) notifyOpenFile();
+        reportFailedLoad();
+        return 0;
+    }
+    updateTitle();
+    return result;
+}
+
+} // namespace
+
+bool readSystemText(std::string_view text, bool included, const std::string& name) {
+    LineReader reader(text);
+    return readLines(reader, included, name);
+}
+
+bool loadSystemFile(const std::string& path, bool included) {
     return loadFile(path, path, included);
 }
 
-int loadIncludes() {
+bool loadIncludes() {
     int result = 1;
     for (IncludeEntry* e = editor.includeList; e; e = e->next) {
         editor.loadingInclude = e;
@@ -289,28 +285,28 @@ int loadIncludes() {
 }
 
 void showLoadedSystem() {
-    platform().resetScroll();
+    requestResetScroll();
     if (!editor.editorMode) {
-        editor.rootPage = 1;
+        editor.rootPage = kRootPageCardSummary;
         editor.constructive = 1;
         editor.weOpen = 1;
-        editor.cardView = -1;
+        editor.cardView = kCardViewNone;
     }
-    platform().refreshView();
-    platform().invalidateView(true);
+    requestRefreshView();
+    requestInvalidateView(true);
     notifyOpenFile();
 }
 
-int mergeSystemFile(const std::string& path) {
+bool mergeSystemFile(const std::string& path) {
     SystemSnapshot snapshot;
     if (!takeSnapshot(snapshot)) {
-        gFailure = LoadFailure{"", 0, "out of memory"};
+        editor.loadFailure = LoadFailure{"", 0, "out of memory"};
         reportFailedLoad();
         return 0;
     }
-    gMerging = true;
-    int result = loadSystemFile(path, 0);
-    gMerging = false;
+    editor.merging = true;
+    int result = loadSystemFile(path, false);
+    editor.merging = false;
     if (result) {
         discardSnapshot(snapshot);
         editor.clean = 0; // the open system now differs from every file on disk
@@ -319,8 +315,8 @@ int mergeSystemFile(const std::string& path) {
     restoreSnapshot(snapshot);
     reportFailedLoad();
     updateTitle();
-    platform().refreshView();
-    platform().invalidateView(true);
+    requestRefreshView();
+    requestInvalidateView(true);
     return 0;
 }
 
@@ -328,25 +324,17 @@ void setCallLineObserver(CallLineObserver observer) {
     gCallLineObserver = observer;
 }
 
-void setDataDirectory(std::string dir) {
-    gDataDirectory = std::move(dir);
-}
-
-const std::string& dataDirectory() {
-    return gDataDirectory;
-}
-
 std::string includePath(const char* name, int isBaseCard) {
     return std::string(isBaseCard ? "convcards/default convcards/" : "conventions/") + name;
 }
 
 std::string underDataDirectory(const std::string& relative) {
-    if (gDataDirectory.empty()) return relative;
-    std::string path = gDataDirectory;
+    if (editor.dataDir.empty()) return relative;
+    std::string path = editor.dataDir;
     if (path.back() != '/') path += '/';
     return path + relative;
 }
 
 const LoadFailure& lastLoadFailure() {
-    return gFailure;
+    return editor.loadFailure;
 }

@@ -3,8 +3,9 @@
 // the include list, the carding agreements, baseCardName, cardingPresent and clean.
 #pragma once
 
-#include "cards/carding.h"
 #include "files/system_format.h"
+#include "model/carding.h"
+#include "model/editor_state.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "model/navigation.h"
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
-#include "cards/card_chooser.h"
 #include "model/call_node.h"
+#include "model/editor_state.h"
+#include "model/upper_hooks.h"
 #include "model/visibility.h"
+#include "platform/command_ids.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -15,11 +15,11 @@ namespace {
 
 // The refresh that ends Up, Down, Top and Bottom.
 void refreshAfterMove() {
-    platform().resetScroll();
-    platform().refreshView();
-    platform().invalidateView(true);
+    requestResetScroll();
+    requestRefreshView();
+    requestInvalidateView(true);
     platform().focusMainWindow();
-    platform().refreshHover();
+    requestRefreshHover();
 }
 
 CallNode* firstMarkedChild(const CallNode* node) {
@@ -179,12 +179,13 @@ void makeOfferedCall(int index) {
         }
     }
 
-    platform().refreshView();
-    platform().resetScroll();
-    platform().invalidateView(false);
+    requestRefreshView();
+    requestResetScroll();
+    requestInvalidateView(false);
 
     const CallNode* now = editor.current;
-    if (made && mayDefine && now->origin != 1 && (now->parent->isRoot() || now->parent->origin == 0))
+    if (made && mayDefine && now->origin != kOriginIncluded &&
+        (now->parent->isRoot() || now->parent->origin == kOriginOwn))
         platform().sendCommand(kCmdDefine);
 }
 
@@ -199,18 +200,18 @@ void goToAuctionCall(int round, int seat) {
     syncFilters();
     makeAutomaticPass();
 
-    if (editor.current == start && start->origin != 1) {
+    if (editor.current == start && start->origin != kOriginIncluded) {
         platform().sendCommand(kCmdDefine);
-        platform().refreshView();
+        requestRefreshView();
     } else {
-        platform().resetScroll();
-        platform().refreshView();
+        requestResetScroll();
+        requestRefreshView();
     }
 }
 
 void goUp() {
-    if (editor.cardScreen == 2) {
-        closeConventionsManager(0);
+    if (editor.cardScreen == kCardScreenConventions) {
+        requestCloseConventionsManager(false);
         return;
     }
     if (!editor.current) return;
@@ -220,7 +221,7 @@ void goUp() {
             syncFilters();
             if (editor.current->isRoot()) break;
         } else {
-            if (!editor.editorMode) editor.rootPage = 1;
+            if (!editor.editorMode) editor.rootPage = kRootPageCardSummary;
             break;
         }
     }
@@ -228,8 +229,8 @@ void goUp() {
 }
 
 void goDown() {
-    if (editor.rootPage == 1) {
-        editor.rootPage = editor.cardView != 0 ? 0 : 2;
+    if (editor.rootPage == kRootPageCardSummary) {
+        editor.rootPage = editor.cardView != kCardViewCarding ? 0 : 2;
     } else if (editor.current) {
         for (int step = 0; step < 1 + editor.constructive; ++step) {
             if (CallNode* next = firstMarkedChild(editor.current)) editor.current = next;
@@ -240,21 +241,21 @@ void goDown() {
 }
 
 void goTop() {
-    if (editor.cardScreen == 2) {
-        closeConventionsManager(0);
+    if (editor.cardScreen == kCardScreenConventions) {
+        requestCloseConventionsManager(false);
         return;
     }
     editor.current = editor.root;
-    if (!editor.editorMode) editor.rootPage = 1;
+    if (!editor.editorMode) editor.rootPage = kRootPageCardSummary;
     refreshAfterMove();
 }
 
 void goBottom() {
     CallNode* current = editor.current;
-    if (current && current->isRoot() && !editor.editorMode && editor.cardView == 0) {
-        editor.rootPage = 2;
+    if (current && current->isRoot() && !editor.editorMode && editor.cardView == kCardViewCarding) {
+        editor.rootPage = kRootPageCarding;
     } else if (current) {
-        editor.rootPage = 0;
+        editor.rootPage = kRootPageBidding;
         for (CallNode* n = current; n;) {
             if (n->onPath) {
                 editor.current = n;
@@ -273,53 +274,52 @@ void rebuildPathUnderFilters() {
     if (!editor.current || !editor.root) return;
     editor.clean = 0;
 
-    CallNode* w = editor.root;
-    for (CallNode* o = firstMarkedChild(editor.root); o; o = firstMarkedChild(o)) {
+    CallNode* copyParent = editor.root; // where the path under the new filters has reached
+    for (CallNode* original = firstMarkedChild(editor.root); original;
+         original = firstMarkedChild(original)) {
         CallNode* copy = nullptr;
-        for (CallNode* c = w->firstChild; c; c = c->nextSibling) {
-            if (c->strain == o->strain && c->level == o->level &&
-                equalsIgnoringCase(c->qualifier, o->qualifier) && c->vulCondition == editor.vulFilter &&
-                c->dealerCondition == editor.dealerFilter && c->weOpen == editor.weOpen) {
-                copy = c;
-                break;
-            }
+        {
+            ChildCandidates candidates(copyParent, original->level, original->strain, original->qualifier);
+            while ((copy = candidates.next()))
+                if (copy->vulCondition == editor.vulFilter && copy->dealerCondition == editor.dealerFilter &&
+                    copy->weOpen == editor.weOpen)
+                    break;
         }
         if (!copy) {
-            CallDefinition def;
-            def.level = o->level;
-            def.strain = o->strain;
+            // An undefined copy of the call, made for the filters: the same call, side,
+            // qualifier, artificial mark and outcomes, but no meaning of its own yet. It keeps
+            // the qualifier it was looked for by, so that changing the filters back and forth
+            // finds it again instead of making another.
+            CallDefinition def = definitionOf(original);
             def.vulCondition = editor.vulFilter;
             def.dealerCondition = editor.dealerFilter;
-            def.round = o->round;
-            def.seat = o->seat;
-            // The copy keeps the qualifier it was looked for by, so that changing the filters
-            // back and forth finds it again instead of making another.
-            def.qualifier = o->qualifier;
-            def.weOpen = o->weOpen;
-            def.artificial = o->artificial;
-            def.outcomes = std::string_view(o->outcomes, kOutcomeCount);
-            copy = createNode(w, def);
+            def.disposition = 0;
+            def.maxLength = kNoUpperLength;
+            def.minLength = 0;
+            def.description = {};
+            def.generic = 0;
+            copy = createNode(copyParent, def);
             // Without memory the rebuild stops; the position stays where it was.
             if (!copy) return;
         }
-        // The copy becomes the way down from w: marks left on its siblings by earlier paths
+        // The copy becomes the way down from copyParent: marks left on its siblings by earlier paths
         // would otherwise come first and lead the auction elsewhere.
-        for (CallNode* c = w->firstChild; c; c = c->nextSibling)
-            if (c != copy && c != o) c->onPath = 0;
+        for (CallNode* c = copyParent->firstChild; c; c = c->nextSibling)
+            if (c != copy && c != original) c->onPath = 0;
         copy->onPath = 1;
         // A node that already fits the filters is its own copy and keeps its mark.
-        if (copy != o) o->onPath = 0;
-        w = copy;
-        if (o == editor.current) break;
+        if (copy != original) original->onPath = 0;
+        copyParent = copy;
+        if (original == editor.current) break;
     }
 
-    editor.current = w;
-    platform().resetScroll();
+    editor.current = copyParent;
+    requestResetScroll();
     syncFilters();
-    platform().refreshView();
+    requestRefreshView();
 }
 
-CallNode* followAuction(std::string_view text, int create, int generic) {
+CallNode* followAuction(std::string_view text, bool create, bool generic) {
     if (text.size() < 4) {
         if (generic) return nullptr;
         return create ? editor.root : editor.current;
@@ -396,7 +396,7 @@ CallNode* followAuctionTail(std::string_view text, int weOpen) {
     for (std::size_t pos = start; pos < text.size(); pos = skipCall(text, skipCall(text, pos))) {
         attempt.assign(conditions);
         attempt.append(text.substr(pos));
-        if (CallNode* node = followAuction(attempt, 0, 1)) return node;
+        if (CallNode* node = followAuction(attempt, false, true)) return node;
     }
     return nullptr;
 }

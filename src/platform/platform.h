@@ -53,12 +53,6 @@ class Platform {
   public:
     virtual ~Platform() = default;
 
-    // The view: menu and control states, repaint, hover.
-    virtual void refreshView() = 0;
-    virtual void resetScroll() = 0;
-    virtual void invalidateView(bool update) = 0;
-    virtual void refreshHover() = 0;
-
     // A modal message box owned by the main window; returns kAnswerOk/Yes/No/Cancel.
     virtual int messageBox(std::string_view text, std::string_view caption, BoxIcon icon,
                            BoxButtons buttons) = 0;
@@ -103,7 +97,7 @@ class Platform {
     // The main window's client area and repainting.
     virtual Rect clientRect() = 0;
     virtual void invalidateRect(const Rect& region) = 0; // without erasing
-    virtual void invalidateAll() = 0;                     // the whole client area, erased
+    virtual void invalidateAll() = 0;                    // the whole client area, erased
     virtual void updateWindow() = 0;
 
     // The main window itself.

@@ -2,10 +2,10 @@
 // A system is written as the lines of its file; the expected findings are the lines the
 // check prints for it ("LINE: error: TEXT"), so the wording, the auction and the line that
 // defines the call are all part of each case.
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 #include "book/line_sources.h"
 #include "book/lint.h"
-#include "cards/carding.h"
+#include "model/carding.h"
 #include "files/loader.h"
 #include "model/call_node.h"
 #include "support/fake_platform.h"
@@ -44,7 +44,7 @@ class LintTest : public ::testing::Test {
         std::string text;
         for (const std::string& l : lines) text += l + "\r\n";
         startRecording(sources);
-        ASSERT_EQ(readSystemText(text, name == "sys.bss" ? 0 : 1, name), 1) << lastLoadFailure().reason;
+        ASSERT_TRUE(readSystemText(text, name != "sys.bss", name)) << lastLoadFailure().reason;
         stopRecording();
     }
 

@@ -2,6 +2,7 @@
 
 #include "model/call_node.h"
 #include "model/visibility.h"
+#include "platform/command_ids.h"
 
 #include <cstring>
 

@@ -1,6 +1,7 @@
 #include "model_fixture.h"
 
 #include "model/visibility.h"
+#include "platform/command_ids.h"
 
 class Visibility : public ModelTest {
   protected:

@@ -1,7 +1,7 @@
 #include "book/qt/book_pdf.h"
 
 #include "book/book_html.h"
-#include "files/file_commands.h"
+#include "platform/safe_replace.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>

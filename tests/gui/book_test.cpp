@@ -1,10 +1,10 @@
 // The system book read back as a reader's tools read it: the HTML through an XML parser into
 // a tree of elements (the book is well-formed XHTML), the PDF through pdfinfo and pdftotext.
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 #include "book/book_html.h"
 #include "book/qt/book_pdf.h"
-#include "cards/carding.h"
-#include "files/include_list.h"
+#include "model/carding.h"
+#include "model/include_list.h"
 #include "files/loader.h"
 #include "model/call_node.h"
 #include "support/fake_platform.h"
@@ -17,9 +17,6 @@
 
 #include <fstream>
 #include <memory>
-
-// Qt's keyword macro would eat the carding record's field of that name.
-#undef signals
 
 namespace {
 
@@ -133,7 +130,7 @@ QString firstLine(const QString& text) {
 
 class BookTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void init();
     void cleanup();
     void exampleBookHasChaptersAuctionsAndSymbols();
@@ -161,15 +158,14 @@ void BookTest::init() {
 }
 
 void BookTest::cleanup() {
-    setDataDirectory({});
     resetEditorState();
     fake_.reset();
 }
 
 bool BookTest::load(const std::string& path, const std::string& dataDir) {
-    setDataDirectory(dataDir);
+    editor.dataDir = dataDir;
     newSystem();
-    return loadSystemFile(path, 0) == 1;
+    return loadSystemFile(path, false);
 }
 
 std::string BookTest::writeSystem(const std::string& name, const std::string& text) {
@@ -445,4 +441,4 @@ void BookTest::pdfOfTheExampleHasOnePagePerChapter() {
 }
 
 QTEST_MAIN(BookTest)
-#include "test_book.moc"
+#include "book_test.moc"

@@ -3,11 +3,12 @@
 // scroll bar of the continuation list.
 #include "support/gui_session.h"
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
 #include "app/ini_file.h"
 #include "model/call_node.h"
+#include "model/editor_state.h"
 #include "model/visibility.h"
+#include "platform/command_ids.h"
+#include "view/layout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,7 +68,7 @@ const int kButtons[] = {kCmdDefine, kCmdTop, kCmdUp, kCmdDown, kCmdBottom, kCmdC
 
 class CommandsTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void movingCommandsFromMenuAndButtons();
     void fileCommands();
     void copyAndPaste();
@@ -184,7 +185,7 @@ void CommandsTest::copyAndPaste() {
     FIRE(window, kCmdDown);
     FIRE(window, kCmdCopy);
     editor.current = child(editor.root, 1, 4);
-    window.refreshView();
+    refreshView();
     FIRE(window, kCmdPaste);
     QCOMPARE(editor.current->firstChild, nullptr);
 }
@@ -264,7 +265,7 @@ void CommandsTest::itemStates() {
         FIRE(window, kCmdEditor);
     } else if (state == "card screen") {
         editor.cardScreen = 1;
-        window.refreshView();
+        refreshView();
     }
     for (int command : kItems) {
         QString why;
@@ -445,4 +446,4 @@ void CommandsTest::scrollBarPagesThroughTheList() {
 }
 
 QTEST_MAIN(CommandsTest)
-#include "test_commands.moc"
+#include "commands_test.moc"

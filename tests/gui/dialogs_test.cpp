@@ -18,7 +18,7 @@ Q_DECLARE_METATYPE(BoxIcon)
 
 class DialogsTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void messageBoxAnswersWithTheButtonChosen_data();
     void messageBoxAnswersWithTheButtonChosen();
     void scriptedBoxWithoutAnAnswerIsRecordedNotShown();
@@ -180,4 +180,4 @@ void DialogsTest::templateDialogEndsWithOkOrCancelAndHandsOnOtherButtons() {
 }
 
 QTEST_MAIN(DialogsTest)
-#include "test_dialogs.moc"
+#include "dialogs_test.moc"
