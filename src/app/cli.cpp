@@ -65,7 +65,7 @@ std::string failureText(const std::string& file) {
 bool loadFresh(const std::string& path) {
     newSystem();
     editor.clean = 1;
-    return loadSystemFile(path, 0) != 0;
+    return loadSystemFile(path, false);
 }
 
 int usageError(std::string_view message) {
@@ -121,7 +121,7 @@ int runCommandLineTool(int argc, char** argv) {
     resetEditorState();
     resetCardingAgreements();
     editor.quietLoad = 1; // no window: failures are reported here, not in message boxes
-    setDataDirectory(dataDir);
+    editor.dataDir = dataDir;
 
     int status = 0;
     if (mode == "--check") {
@@ -157,7 +157,7 @@ int runCommandLineTool(int argc, char** argv) {
             }
         }
     }
-    setDataDirectory({});
+    editor.dataDir.clear();
     resetEditorState();
     return status;
 }

@@ -32,7 +32,7 @@ void focus() {
 }
 
 bool conventionsManagerShown() {
-    return editor.cardScreen == 2;
+    return editor.cardScreen == kCardScreenConventions;
 }
 
 void exitCommand() {
@@ -48,7 +48,7 @@ void filterBoxCommand(int number, int notification) {
     if (notification == kSelectionChanged) {
         int selection = platform().comboSelection(number);
         if (selection >= 0) {
-            (number == kCmdDealerBox ? editor.dealerFilter : editor.vulFilter) = selection;
+            (number == kDealerBox ? editor.dealerFilter : editor.vulFilter) = selection;
             if (editor.current && editor.current != editor.root) rebuildPathUnderFilters();
             if (!editor.editorMode) requestRefreshView();
             requestInvalidateView(true);
@@ -134,13 +134,13 @@ void openOrMergeCommand(int number) {
     }
     // In the host's Work mode File > Open shows the card chooser, unless the chooser itself
     // asked for the file dialog ("Look for Other Convention Cards"); it then gets the result.
-    if (isHosted() && editor.hostMode == 2 && lookForOtherResult != -1) {
+    if (isHosted() && editor.hostMode == 2 && editor.lookForOtherResult != -1) {
         openCardChooser();
         return;
     }
-    bool forChooser = lookForOtherResult == -1;
+    bool forChooser = editor.lookForOtherResult == -1;
     int loaded = openFile(false) ? 1 : 0;
-    if (forChooser) lookForOtherResult = loaded;
+    if (forChooser) editor.lookForOtherResult = loaded;
 }
 
 void saveAsCommand() {
@@ -169,7 +169,7 @@ void editorCommand() {
         platform().destroyScrollBar();
         editor.scrollBar = false;
     }
-    editor.rootPage = editor.current == editor.root && !editor.editorMode ? 1 : 0;
+    editor.rootPage = editor.current == editor.root && !editor.editorMode ? kRootPageCardSummary : kRootPageBidding;
     applyModeLayout();
     requestRefreshView();
     requestInvalidateView(true);
@@ -227,78 +227,65 @@ bool newCommand() {
     return true;
 }
 
+namespace {
+
+// The command table: every command of the main window with its menu item, accelerators, button
+// and key. The menu bar, the buttons, the keyboard table and the dispatch are all built from it.
+// Menu items appear in the table's order under their menu's title.
+const Command kCommands[] = {
+    {kCmdNew, "&File", "&New", 0, {}, {}, Key::Other, KeyGate::Button, [](int, int) { newCommand(); }},
+    {kCmdOpen, "&File", "&Open...", 0, {}, {}, Key::Other, KeyGate::Button, [](int number, int) { openOrMergeCommand(number); }},
+    {kCmdSave, "&File", "&Save", 0, {}, {}, Key::Other, KeyGate::Button, [](int, int) { save(); }},
+    {kCmdSaveAs, "&File", "Save &As...", 0, {}, {}, Key::Other, KeyGate::Button, [](int, int) { saveAsCommand(); }},
+    {kCmdMerge, "&File", "&Merge...", 0, {}, {}, Key::Other, KeyGate::Button, [](int number, int) { openOrMergeCommand(number); }},
+    {kCmdExit, "&File", "E&xit", 0, {}, {}, Key::Other, KeyGate::Button, [](int, int) { exitCommand(); }},
+    {kCmdDelete, "&Edit", "&Delete", 0, {}, {}, Key::Delete, KeyGate::MenuItem, [](int, int) { deleteCommand(); }},
+    {kCmdCopy, "&Edit", "&Copy", 0, {}, {"Copy", 285, 57}, Key::Other, KeyGate::Button, [](int, int) { copyCommand(); }},
+    {kCmdPaste, "&Edit", "&Paste", 0, {}, {"Paste", 342, 59}, Key::Other, KeyGate::Button, [](int, int) { pasteCommand(); }},
+    {kCmdEditor, "&Settings", "&Editor", kItemChecked, {}, {}, Key::Other, KeyGate::Button, [](int, int) { editorCommand(); }},
+    {kCmdWeOpen, "&Settings", "&We open", kItemChecked, {}, {}, Key::Other, KeyGate::Button, [](int, int) { weOpenCommand(); }},
+    {kCmdConstructive, "&Settings", "&Constructive", kItemChecked, {}, {}, Key::Other, KeyGate::Button,
+     [](int, int) { constructiveCommand(); }},
+    {kCmdTooltips, "&Settings", "&Tooltips", kItemChecked, {}, {}, Key::Other, KeyGate::Button, [](int, int) { tooltipsCommand(); }},
+    {kCmdColors, "&Settings", "Colors...", 0, {}, {}, Key::Other, KeyGate::Button, [](int, int) { colorsCommand(); }},
+    {kCmdTop, "&Actions", "&Top", 0, {}, {"Top", 57, 57}, Key::Home, KeyGate::MenuItem, [](int, int) { goTop(); }},
+    {kCmdUp, "&Actions", "&Up", 0, {}, {"Up", 114, 57}, Key::Up, KeyGate::Button, [](int, int) { goUp(); }},
+    {kCmdDown, "&Actions", "&Down", 0, {}, {"Down", 171, 57}, Key::Down, KeyGate::Button, [](int, int) { goDown(); }},
+    {kCmdBottom, "&Actions", "&Bottom", 0, {}, {"Bottom", 228, 57}, Key::End, KeyGate::MenuItem, [](int, int) { goBottom(); }},
+    {kCmdDefine, "&Actions", "D&efine", kItemSeparatorBefore, {}, {"Define", 0, 57}, Key::Enter, KeyGate::Button,
+     [](int, int) { defineCommand(); }},
+    {kCmdHelp, "&Help", "&Help", kItemGrayed, {}, {}, Key::Other, KeyGate::Button, [](int, int) {}},
+    {kCmdAbout, "&Help", "&About Vantrel...", 0, {"Alt+?", "Alt+/"}, {}, Key::Other, KeyGate::Button,
+     [](int, int) { platform().showAboutBox(); }},
+    // Controls that report to the main window like commands.
+    {kDealerBox, nullptr, nullptr, 0, {}, {}, Key::Other, KeyGate::Button,
+     [](int number, int notification) { filterBoxCommand(number, notification); }},
+    {kVulBox, nullptr, nullptr, 0, {}, {}, Key::Other, KeyGate::Button,
+     [](int number, int notification) { filterBoxCommand(number, notification); }},
+    {kCmdCardList1, nullptr, nullptr, 0, {}, {}, Key::Other, KeyGate::Button,
+     [](int number, int notification) {
+         if (notification == kSelectionChanged) onCardListSelection(number);
+     }},
+    {kCmdCardList2, nullptr, nullptr, 0, {}, {}, Key::Other, KeyGate::Button,
+     [](int number, int notification) {
+         if (notification == kSelectionChanged) onCardListSelection(number);
+     }},
+    {kCmdUseCard, nullptr, nullptr, 0, {}, {}, Key::Other, KeyGate::Button, [](int, int) { useCardCommand(); }},
+};
+
+} // namespace
+
+std::span<const Command> commandTable() {
+    return kCommands;
+}
+
+const Command* findCommand(int number) {
+    for (const Command& command : kCommands)
+        if (command.number == number) return &command;
+    return nullptr;
+}
+
 void onCommand(int number, long long control, int notification) {
-    switch (number) {
-    case kCmdAbout:
-        platform().showAboutBox();
-        break;
-    case kCmdExit:
-        exitCommand();
-        break;
-    case kCmdDealerBox:
-    case kCmdVulBox:
-        filterBoxCommand(number, notification);
-        break;
-    case kCmdCardList1:
-    case kCmdCardList2:
-        if (notification == kSelectionChanged) onCardListSelection(number);
-        break;
-    case kCmdUseCard:
-        useCardCommand();
-        break;
-    case kCmdCopy:
-        copyCommand();
-        break;
-    case kCmdPaste:
-        pasteCommand();
-        break;
-    case kCmdUp:
-        goUp();
-        break;
-    case kCmdDown:
-        goDown();
-        break;
-    case kCmdDefine:
-        defineCommand();
-        break;
-    case kCmdConstructive:
-        constructiveCommand();
-        break;
-    case kCmdWeOpen:
-        weOpenCommand();
-        break;
-    case kCmdTop:
-        goTop();
-        break;
-    case kCmdNew:
-        newCommand();
-        break;
-    case kCmdOpen:
-    case kCmdMerge:
-        openOrMergeCommand(number);
-        break;
-    case kCmdSave:
-        save();
-        break;
-    case kCmdSaveAs:
-        saveAsCommand();
-        break;
-    case kCmdBottom:
-        goBottom();
-        break;
-    case kCmdTooltips:
-        tooltipsCommand();
-        break;
-    case kCmdColors:
-        colorsCommand();
-        break;
-    case kCmdEditor:
-        editorCommand();
-        break;
-    case kCmdDelete:
-        deleteCommand();
-        break;
-    default:
-        break; // Help and unknown numbers do nothing
-    }
+    // Unknown numbers do nothing.
+    if (const Command* command = findCommand(number)) command->run(number, notification);
 }

@@ -22,11 +22,6 @@
 
 namespace {
 
-// Set by useDataDirectory: the working directory is then already the data directory, and the
-// directory we were started in is remembered. The next start-up uses the choice up.
-bool dataDirectoryChosen = false;
-std::string directoryBeforeChoice;
-
 std::string workingDirectory() {
     char buffer[4096];
     return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
@@ -72,8 +67,8 @@ bool useDataDirectory(const std::string& dir, std::string& error) {
         error = "cannot use the data directory " + dir;
         return false;
     }
-    if (!dataDirectoryChosen) directoryBeforeChoice = before;
-    dataDirectoryChosen = true;
+    if (!editor.dataDirectoryChosen) editor.startDirectory = before;
+    editor.dataDirectoryChosen = true;
     return true;
 }
 
@@ -81,16 +76,16 @@ void initialise(const std::string& commandLine) {
     installCardScreenHooks();
     // The directory we were started in: a relative path on the command line is taken from
     // there even when the data directory lies elsewhere.
-    const std::string startDirectory = dataDirectoryChosen ? directoryBeforeChoice : workingDirectory();
+    const std::string startDirectory = editor.dataDirectoryChosen ? editor.startDirectory : workingDirectory();
 
     // The host client's installation directory, when it is set and usable; else stay.
-    if (!dataDirectoryChosen) {
+    if (!editor.dataDirectoryChosen) {
         std::string location = readInstallationLocation();
         if (!location.empty() && chdir(location.c_str()) != 0) {
             // Unusable: the working directory stays as it was.
         }
     }
-    dataDirectoryChosen = false;
+    editor.dataDirectoryChosen = false;
 
     const bool hostSwitch = isHostSwitch(commandLine);
     if (hostSwitch) {
@@ -115,7 +110,7 @@ void initialise(const std::string& commandLine) {
         editor.weOpen = 1;
         editor.constructive = 1;
         editor.editorMode = 0;
-        editor.rootPage = 1;
+        editor.rootPage = kRootPageCardSummary;
         std::size_t slash = path.rfind('/');
         if (slash != std::string::npos) {
             if (path[0] != '/') path = startDirectory + "/" + path, slash = path.rfind('/');
@@ -132,17 +127,17 @@ void initialise(const std::string& commandLine) {
 void completeStartup() {
     if (isHosted()) {
         platform().postToHost(1000 + editor.hostMode, platform().windowHandle());
-        editor.rootPage = 1;
+        editor.rootPage = kRootPageCardSummary;
         platform().setWindowTimer(1, 5000);
     }
     editor.mainWindow = platform().windowHandle();
 
     if (!editor.filePath.empty()) {
         editor.quietLoad = 1;
-        loadSystemFile(editor.filePath, 0);
+        loadSystemFile(editor.filePath, false);
         editor.quietLoad = 0;
         if (!editor.bookmarkAuction.empty() && !isHosted()) {
-            if (CallNode* node = followAuction(editor.bookmarkAuction, 1, 0)) editor.current = node;
+            if (CallNode* node = followAuction(editor.bookmarkAuction, true, false)) editor.current = node;
         }
         if (!editor.filePath.empty() && isHosted()) notifyOpenFile();
     } else {

@@ -3,18 +3,16 @@
 #include "model/editor_state.h"
 #include "model/upper_hooks.h"
 
-int lookForOtherResult = 0;
-
 // The chooser and the manager are not built yet: nothing opens, and closing only leaves
 // the card screen.
 void openCardChooser() {}
 
 void closeCardChooser() {
-    if (editor.cardScreen == 1) editor.cardScreen = 0;
+    if (editor.cardScreen == kCardScreenChooser) editor.cardScreen = kCardScreenNone;
 }
 
 void closeConventionsManager(int) {
-    if (editor.cardScreen == 2) editor.cardScreen = 0;
+    if (editor.cardScreen == kCardScreenConventions) editor.cardScreen = kCardScreenNone;
 }
 
 // The chooser's list boxes do not exist yet.

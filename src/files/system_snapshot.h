@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/carding.h"
+#include "model/editor_state.h"
 #include "files/system_format.h"
 
 #include <string>

@@ -14,4 +14,6 @@ void resetEditorState() {
     freeColorTable();
     freeCardingAgreements();
     editor = EditorState{};
+    for (ColorPair& pair : colorValues)
+        pair = ColorPair{};
 }

@@ -11,6 +11,8 @@ struct ViewHooks {
     void (*resetScroll)() = nullptr;
     void (*invalidateView)(bool update) = nullptr; // update: paint now, not at the next idle moment
     void (*refreshHover)() = nullptr;
+    // Drops the view's off-screen image so that the next paint makes it at the window's new size.
+    void (*discardBackBuffer)() = nullptr;
 };
 
 struct CardScreenHooks {

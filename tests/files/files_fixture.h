@@ -70,7 +70,7 @@ class FilesTest : public ::testing::Test {
         char pattern[] = "/tmp/vantrel-files-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
-        setDataDirectory(dir.string());
+        editor.dataDir = dir.string();
         fake.onCommand = [this](int command) {
             if (command != kCmdNew) return;
             ++newCommands;
@@ -84,7 +84,7 @@ class FilesTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        setDataDirectory({});
+        editor.dataDir.clear();
         resetEditorState();
         std::error_code ignored;
         fs::remove_all(dir, ignored);

@@ -68,7 +68,7 @@ const int kButtons[] = {kCmdDefine, kCmdTop, kCmdUp, kCmdDown, kCmdBottom, kCmdC
 
 class CommandsTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void movingCommandsFromMenuAndButtons();
     void fileCommands();
     void copyAndPaste();

@@ -71,7 +71,7 @@ QImage viewImage(MainWindow& window) {
 
 class MainWindowTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void resourcesGiveMenuNamesAndIcon();
     void editorLayoutPlacesTheControls();
     void editorCommandSwitchesLayouts();

@@ -14,6 +14,7 @@
 #include "platform/qt/dialog_script.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/text.h"
+#include "platform/window_metrics.h"
 #include "view/layout.h"
 #include "view/pointer.h"
 #include "view/qt/bidding_view.h"
@@ -43,25 +44,6 @@
 
 namespace {
 
-// The window's border: the outer width 700 of the editor layout leaves a client 694 wide.
-constexpr int kFrameWidth = 6;
-constexpr int kEditorClientWidth = 694;
-constexpr int kEditorClientHeight = 379;
-constexpr int kViewerClientWidth = 394;
-constexpr int kViewerClientHeight = 450;
-
-// The command buttons along the bottom of the client area.
-struct ButtonPlace {
-    const char* text;
-    int number;
-    int x;
-    int width;
-};
-constexpr ButtonPlace kButtons[] = {
-    {"Define", kCmdDefine, 0, 57}, {"Top", kCmdTop, 57, 57},        {"Up", kCmdUp, 114, 57},
-    {"Down", kCmdDown, 171, 57},   {"Bottom", kCmdBottom, 228, 57}, {"Copy", kCmdCopy, 285, 57},
-    {"Paste", kCmdPaste, 342, 59},
-};
 constexpr int kButtonHeight = 30;
 constexpr int kComboTop = 10;
 constexpr int kComboHeight = 22;
@@ -137,6 +119,7 @@ MainWindow::MainWindow() {
 }
 
 MainWindow::~MainWindow() {
+    if (m_hostSender) m_hostSender->flush(kHostFlushMilliseconds);
     if (m_hostPort >= 0) closeMessagePort(m_hostPort, getpid());
     if (theWindow == this) {
         theWindow = nullptr;
@@ -146,39 +129,40 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildMenu() {
-    for (const MenuResource& popup : loadMenuResource(109)) {
-        QMenu* menu = menuBar()->addMenu(popup.title);
-        for (const MenuItemResource& item : popup.items) {
-            if (item.separator) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* action = menu->addAction(item.text);
-            action->setObjectName(QString("command_%1").arg(item.command));
-            action->setEnabled(!item.grayed);
-            action->setCheckable(item.checkable);
-            action->setChecked(item.checked);
-            const int command = item.command;
-            m_checked[command] = item.checked;
-            connect(action, &QAction::triggered, this, [this, action, command] {
-                // A menu item's check mark changes only when the program sets it.
-                if (action->isCheckable()) action->setChecked(m_checked[command]);
-                runCommand(command, 0, 0);
-            });
-            m_actions[command] = action;
-        }
+    std::map<std::string, QMenu*> menus;
+    for (const Command& command : commandTable()) {
+        if (!command.menu) continue;
+        QMenu*& menu = menus[command.menu];
+        if (!menu) menu = menuBar()->addMenu(command.menu);
+        if (command.itemFlags & kItemSeparatorBefore) menu->addSeparator();
+        QAction* action = menu->addAction(command.text);
+        const int number = command.number;
+        action->setObjectName(QString("command_%1").arg(number));
+        action->setEnabled(!(command.itemFlags & kItemGrayed));
+        const bool checked = command.itemFlags & kItemChecked;
+        action->setCheckable(checked);
+        action->setChecked(checked);
+        m_checked[number] = checked;
+        connect(action, &QAction::triggered, this, [this, action, number] {
+            // A menu item's check mark changes only when the program sets it.
+            if (action->isCheckable()) action->setChecked(m_checked[number]);
+            runCommand(number, 0, 0);
+        });
+        m_actions[number] = action;
     }
 }
 
 void MainWindow::buildControls() {
     const int bottom = m_view->height();
-    for (const ButtonPlace& place : kButtons) {
+    for (const Command& command : commandTable()) {
+        const CommandButton& place = command.button;
+        if (!place.text) continue;
         auto* button = new QPushButton(place.text, m_view);
-        button->setObjectName(QString("control_%1").arg(place.number));
+        button->setObjectName(QString("control_%1").arg(command.number));
         button->setGeometry(place.x, bottom - kButtonHeight, place.width, kButtonHeight);
         button->setFont(controlFont());
         button->setFocusPolicy(Qt::NoFocus);
-        const int number = place.number;
+        const int number = command.number;
         connect(button, &QPushButton::clicked, this, [this, number] { runCommand(number, number, 0); });
         button->show();
         m_controls[number] = button;
@@ -213,17 +197,19 @@ void MainWindow::create() {
 
     completeStartup();
     if (m_destroyed) return;
-    // The client area is 379 pixels high in the editor layout.
     fitToClient(kEditorClientWidth, kEditorClientHeight);
     buildControls();
     if (editor.editorMode == 0) applyModeLayout();
     syncFilters();
     refreshView();
 
-    for (const AcceleratorResource& accelerator : loadAcceleratorResource(109)) {
-        auto* shortcut = new QShortcut(QKeySequence(accelerator.key), this);
-        const int command = accelerator.command;
-        connect(shortcut, &QShortcut::activated, this, [this, command] { runCommand(command, 0, 1); });
+    for (const Command& command : commandTable()) {
+        for (const char* key : command.accelerators) {
+            if (!key) continue;
+            auto* shortcut = new QShortcut(QKeySequence(key), this);
+            const int number = command.number;
+            connect(shortcut, &QShortcut::activated, this, [this, number] { runCommand(number, 0, 1); });
+        }
     }
 }
 
@@ -518,7 +504,7 @@ void MainWindow::updateWindow() {
 
 void MainWindow::resizeMainWindow(int width, int clientHeight) {
     if (clientHeight > 0)
-        fitToClient(width - kFrameWidth, clientHeight);
+        fitToClient(width - kWindowFrameWidth, clientHeight);
     else
         fitToClient(kViewerClientWidth, kViewerClientHeight);
 }
@@ -534,6 +520,7 @@ void MainWindow::destroyMainWindow() {
         editor.windowLeft = x();
         editor.windowTop = y();
     }
+    if (beforeShutdown) beforeShutdown();
     shutdown();
     editor.mainWindow = 0;
     closeHostLink();
@@ -617,6 +604,7 @@ long long MainWindow::windowHandle() {
 bool MainWindow::openHostPort(std::string& error) {
     m_hostPort = openMessagePort(windowHandle(), error);
     if (m_hostPort < 0) return false;
+    m_hostSender = std::make_unique<HostSender>(editor.hostWindow);
     m_hostNotifier = new QSocketNotifier(m_hostPort, QSocketNotifier::Read, this);
     connect(m_hostNotifier, &QSocketNotifier::activated, this, [this] { readHostPort(); });
     return true;
@@ -636,7 +624,31 @@ void MainWindow::readHostPort() {
 }
 
 void MainWindow::postToHost(long long wParam, long long lParam) {
-    postHostMessage(m_hostPort, editor.hostWindow, {kHostLinkMessage, wParam, lParam});
+    if (!m_hostSender) return;
+    m_hostSender->post({kHostLinkMessage, wParam, lParam});
+    watchHostSender();
+}
+
+void MainWindow::watchHostSender() {
+    const int fd = m_hostSender && m_hostSender->pending() ? m_hostSender->fd() : -1;
+    if (m_sendNotifier && (fd < 0 || m_sendNotifier->socket() != fd)) {
+        m_sendNotifier->setEnabled(false);
+        m_sendNotifier->deleteLater();
+        m_sendNotifier = nullptr;
+    }
+    if (fd < 0 || m_sendNotifier) return;
+    m_sendNotifier = new QSocketNotifier(fd, QSocketNotifier::Write, this);
+    connect(m_sendNotifier, &QSocketNotifier::activated, this, [this] {
+        m_hostSender->sendPending();
+        watchHostSender();
+    });
+}
+
+bool MainWindow::flushHostMessages(int timeoutMs) {
+    if (!m_hostSender) return true;
+    const bool done = m_hostSender->flush(timeoutMs);
+    watchHostSender();
+    return done;
 }
 
 void MainWindow::writeHostOutput(std::string_view text) {
