@@ -7,6 +7,7 @@
 // file created the node. editor.current and editor.copySource only refer to nodes.
 #pragma once
 
+#include "model/child_index.h"
 #include "model/domains.h"
 
 #include <string>
@@ -26,6 +27,7 @@ struct CallNode {
     CallNode* nextSibling = nullptr;
     CallNode* prevSibling = nullptr;
     IncludeEntry* includeEntry = nullptr; // set only for nodes made while an include loads
+    mutable ChildIndexHandle childIndex;  // finds children by call; built when a lookup needs it
     int weOpen = 0;                       // 1: sequences in which our side opens; 0: the opponents open
     int onPath = 0;                       // remembered-path mark
     int origin = 0;                       // kOriginOwn, kOriginIncluded, kOriginOwnAlsoIncluded

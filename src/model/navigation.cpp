@@ -276,13 +276,12 @@ void rebuildPathUnderFilters() {
     CallNode* w = editor.root;
     for (CallNode* o = firstMarkedChild(editor.root); o; o = firstMarkedChild(o)) {
         CallNode* copy = nullptr;
-        for (CallNode* c = w->firstChild; c; c = c->nextSibling) {
-            if (c->strain == o->strain && c->level == o->level &&
-                equalsIgnoringCase(c->qualifier, o->qualifier) && c->vulCondition == editor.vulFilter &&
-                c->dealerCondition == editor.dealerFilter && c->weOpen == editor.weOpen) {
-                copy = c;
-                break;
-            }
+        {
+            ChildCandidates candidates(w, o->level, o->strain, o->qualifier);
+            while ((copy = candidates.next()))
+                if (copy->vulCondition == editor.vulFilter && copy->dealerCondition == editor.dealerFilter &&
+                    copy->weOpen == editor.weOpen)
+                    break;
         }
         if (!copy) {
             CallDefinition def;
