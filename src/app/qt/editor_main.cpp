@@ -7,6 +7,7 @@
 #include "platform/qt/main_window_qt.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/text.h"
+#include "view/qt/drawing.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -91,6 +92,10 @@ bool parseEditorOptions(int argc, char** argv, EditorOptions& options, std::stri
 
 void startEditor(MainWindow& window, const std::string& commandLine) {
     initialise(commandLine);
+    // The fonts and brushes, once the settings have given the colours.
+    createFonts();
+    deleteBrushes();
+    createBrushes();
     if (isHosted()) std::signal(SIGPIPE, SIG_IGN); // a host that went away is noticed by the time-out
 
     if (!isHosted()) runAboutBox(nullptr);

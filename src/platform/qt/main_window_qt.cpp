@@ -16,7 +16,7 @@
 #include "platform/text.h"
 #include "view/layout.h"
 #include "view/pointer.h"
-#include "view/qt/paint_view.h"
+#include "view/qt/drawing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +30,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -97,15 +96,6 @@ Key keyOf(int qtKey) {
     }
 }
 
-int keyStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
-    int keys = 0;
-    if (buttons & Qt::LeftButton) keys |= kPointerLeftButton;
-    if (buttons & Qt::RightButton) keys |= kPointerRightButton;
-    if (modifiers & Qt::ShiftModifier) keys |= kPointerShift;
-    if (modifiers & Qt::ControlModifier) keys |= kPointerControl;
-    return keys;
-}
-
 QMessageBox::Icon qtIcon(BoxIcon icon) {
     switch (icon) {
     case BoxIcon::Warning:
@@ -137,51 +127,6 @@ QFont controlFont() {
     return font;
 }
 
-// ----- the client area
-
-ViewWidget::ViewWidget(QWidget* parent) : QWidget(parent) {
-    setObjectName("view");
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void ViewWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    paintView(painter, {0, 0, width(), height()});
-    if (theWindow) theWindow->paintDone();
-}
-
-void ViewWidget::keyPressEvent(QKeyEvent* event) {
-    onKeyDown(keyOf(event->key()));
-}
-
-void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    onPointerMove(p.x(), p.y(), keyStateOf(event->buttons(), event->modifiers()));
-}
-
-void ViewWidget::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const QPoint p = event->position().toPoint();
-    onButtonDown(p.x(), p.y(), keyStateOf(event->buttons(), event->modifiers()));
-}
-
-void ViewWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const QPoint p = event->position().toPoint();
-    onButtonUp(p.x(), p.y(), keyStateOf(event->buttons(), event->modifiers()));
-}
-
-void ViewWidget::leaveEvent(QEvent*) {
-    // The pointer left the client area for the frame or the menu bar: the capture the view
-    // holds while the pointer is over it ends here.
-    if (editor.captureCount != 0) {
-        platform().releaseMouseCapture();
-        --editor.captureCount;
-    }
-}
-
 // ----- the window
 
 MainWindow::MainWindow() {
@@ -191,6 +136,9 @@ MainWindow::MainWindow() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     m_view = new ViewWidget(this);
     setCentralWidget(m_view);
+    discardBackBuffer = [] {
+        if (theWindow) theWindow->view()->discardBackBuffer();
+    };
     m_view->setFixedSize(kEditorClientWidth, kEditorClientHeight);
     buildMenu();
     quit = [] { QCoreApplication::exit(0); };
@@ -200,6 +148,7 @@ MainWindow::~MainWindow() {
     if (m_hostPort >= 0) closeMessagePort(m_hostPort, getpid());
     if (theWindow == this) {
         theWindow = nullptr;
+        discardBackBuffer = nullptr;
         installPlatform(nullptr);
     }
 }
@@ -582,18 +531,15 @@ Rect MainWindow::clientRect() {
 }
 
 void MainWindow::invalidateRect(const Rect& region) {
-    const QRect r(region.left, region.top, region.width(), region.height());
-    m_pending += r;
-    m_view->update(r);
+    m_view->invalidate(QRect(region.left, region.top, region.width(), region.height()));
 }
 
 void MainWindow::invalidateAll() {
-    m_pending += m_view->rect();
-    m_view->update();
+    m_view->invalidateAll();
 }
 
 void MainWindow::updateWindow() {
-    if (!m_pending.isEmpty() && m_view->isVisible()) m_view->repaint(m_pending);
+    m_view->paintNow();
 }
 
 void MainWindow::resizeMainWindow(int width, int clientHeight) {
@@ -613,6 +559,8 @@ void MainWindow::destroyMainWindow() {
         editor.windowTop = y();
     }
     shutdown();
+    deleteFonts();
+    deleteBrushes();
     editor.mainWindow = 0;
     closeHostLink();
     for (auto& [id, timer] : m_timers)
@@ -669,13 +617,12 @@ void MainWindow::stopWindowTimer(int id) {
     if (it != m_timers.end()) it->second->stop();
 }
 
-void MainWindow::captureMouse() {
-    m_view->grabMouse();
-}
+// Qt keeps sending the pointer to the view while a button is held down over it, and reports
+// its leaving: all that the capture is for. A real grab would take the pointer from every
+// other window and from the view's own controls.
+void MainWindow::captureMouse() {}
 
-void MainWindow::releaseMouseCapture() {
-    m_view->releaseMouse();
-}
+void MainWindow::releaseMouseCapture() {}
 
 Point MainWindow::cursorPosition() {
     const QPoint p = m_view->mapFromGlobal(QCursor::pos());
@@ -684,6 +631,10 @@ Point MainWindow::cursorPosition() {
 
 bool MainWindow::isPointerOverView() {
     return QApplication::widgetAt(QCursor::pos()) == m_view;
+}
+
+bool MainWindow::isChildControlAt(Point client) {
+    return m_view->isChildAt(QPoint(client.x, client.y));
 }
 
 // ----- the host link's carriers

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "view/qt/view_widget.h"
 
 #include <QMainWindow>
 #include <QWidget>
@@ -21,21 +22,6 @@ class QPushButton;
 class QScrollBar;
 class QSocketNotifier;
 class QTimer;
-
-// The client area. It paints the view and hands keys, pointer events and leaving to the core.
-class ViewWidget : public QWidget {
-    Q_OBJECT
-  public:
-    explicit ViewWidget(QWidget* parent);
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-};
 
 // The font of the controls: the view's small font (Arial -14, semibold; Liberation Sans here).
 QFont controlFont();
@@ -109,10 +95,7 @@ class MainWindow : public QMainWindow, public Platform {
     void releaseMouseCapture() override;
     Point cursorPosition() override;
     bool isPointerOverView() override;
-
-    // The dirty part of the client area, painted by the next paint or by updateWindow().
-    const QRegion& pendingRegion() const { return m_pending; }
-    void paintDone() { m_pending = QRegion(); }
+    bool isChildControlAt(Point client) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -131,7 +114,6 @@ class MainWindow : public QMainWindow, public Platform {
     std::map<int, QWidget*> m_controls;
     QScrollBar* m_scrollBar = nullptr;
     std::map<int, QTimer*> m_timers;
-    QRegion m_pending;
     int m_hostPort = -1;
     QSocketNotifier* m_hostNotifier = nullptr;
     bool m_created = false;
