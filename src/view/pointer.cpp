@@ -1,7 +1,7 @@
 #include "view/pointer.h"
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
+#include "platform/command_ids.h"
+#include "model/editor_state.h"
 #include "model/navigation.h"
 #include "platform/platform.h"
 #include "view/card_hooks.h"

@@ -2,12 +2,14 @@
 // and controls in both layouts, the About box, the keys, painting, the title, and its end.
 #include "support/gui_session.h"
 
-#include "app/colors.h"
-#include "app/command_ids.h"
-#include "app/editor_state.h"
+#include "model/colors.h"
+#include "platform/command_ids.h"
+#include "model/editor_state.h"
+#include "view/layout.h"
 #include "app/ini_file.h"
 #include "model/visibility.h"
 #include "platform/qt/dialog_builder.h"
+#include "view/qt/drawing.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -70,7 +72,7 @@ QImage viewImage(MainWindow& window) {
 
 class MainWindowTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void resourcesGiveMenuNamesAndIcon();
     void editorLayoutPlacesTheControls();
     void editorCommandSwitchesLayouts();
@@ -262,18 +264,21 @@ void MainWindowTest::paintsBackgroundAndLabels() {
     QVERIFY(inkIn(image, QRect(20, 14, 35, 16), windowBackground()) > 20);
     QVERIFY(inkIn(image, QRect(255, 14, 60, 16), windowBackground()) > 40);
     QVERIFY(inkIn(image, QRect(400, 14, 110, 16), windowBackground()) > 60);
-    QCOMPARE(inkIn(image, QRect(0, 14, 18, 16), windowBackground()), 0);
+    QCOMPARE(inkIn(image, QRect(1, 14, 18, 16), windowBackground()), 0); // inside the frame
 
-    // A new background colour shows at the next paint.
+    // A new background colour shows at the next paint once the brushes are made again, as the
+    // colours dialog does.
     colorValues[kColorWindowBackground].background = rgb(200, 100, 50);
-    window.invalidateView(true);
+    deleteBrushes();
+    createBrushes();
+    invalidateView(true);
     QCOMPARE(viewImage(window).pixelColor(300, 200), QColor(200, 100, 50));
 
     // The viewer's card summary page at the root shows no filter labels.
     FIRE(window, kCmdEditor);
     image = viewImage(window);
     QCOMPARE(image.size(), QSize(394, 450));
-    QCOMPARE(inkIn(image, QRect(0, 10, 394, 24), windowBackground()), 0);
+    QCOMPARE(inkIn(image, QRect(1, 10, 392, 24), windowBackground()), 0);
 }
 
 void MainWindowTest::aboutBoxFromMenuAndAccelerators() {

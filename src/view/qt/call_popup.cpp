@@ -1,8 +1,8 @@
 #include "view/qt/call_popup.h"
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
-#include "files/include_list.h"
+#include "platform/command_ids.h"
+#include "model/editor_state.h"
+#include "model/include_list.h"
 #include "model/call_node.h"
 #include "platform/platform.h"
 #include "platform/qt/device_context.h"

@@ -1,6 +1,6 @@
 #include "view/qt/continuations.h"
 
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 #include "model/call_node.h"
 #include "model/visibility.h"
 #include "platform/qt/device_context.h"

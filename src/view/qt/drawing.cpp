@@ -1,6 +1,7 @@
 #include "view/qt/drawing.h"
 
 #include "model/domains.h"
+#include "model/editor_state.h"
 
 QFont* largeFont = nullptr;
 QFont* smallFont = nullptr;

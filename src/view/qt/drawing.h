@@ -22,7 +22,7 @@
 //   drawTooltip        a tooltip box in a rectangle the caller placed
 #pragma once
 
-#include "app/colors.h"
+#include "model/editor_state.h"
 #include "platform/qt/device_context.h"
 
 #include <QBrush>

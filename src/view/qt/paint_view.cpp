@@ -1,6 +1,6 @@
 #include "view/qt/paint_view.h"
 
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 #include "model/domains.h"
 #include "platform/qt/device_context.h"
 #include "view/card_hooks.h"

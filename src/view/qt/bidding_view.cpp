@@ -1,4 +1,4 @@
-#include "view/qt/view_widget.h"
+#include "view/qt/bidding_view.h"
 
 #include "view/pointer.h"
 #include "view/qt/paint_view.h"
@@ -23,7 +23,7 @@ constexpr int kWheelNotch = 120;
 
 } // namespace
 
-ViewWidget::ViewWidget(QWidget* parent) : QWidget(parent) {
+BiddingView::BiddingView(QWidget* parent) : QWidget(parent) {
     setObjectName("view");
     // Every paint covers what it repaints: nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -31,25 +31,25 @@ ViewWidget::ViewWidget(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void ViewWidget::invalidate(const QRect& region) {
+void BiddingView::invalidate(const QRect& region) {
     m_pending += region;
     update(region);
 }
 
-void ViewWidget::invalidateAll() {
+void BiddingView::invalidateAll() {
     m_pending += rect();
     update();
 }
 
-void ViewWidget::paintNow() {
+void BiddingView::paintPending() {
     if (!m_pending.isEmpty() && isVisible()) repaint(m_pending);
 }
 
-bool ViewWidget::isChildAt(const QPoint& point) const {
+bool BiddingView::isChildAt(const QPoint& point) const {
     return childAt(point) != nullptr;
 }
 
-void ViewWidget::paintEvent(QPaintEvent* event) {
+void BiddingView::paintEvent(QPaintEvent* event) {
     const QRect dirty = event->region().boundingRect().intersected(rect());
     paintView(m_backBuffer, {0, 0, width(), height()}, devicePixelRatioF(), dirty == rect() ? QRect() : dirty);
     m_pending -= event->region();
@@ -57,24 +57,24 @@ void ViewWidget::paintEvent(QPaintEvent* event) {
     painter.drawImage(QPoint(0, 0), m_backBuffer);
 }
 
-void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
+void BiddingView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = pixelOf(event->position());
     onPointerMove(p.x(), p.y());
 }
 
-void ViewWidget::mousePressEvent(QMouseEvent* event) {
+void BiddingView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint p = pixelOf(event->position());
     onButtonDown(p.x(), p.y());
 }
 
-void ViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+void BiddingView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint p = pixelOf(event->position());
     onButtonUp(p.x(), p.y());
 }
 
-void ViewWidget::wheelEvent(QWheelEvent* event) {
+void BiddingView::wheelEvent(QWheelEvent* event) {
     // Touchpads turn in small steps: whole notches scroll, the rest waits for more.
     m_wheelRemainder += event->angleDelta().y();
     const int steps = m_wheelRemainder / kWheelNotch;
@@ -83,21 +83,21 @@ void ViewWidget::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-void ViewWidget::leaveEvent(QEvent*) {
+void BiddingView::leaveEvent(QEvent*) {
     onPointerLeave();
 }
 
-void ViewWidget::resizeEvent(QResizeEvent*) {
+void BiddingView::resizeEvent(QResizeEvent*) {
     discardBackBuffer();
 }
 
-void ViewWidget::childEvent(QChildEvent* event) {
+void BiddingView::childEvent(QChildEvent* event) {
     // The pointer entering a control leaves the view, though the view is told nothing of it.
     if (event->added()) event->child()->installEventFilter(this);
     QWidget::childEvent(event);
 }
 
-bool ViewWidget::eventFilter(QObject* watched, QEvent* event) {
+bool BiddingView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter && watched->parent() == this) onPointerLeave();
     return QWidget::eventFilter(watched, event);
 }

@@ -1,4 +1,4 @@
-// ViewWidget: the bidding view's widget, the main window's client area. It is thin: it owns
+// BiddingView: the bidding view's widget, the main window's client area. It is thin: it owns
 // the back buffer and the part of itself waiting to be repainted, and hands every event to the
 // view's handlers:
 //
@@ -17,16 +17,16 @@
 #include <QRegion>
 #include <QWidget>
 
-class ViewWidget : public QWidget {
+class BiddingView : public QWidget {
     Q_OBJECT
   public:
-    explicit ViewWidget(QWidget* parent);
+    explicit BiddingView(QWidget* parent);
 
     // Marks a part of the view (or all of it) for repainting, without erasing anything.
     void invalidate(const QRect& region);
     void invalidateAll();
     // Paints the marked part at once.
-    void paintNow();
+    void paintPending();
     const QRegion& pendingRegion() const { return m_pending; }
 
     // Drops the back buffer; the next paint makes it again at the view's size and ratio.
