@@ -184,11 +184,11 @@ void BookTest::exampleBookHasChaptersAuctionsAndSymbols() {
              (QStringList{"Contents", "We open", "The opponents open", "Appendix A: Stayman and transfers"}));
     QCOMPARE(all(book.get(), "h2", "chapter").size(), std::size_t(3));
     QStringList openings = texts(all(book.get(), "h3"));
-    QCOMPARE(openings, (QStringList{"1♣", "1♦", "1♥", "1♠", "1NT", "2♣", "2♦", "2♥", "2♠", "2NT", "(1♠)", "1NT"}));
+    QCOMPARE(openings, (QStringList{"1♣", "1♦", "1♥", "1♠", "1NT", "2♣", "2♦", "2♥", "2♠", "2NT", "3♣", "(1♥)", "1NT"}));
 
     // The summary's "!C" is a symbol, its line end a break.
     const Element* summary = all(book.get(), "p", "summary").front();
-    QVERIFY(summary->text.contains("artificial 2♣."));
+    QVERIFY(summary->text.contains("artificial 2♣ and weak two-bids."));
     QCOMPARE(all(summary, "br").size(), std::size_t(1));
 
     // A response under its auction, the opponents' pass in parentheses, with its meaning.
@@ -199,8 +199,8 @@ void BookTest::exampleBookHasChaptersAuctionsAndSymbols() {
     QString meaning = variants[0]->text.simplified();
     QVERIFY2(meaning.contains("Forcing 4+♥s Contracts: ♣♦♥♠ NT Def"), qPrintable(meaning));
     QVERIFY2(meaning.contains("Four or more ♥, 6 points or more"), qPrintable(meaning));
-    QVERIFY(rowOf(book.get(), "(1♠) – 1NT"));
-    QVERIFY(rowOf(book.get(), "(1♠) – X"));
+    QVERIFY(rowOf(book.get(), "(1♥) – 1NT"));
+    QVERIFY(rowOf(book.get(), "(1♥) – X"));
     QVERIFY(rowOf(book.get(), "2♣ – (P) – 2♦ – (P) – 2NT"));
 
     // The included convention's calls stand in its appendix only.
