@@ -56,8 +56,27 @@ std::string_view callerName(const CallNode* node) {
     }
 }
 
+void appendLengthText(std::string& out, int minLength, int maxLength) {
+    // Lengths are single digits (0 to 8).
+    auto digit = [](int n) { return static_cast<char>('0' + (n < 0 ? 0 : n > 9 ? 9 : n)); };
+    if (maxLength == kNoUpperLength) {
+        if (minLength == 0) {
+            out += "Any #";
+        } else {
+            out += digit(minLength);
+            out += '+';
+        }
+    } else if (minLength == maxLength) {
+        out += digit(minLength);
+    } else {
+        out += digit(minLength);
+        out += '-';
+        out += digit(maxLength);
+    }
+}
+
 std::string lengthText(int minLength, int maxLength) {
-    if (maxLength == kNoUpperLength) return minLength == 0 ? "Any #" : std::to_string(minLength) + "+";
-    if (minLength == maxLength) return std::to_string(minLength);
-    return std::to_string(minLength) + "-" + std::to_string(maxLength);
+    std::string out;
+    appendLengthText(out, minLength, maxLength);
+    return out;
 }

@@ -30,6 +30,7 @@ std::string_view callerName(const CallNode* node);
 // for the caller to draw: "5+", "4-5", "6", "Any #". `plural` says whether an "s" follows the
 // suit symbol (everything but exactly one card).
 std::string lengthText(int minLength, int maxLength);
+void appendLengthText(std::string& out, int minLength, int maxLength);
 inline bool lengthIsPlural(int minLength, int maxLength) {
     return !(minLength == 1 && maxLength == 1);
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <tuple>
 
 namespace {
@@ -273,10 +274,24 @@ auto lookupKey(const CallNode* c) {
                            c->vulCondition);
 }
 
+// Index of a call among the 38 calls: Pass, Double, Redouble, then the bids.
+int callIndex(const CallNode* c) {
+    int index = c->level == 0 ? c->strain - 1 : 3 + (c->level - 1) * 5 + c->strain;
+    return index >= 0 && index < 38 ? index : 0;
+}
+
 void walkDuplicates(const CallNode* parent, LintMessages& out) {
-    std::vector<const CallNode*> children;
-    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) children.push_back(c);
-    if (children.size() > 1) {
+    // Only a call that stands twice among the children needs a closer look.
+    std::uint64_t seen = 0, twice = 0;
+    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
+        std::uint64_t bit = std::uint64_t(1) << callIndex(c);
+        twice |= seen & bit;
+        seen |= bit;
+    }
+    if (twice) {
+        std::vector<const CallNode*> children;
+        for (const CallNode* c = parent->firstChild; c; c = c->nextSibling)
+            if (twice & (std::uint64_t(1) << callIndex(c))) children.push_back(c);
         std::vector<std::pair<std::string, const CallNode*>> keyed;
         std::stable_sort(children.begin(), children.end(),
                          [](const CallNode* a, const CallNode* b) { return lookupKey(a) < lookupKey(b); });
@@ -297,7 +312,7 @@ void walkDuplicates(const CallNode* parent, LintMessages& out) {
             i = j;
         }
     }
-    for (const CallNode* c : children) walkDuplicates(c, out);
+    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) walkDuplicates(c, out);
 }
 
 } // namespace
@@ -364,9 +379,11 @@ std::vector<LintLine> locateMessages(const LintMessages& messages, const LineSou
         const LintMessage& m = messages[i];
         Placed p{m.file, m.line, i};
         if (p.file < 0 && sources) {
-            if (const NodeSource* s = sources->find(m.node)) {
-                p.file = s->file;
-                p.line = s->line;
+            bool found = false;
+            NodeSource s = sources->find(m.node, &found);
+            if (found) {
+                p.file = s.file;
+                p.line = s.line;
             }
         }
         places.push_back(p);
