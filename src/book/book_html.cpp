@@ -78,13 +78,6 @@ int callOrder(const CallNode* node) {
     return node->level == 0 ? node->strain : 10 + bidRank(node->level, node->strain);
 }
 
-// Whether the node carries a meaning of its own: what gives it a line in the file.
-bool isDefined(const CallNode* node) {
-    if (!node->isBid() && node->description.empty()) return false;
-    return node->disposition != 0 || node->minLength != 0 || node->maxLength != kNoUpperLength ||
-           !node->description.empty();
-}
-
 // A part of the book: the own system, or one included file.
 struct Scope {
     const IncludeEntry* entry = nullptr; // nullptr: the system's own calls
@@ -233,7 +226,7 @@ class BookWriter {
             if (s.openings.empty()) continue;
             std::size_t variants = 0;
             for (const CallNode* o : s.openings)
-                if (isDefined(o) && inScope(o, chapter.scope)) ++variants;
+                if (carriesDefinition(o) && inScope(o, chapter.scope)) ++variants;
             s.columns = variants;
             rows_ += variants;
             for (const CallNode* o : s.openings) s.columns = std::max(s.columns, widestBelow(o, chapter.scope, rows_));
@@ -250,7 +243,7 @@ class BookWriter {
         int counts[3 + 5 * kMaxLevel] = {};
         std::size_t widest = 0;
         for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
-            if (!isDefined(c) || !inScope(c, scope)) continue;
+            if (!carriesDefinition(c) || !inScope(c, scope)) continue;
             ++rows;
             int index = c->level == 0 ? (c->strain - 1) & 3 : 3 + (c->level - 1) * 5 + c->strain;
             if (index < 0 || index >= 3 + 5 * kMaxLevel) index = 0;
@@ -317,7 +310,7 @@ class BookWriter {
                      const Scope& scope, std::size_t depth) {
         std::size_t variants = 0;
         for (std::size_t k = from; k < to; ++k)
-            if (isDefined(siblings[k]) && inScope(siblings[k], scope)) ++variants;
+            if (carriesDefinition(siblings[k]) && inScope(siblings[k], scope)) ++variants;
         if (variants) appendRow(siblings, from, to, scope, variants);
         for (std::size_t k = from; k < to; ++k) {
             const CallNode* c = siblings[k];
@@ -360,7 +353,7 @@ class BookWriter {
         std::size_t shown = 0;
         for (std::size_t k = from; k < to; ++k) {
             const CallNode* v = siblings[k];
-            if (!isDefined(v) || !inScope(v, scope)) continue;
+            if (!carriesDefinition(v) || !inScope(v, scope)) continue;
             out += "<td class=\"variant\""sv;
             if (++shown == variants && columns_ > variants)
                 out += " colspan=\"" + std::to_string(columns_ - variants + 1) + "\"";

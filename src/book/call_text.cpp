@@ -10,6 +10,12 @@ bool isOwnSideCall(const CallNode* node) {
     return node->seat % 2 != node->weOpen;
 }
 
+bool carriesDefinition(const CallNode* node) {
+    if (!node->isBid() && node->description.empty()) return false;
+    return node->disposition != 0 || node->minLength != 0 || node->maxLength != kNoUpperLength ||
+           !node->description.empty();
+}
+
 std::string callText(int level, int strain) {
     if (level == 0) {
         switch (strain) {

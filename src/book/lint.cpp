@@ -191,13 +191,6 @@ std::string_view forcingWords(int disposition) {
     }
 }
 
-// Whether the writer would give the node a line: it carries a meaning of its own.
-bool carriesDefinition(const CallNode* node) {
-    if (!node->isBid() && node->description.empty()) return false;
-    return node->disposition != 0 || node->minLength != 0 || node->maxLength != kNoUpperLength ||
-           !node->description.empty();
-}
-
 bool hasDefinedCall(const CallNode* node) {
     if (carriesDefinition(node)) return true;
     for (const CallNode* c = node->firstChild; c; c = c->nextSibling)
@@ -358,11 +351,31 @@ void checkDuplicateVariants(const CallNode* root, const LineSources* sources, Li
 LintMessages lintSystem(const CallNode* root, const LineSources* sources) {
     LintMessages out;
     checkImpossibleAuctions(root, out);
+    // A call on an impossible auction has that error; what else could be said of it or of
+    // the calls after it would only bury it.
+    std::vector<const CallNode*> impossible;
+    for (const LintMessage& m : out) impossible.push_back(m.node);
+    std::sort(impossible.begin(), impossible.end());
+    const std::size_t auctionErrors = out.size();
     checkHandLengths(root, out);
     checkForcingGaps(root, out);
     checkNoFinalContract(root, out);
     checkLengthRanges(root, sources, out);
     checkDuplicateVariants(root, sources, out);
+    if (!impossible.empty()) {
+        auto onImpossibleAuction = [&](const CallNode* node) {
+            for (const CallNode* n = node; n; n = n->parent)
+                if (std::binary_search(impossible.begin(), impossible.end(), n)) return true;
+            return false;
+        };
+        std::size_t kept = auctionErrors;
+        for (std::size_t i = auctionErrors; i < out.size(); ++i)
+            if (out[i].severity == LintSeverity::Error || !onImpossibleAuction(out[i].node)) {
+                if (kept != i) out[kept] = std::move(out[i]);
+                ++kept;
+            }
+        out.resize(kept);
+    }
     return out;
 }
 
