@@ -1,7 +1,7 @@
 #include "host/host_commands.h"
 
 #include "app/editor_state.h"
-#include "cards/card_chooser.h"
+#include "cards/card_lists.h"
 #include "host/host_link.h"
 #include "host/transport.h"
 #include "platform/platform.h"
