@@ -3,9 +3,10 @@
 //
 // The system: 100,000 call lines, auctions of up to 10 calls, a qualifier on about one call
 // in ten, descriptions of about 80 characters.
-#include "app/editor_state.h"
-#include "cards/carding.h"
+#include "model/editor_state.h"
+#include "model/carding.h"
 #include "files/file_commands.h"
+#include "files/writer.h"
 #include "files/loader.h"
 #include "model/call_node.h"
 

@@ -1,7 +1,7 @@
 #include "app/settings.h"
 
-#include "app/colors.h"
-#include "app/editor_state.h"
+#include "model/colors.h"
+#include "model/editor_state.h"
 #include "app/ini_file.h"
 #include "files/call_path.h"
 #include "platform/platform.h"

@@ -1,19 +1,19 @@
 #include "cards/card_chooser.h"
 
-#include "app/command_ids.h"
-#include "app/commands.h"
-#include "app/editor_state.h"
 #include "cards/card_lists.h"
 #include "cards/save_card_dialog.h"
-#include "files/include_list.h"
 #include "files/loader.h"
+#include "files/window_title.h"
 #include "host/host_link.h"
+#include "model/editor_state.h"
+#include "model/include_list.h"
+#include "model/upper_hooks.h"
+#include "platform/command_ids.h"
 #include "platform/directory_search.h"
 #include "platform/platform.h"
 #include "platform/text.h"
-
-int lookForOtherResult = 0;
-int savedRootPage = 0;
+#include "view/layout.h"
+#include "view/pointer.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ constexpr int kListBoxes[2] = {kDefaultCardListBox, kOwnCardListBox};
 // and only the viewer's refresh decides them again by itself.
 void showFilterBoxesInEditor() {
     if (!editor.editorMode) return;
-    platform().showControl(kCmdVulBox, true);
-    platform().showControl(kCmdDealerBox, true);
+    platform().showControl(kVulBox, true);
+    platform().showControl(kDealerBox, true);
 }
 
 void fillChooserList(int list) {
@@ -89,11 +89,11 @@ void useOrShowCard(int action) {
 void lookForOtherCards() {
     // No button may stay lit under the file dialog.
     editor.cardButtonHover = -1;
-    platform().invalidateView(true);
-    lookForOtherResult = -1;
+    invalidateView(true);
+    editor.lookForOtherResult = -1;
     platform().sendCommand(kCmdOpen);
-    if (lookForOtherResult == 1) closeCardChooser();
-    lookForOtherResult = 0;
+    if (editor.lookForOtherResult == 1) closeCardChooser();
+    editor.lookForOtherResult = 0;
 }
 
 bool isIncluded(const std::string& name) {
@@ -113,7 +113,7 @@ void openCardChooser() {
     // The manager leaves without saving, as when the host opens a card.
     if (editor.cardScreen == 2) closeConventionsManager(1);
     // Opened again while shown, the chooser keeps the page it will go back to.
-    if (editor.cardScreen != 1) savedRootPage = editor.rootPage;
+    if (editor.cardScreen != 1) editor.savedRootPage = editor.rootPage;
     editor.rootPage = 0;
     if (editor.editorMode) platform().sendCommand(kCmdEditor);
     scanCardDirectories();
@@ -127,7 +127,7 @@ void openCardChooser() {
         fillChooserList(list);
     }
     editor.cardScreen = 1;
-    platform().refreshView();
+    refreshView();
     platform().invalidateAll();
 }
 
@@ -137,8 +137,8 @@ void closeCardChooser() {
         if (platform().listBoxExists(box)) platform().destroyListBox(box);
     editor.cardScreen = 0;
     showFilterBoxesInEditor();
-    platform().refreshView();
-    platform().invalidateView(false);
+    refreshView();
+    invalidateView(false);
 }
 
 int selectedCard() {
@@ -152,7 +152,7 @@ int selectedCard() {
 void cardChooserAction(int action) {
     switch (action) {
     case kChooserCancel:
-        editor.rootPage = savedRootPage;
+        editor.rootPage = editor.savedRootPage;
         closeCardChooser();
         break;
     case kChooserLookForOther:
@@ -173,7 +173,7 @@ void onCardListSelection(int listBox) {
         const int other = listBox == kDefaultCardListBox ? kOwnCardListBox : kDefaultCardListBox;
         platform().selectListBoxLine(other, -1, false);
     }
-    platform().invalidateView(false);
+    invalidateView(false);
 }
 
 bool conventionsEditable() {
@@ -184,13 +184,15 @@ void openConventionsManager() {
     const Rect client = platform().clientRect();
     if (!platform().listBoxExists(kConventionListBox))
         platform().createListBox(kConventionListBox,
-                                 {0, kManagerListTop, client.right, kManagerListTop + kManagerListHeight}, true);
+                                 {0, kManagerListTop, client.right, kManagerListTop + kManagerListHeight},
+                                 true);
     const bool editable = conventionsEditable();
     platform().enableControl(kConventionListBox, editable);
     freeConventionList();
     if (editable) {
         for (const std::string& name : findFilesWithExtension(underDataDirectory("conventions"), ".bss")) {
-            std::optional<std::string> description = readCardDescription(underDataDirectory(includePath(name.c_str(), 0)));
+            std::optional<std::string> description =
+                readCardDescription(underDataDirectory(includePath(name.c_str(), 0)));
             if (description) addCardListEntry(name, *description, kConventionList, isIncluded(name) ? 1 : 0);
         }
     } else {
@@ -206,10 +208,11 @@ void openConventionsManager() {
     for (CardListEntry* e = cardLists[kConventionList].head; e; e = e->next) {
         if (e->description.empty()) continue;
         e->listIndex = platform().addListBoxLine(kConventionListBox, e->description);
-        if (e->included && e->listIndex >= 0) platform().selectListBoxLine(kConventionListBox, e->listIndex, true);
+        if (e->included && e->listIndex >= 0)
+            platform().selectListBoxLine(kConventionListBox, e->listIndex, true);
     }
     editor.cardScreen = 2;
-    platform().refreshView();
+    refreshView();
     platform().invalidateAll();
 }
 
@@ -224,6 +227,10 @@ void closeConventionsManager(int discard) {
     if (platform().listBoxExists(kConventionListBox)) platform().destroyListBox(kConventionListBox);
     editor.cardScreen = 0;
     showFilterBoxesInEditor();
-    platform().refreshView();
+    refreshView();
     platform().invalidateAll();
+}
+
+void installCardScreenHooks() {
+    cardScreenHooks.closeConventionsManager = [](bool discard) { closeConventionsManager(discard ? 1 : 0); };
 }

@@ -7,8 +7,10 @@
 // The screens' titles, labels and buttons are painted by the paint pass and the card panel.
 #pragma once
 
-constexpr int kDefaultCardListBox = 1124;
-constexpr int kOwnCardListBox = 1125;
+#include "platform/command_ids.h"
+
+constexpr int kDefaultCardListBox = kCmdCardList1;
+constexpr int kOwnCardListBox = kCmdCardList2;
 constexpr int kConventionListBox = 1126;
 
 // A selection code counts lines of list box 1125 from this number on.
@@ -19,13 +21,6 @@ constexpr int kChooserCancel = 0;
 constexpr int kChooserLookForOther = 1;
 constexpr int kChooserUse = 2;
 constexpr int kChooserShow = 3;
-
-// 0 normally; -1 while File > Open runs for the chooser's "Look for Other Convention Cards",
-// which makes Open show the file dialog even in the host's Work mode. Open then stores its
-// result here (1 when a file was loaded, 0 when not).
-extern int lookForOtherResult;
-// The root page shown when the chooser opened; Cancel goes back to it.
-extern int savedRootPage;
 
 void openCardChooser();
 void closeCardChooser();
@@ -43,3 +38,6 @@ bool conventionsEditable();
 // Leaves the conventions manager; `discard` 0 saves a changed selection first (editable
 // manager only), 1 drops it.
 void closeConventionsManager(int discard);
+
+// Lets the layers below close the conventions manager (Up and Top do).
+void installCardScreenHooks();

@@ -1,6 +1,6 @@
 #include "cards/card_lists.h"
 
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 #include "platform/directory_search.h"
 #include "platform/text.h"
 
@@ -8,19 +8,6 @@
 #include <new>
 
 CardList cardLists[3];
-std::string cardDirectories[2];
-
-void setCardDirectories(std::string_view text) {
-    std::size_t tab = text.find('\t');
-    setText(cardDirectories[0], text.substr(0, tab), kCardDirectoryLimit);
-    if (tab == std::string_view::npos) {
-        cardDirectories[1].clear();
-    } else {
-        std::string_view rest = text.substr(tab + 1);
-        setText(cardDirectories[1], rest.substr(0, rest.find('\t')), kCardDirectoryLimit);
-    }
-    if (editor.fileDir.empty()) setText(editor.fileDir, cardDirectories[1], kPathLimit);
-}
 
 std::optional<std::string> readCardDescription(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");

@@ -10,6 +10,8 @@
 // texts. Lists 0 and 1 live from one scan to the next, list 2 while the manager is shown.
 #pragma once
 
+#include "host/card_directories.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +22,6 @@ constexpr int kConventionList = 2;
 
 // Bytes of a description that readCardDescription keeps.
 constexpr int kCardDescriptionLimit = 491;
-// Characters of a card directory that the host's text may set.
-constexpr int kCardDirectoryLimit = 499;
 constexpr const char* kNoDescription = "No description available";
 
 struct CardListEntry {
@@ -40,14 +40,6 @@ struct CardList {
 
 // [0] default cards, [1] the player's own cards, [2] conventions.
 extern CardList cardLists[3];
-
-// [0] the directory of the default cards, [1] that of the player's own cards; set by the host.
-extern std::string cardDirectories[2];
-
-// The host's text: the first directory, a TAB, the second; further fields are ignored, and
-// without a TAB the second becomes empty. Each is cut to 499 characters. An empty fileDir
-// becomes the second, so that the Open dialog starts among the player's own cards.
-void setCardDirectories(std::string_view text);
 
 // The text between the braces at the start of the file's first line, at most 491 bytes; an
 // empty text when the line holds no brace. Nothing when the file cannot be opened.

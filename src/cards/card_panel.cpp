@@ -1,11 +1,13 @@
 #include "cards/card_panel.h"
 
-#include "app/colors.h"
-#include "app/command_ids.h"
-#include "app/editor_state.h"
 #include "cards/card_chooser.h"
 #include "cards/carding_dialog.h"
 #include "model/call_node.h"
+#include "model/colors.h"
+#include "model/editor_state.h"
+#include "platform/command_ids.h"
+#include "view/layout.h"
+#include "view/pointer.h"
 
 #include <algorithm>
 
@@ -112,7 +114,8 @@ ColumnTexts cardPanelColumnTexts() {
         t.slots[2] = "Show Opening Leads";
         t.slots[3] = "Edit Defensive Carding";
         // The button of the page being shown leads back to the summary.
-        if (editor.cardingPage == 1 || editor.cardingPage == 2) t.slots[editor.cardingPage] = "Show Carding Summary";
+        if (editor.cardingPage == 1 || editor.cardingPage == 2)
+            t.slots[editor.cardingPage] = "Show Carding Summary";
         t.count = isHosted() && !isWorkMode() ? 3 : 4;
     }
     return t;
@@ -196,9 +199,9 @@ void cardPanelButtonReleased(int identity) {
     if (editor.cardScreen == 1) {
         editor.cardButtonHover = -1;
         editor.cardButtonPressed = -1;
-        platform().invalidateView(false);
+        invalidateView(false);
         cardChooserAction(identity);
-        platform().refreshHover();
+        refreshHover();
         return;
     }
     if (currentHasParent()) {
@@ -210,7 +213,7 @@ void cardPanelButtonReleased(int identity) {
         if (identity == 3) {
             editor.cardButtonHover = -1;
             editor.cardButtonPressed = -1;
-            platform().invalidateView(false);
+            invalidateView(false);
             showDefensiveCardingDialog();
             return;
         }
@@ -218,7 +221,7 @@ void cardPanelButtonReleased(int identity) {
             // The page's own button goes back to the summary; the other page's shows that page.
             editor.cardingPage = editor.cardingPage == identity ? 0 : identity;
             editor.cardButtonPressed = -1;
-            platform().invalidateView(true);
+            invalidateView(true);
             return;
         }
         editor.rootPage = 1;
@@ -239,7 +242,7 @@ void cardPanelButtonReleased(int identity) {
         editor.rootPage = 1;
     }
     editor.cardButtonPressed = -1;
-    platform().refreshView();
-    platform().refreshHover();
-    platform().invalidateView(false);
+    refreshView();
+    refreshHover();
+    invalidateView(false);
 }

@@ -1,9 +1,11 @@
 #include "cards/carding_dialog.h"
 
-#include "app/editor_state.h"
 #include "cards/save_card_dialog.h"
+#include "model/editor_state.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "view/layout.h"
+#include "view/pointer.h"
 
 #include <cstring>
 
@@ -63,19 +65,20 @@ bool signalOfControl(int control, int& kind, int& situation, int& priority) {
 void setSignalFromControl(int control, int value) {
     int kind, situation, priority;
     if (!carding || value < 0 || value >= kSignalMethodCount) return;
-    if (signalOfControl(control, kind, situation, priority)) carding->signals[kind][situation][priority] = value;
+    if (signalOfControl(control, kind, situation, priority))
+        carding->signals[kind][situation][priority] = value;
 }
 
 void closeCardingDialog(std::string_view description) {
     if (carding) copyText(carding->description, cutText(description, kCardingTextLimit), kCardingTextLimit);
     editor.clean = 0;
     editor.cardingPresent = 1;
-    if (isHosted() && platform().messageBox("Do you want to save your changes?", kCaptionMessage, BoxIcon::Question,
-                                            BoxButtons::YesNo) == kAnswerYes)
+    if (isHosted() && platform().messageBox("Do you want to save your changes?", kCaptionMessage,
+                                            BoxIcon::Question, BoxButtons::YesNo) == kAnswerYes)
         showSaveCardDialog();
 }
 
 void showDefensiveCardingDialog() {
     if (cardingDialogRunner) cardingDialogRunner();
-    platform().invalidateView(false);
+    invalidateView(false);
 }

@@ -5,7 +5,7 @@
 // system modified so that the next save writes the carding line.
 #pragma once
 
-#include "cards/carding.h"
+#include "model/carding.h"
 
 #include <string>
 #include <string_view>
@@ -14,7 +14,7 @@
 constexpr int kCardingDescriptionEdit = 1000;
 constexpr int kNotrumpLeadList = 1019;
 constexpr int kSuitLeadList = 1018;
-constexpr int kFirstLeadRadio = 1020;  // 1020..1026, one per card column
+constexpr int kFirstLeadRadio = 1020;   // 1020..1026, one per card column
 constexpr int kFirstColumnLabel = 1027; // 1027..1033
 constexpr int kLeadColumnCount = 7;
 constexpr int kCardingClose = 1;

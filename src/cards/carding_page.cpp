@@ -1,7 +1,7 @@
 #include "cards/carding_page.h"
 
-#include "app/editor_state.h"
-#include "cards/carding.h"
+#include "model/carding.h"
+#include "model/editor_state.h"
 
 #include <cstdio>
 #include <cstring>
@@ -60,7 +60,8 @@ OpeningLeadsLayout layOutOpeningLeads(const Rect& frame, const TextWidth& smallT
             for (const char* p = h->holding; *p; ++p) {
                 LeadLetter letter;
                 letter.text = *p == 'T' ? std::string("10") : std::string(1, *p);
-                const bool counts = smallCardLed ? letter.text[0] == 'x' : std::strchr(h->leadCards, *p) != nullptr;
+                const bool counts =
+                    smallCardLed ? letter.text[0] == 'x' : std::strchr(h->leadCards, *p) != nullptr;
                 const int textWidth = smallTextWidth(letter.text);
                 if (counts && ++count == h->choice) {
                     letter.marked = true;
@@ -95,7 +96,8 @@ DefensiveSignalsLayout layOutDefensiveSignals(const Rect& frame) {
         const int left = kind * width / 2 + 5;
         int rowTop = kCardingFrameTop;
         for (int situation = 0; situation < 3; ++situation) {
-            layout.rows.push_back({kSignalHeadings[kind][situation], {left, rowTop, frame.right, rowTop + rowHeight},
+            layout.rows.push_back({kSignalHeadings[kind][situation],
+                                   {left, rowTop, frame.right, rowTop + rowHeight},
                                    kind == 0});
             rowTop += rowHeight;
             for (int priority = 0; priority < 3; ++priority) {

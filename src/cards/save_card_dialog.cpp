@@ -1,14 +1,14 @@
 #include "cards/save_card_dialog.h"
 
-#include "app/command_ids.h"
-#include "app/commands.h"
-#include "app/editor_state.h"
 #include "cards/card_chooser.h"
 #include "cards/card_lists.h"
 #include "files/file_commands.h"
-#include "files/include_list.h"
 #include "files/loader.h"
+#include "files/window_title.h"
 #include "model/call_node.h"
+#include "model/editor_state.h"
+#include "model/include_list.h"
+#include "platform/command_ids.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -80,7 +80,8 @@ bool applySaveCard(const SaveCardTexts& texts, std::string& problem) {
     const std::string fileName = name + ".bss";
     const std::string path = dir.back() == '/' ? dir + fileName : dir + "/" + fileName;
     if (path.size() > static_cast<std::size_t>(kPathLimit)) {
-        problem = "Cannot save " + path + ": the path is longer than " + std::to_string(kPathLimit) + " characters.";
+        problem = "Cannot save " + path + ": the path is longer than " + std::to_string(kPathLimit) +
+                  " characters.";
         return false;
     }
     if (editor.root) {
@@ -101,8 +102,8 @@ void showSaveCardDialog() {
 void saveAfterConventions() {
     if (!cardLists[kConventionList].head) return;
     if (!conventionSelectionChanged()) return;
-    if (isHosted() && platform().messageBox("Do you want to save your changes?", kCaptionMessage, BoxIcon::Question,
-                                            BoxButtons::YesNo) != kAnswerYes)
+    if (isHosted() && platform().messageBox("Do you want to save your changes?", kCaptionMessage,
+                                            BoxIcon::Question, BoxButtons::YesNo) != kAnswerYes)
         return;
 
     freeIncludeList();

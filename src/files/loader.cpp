@@ -1,13 +1,14 @@
 #include "files/loader.h"
 
-#include "app/command_ids.h"
-#include "app/commands.h"
-#include "app/editor_state.h"
-#include "files/include_list.h"
+#include "platform/command_ids.h"
+#include "files/window_title.h"
+#include "model/editor_state.h"
+#include "model/include_list.h"
 #include "files/system_format.h"
 #include "files/system_snapshot.h"
 #include "host/host_link.h"
 #include "model/call_node.h"
+#include "model/upper_hooks.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -20,18 +21,12 @@ namespace {
 
 constexpr const char* kErrorOpeningFile = "Error opening file.";
 
-std::string gDataDirectory;
-LoadFailure gFailure;
-// While a Merge runs, a failed top-level load leaves the system to the Merge, which puts the
-// old one back, instead of sending File > New.
-bool gMerging = false;
-
 // Keeps the first failure of a load: the innermost one, where the fault lies.
 void recordFailure(const std::string& file, int line, std::string reason) {
-    if (!gFailure.reason.empty()) return;
-    gFailure.file = file;
-    gFailure.line = line;
-    gFailure.reason = std::move(reason);
+    if (!editor.loadFailure.reason.empty()) return;
+    editor.loadFailure.file = file;
+    editor.loadFailure.line = line;
+    editor.loadFailure.reason = std::move(reason);
 }
 
 void showError(const std::string& text) {
@@ -172,7 +167,7 @@ int loadFile(const std::string& path, const std::string& name, int included) {
     if (!included) {
         editor.baseCardName.clear();
         editor.cardingPresent = 0;
-        gFailure = LoadFailure{};
+        editor.loadFailure = LoadFailure{};
     }
     int result = 0;
     {
@@ -191,7 +186,7 @@ int loadFile(const std::string& path, const std::string& name, int included) {
     }
 
     if (!result && !included) {
-        if (gMerging) return 0;
+        if (editor.merging) return 0;
         platform().sendCommand(kCmdNew);
         if (isHosted()) notifyOpenFile();
         reportFailedLoad();
@@ -280,28 +275,28 @@ int loadIncludes() {
 }
 
 void showLoadedSystem() {
-    platform().resetScroll();
+    requestResetScroll();
     if (!editor.editorMode) {
         editor.rootPage = 1;
         editor.constructive = 1;
         editor.weOpen = 1;
         editor.cardView = -1;
     }
-    platform().refreshView();
-    platform().invalidateView(true);
+    requestRefreshView();
+    requestInvalidateView(true);
     notifyOpenFile();
 }
 
 int mergeSystemFile(const std::string& path) {
     SystemSnapshot snapshot;
     if (!takeSnapshot(snapshot)) {
-        gFailure = LoadFailure{"", 0, "out of memory"};
+        editor.loadFailure = LoadFailure{"", 0, "out of memory"};
         reportFailedLoad();
         return 0;
     }
-    gMerging = true;
+    editor.merging = true;
     int result = loadSystemFile(path, 0);
-    gMerging = false;
+    editor.merging = false;
     if (result) {
         discardSnapshot(snapshot);
         editor.clean = 0; // the open system now differs from every file on disk
@@ -310,17 +305,9 @@ int mergeSystemFile(const std::string& path) {
     restoreSnapshot(snapshot);
     reportFailedLoad();
     updateTitle();
-    platform().refreshView();
-    platform().invalidateView(true);
+    requestRefreshView();
+    requestInvalidateView(true);
     return 0;
-}
-
-void setDataDirectory(std::string dir) {
-    gDataDirectory = std::move(dir);
-}
-
-const std::string& dataDirectory() {
-    return gDataDirectory;
 }
 
 std::string includePath(const char* name, int isBaseCard) {
@@ -328,12 +315,12 @@ std::string includePath(const char* name, int isBaseCard) {
 }
 
 std::string underDataDirectory(const std::string& relative) {
-    if (gDataDirectory.empty()) return relative;
-    std::string path = gDataDirectory;
+    if (editor.dataDir.empty()) return relative;
+    std::string path = editor.dataDir;
     if (path.back() != '/') path += '/';
     return path + relative;
 }
 
 const LoadFailure& lastLoadFailure() {
-    return gFailure;
+    return editor.loadFailure;
 }

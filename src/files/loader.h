@@ -1,6 +1,8 @@
 // Reading a system file into the call tree, with its included convention files.
 #pragma once
 
+#include "model/editor_state.h"
+
 #include <string>
 #include <string_view>
 
@@ -23,20 +25,10 @@ int mergeSystemFile(const std::string& path);
 // Returns 1 when every line was accepted.
 int readSystemText(std::string_view text, int included, const std::string& name);
 
-// The directory that the include paths "conventions/%s" and "convcards/default convcards/%s"
-// rest on; empty (the default) means the working directory.
-void setDataDirectory(std::string dir);
-const std::string& dataDirectory();
-// The relative path of an include entry's file, and where it lies under the data directory.
+// The relative path of an include entry's file, and where it lies under the data directory
+// (editor.dataDir; the working directory while that is empty).
 std::string includePath(const char* name, int isBaseCard);
 std::string underDataDirectory(const std::string& relative);
 
-// Why the last failed load failed: the file (as named to the loader; empty when `reason`
-// names it itself), the 1-based line of the rejected line (0 when no line was at fault),
-// and the reason in plain words. Cleared at the start of every top-level load.
-struct LoadFailure {
-    std::string file;
-    int line = 0;
-    std::string reason;
-};
+// Why the last failed load failed (see LoadFailure).
 const LoadFailure& lastLoadFailure();

@@ -10,6 +10,8 @@
 // host. We map at most 10000 bytes of it and read its text only within what was mapped.
 #pragma once
 
+#include "model/editor_state.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -54,11 +56,6 @@ enum class ReadResult { Message, Ignored, Nothing };
 ReadResult readHostMessage(int fd, HostMessage& message, long long messageNumber);
 
 // The shared block of one host mode.
-struct SharedBlock {
-    int fd = -1;
-    void* view = nullptr;
-    std::size_t mapped = 0; // bytes mapped at view
-};
 
 std::string sharedBlockName(int mode);
 // Opens the object read-write; refuses one that belongs to another user (EACCES). On

@@ -1,10 +1,10 @@
 #include "model/navigation.h"
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
-#include "cards/card_chooser.h"
+#include "platform/command_ids.h"
+#include "model/editor_state.h"
 #include "model/call_node.h"
 #include "model/visibility.h"
+#include "model/upper_hooks.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -15,11 +15,11 @@ namespace {
 
 // The refresh that ends Up, Down, Top and Bottom.
 void refreshAfterMove() {
-    platform().resetScroll();
-    platform().refreshView();
-    platform().invalidateView(true);
+    requestResetScroll();
+    requestRefreshView();
+    requestInvalidateView(true);
     platform().focusMainWindow();
-    platform().refreshHover();
+    requestRefreshHover();
 }
 
 CallNode* firstMarkedChild(const CallNode* node) {
@@ -179,9 +179,9 @@ void makeOfferedCall(int index) {
         }
     }
 
-    platform().refreshView();
-    platform().resetScroll();
-    platform().invalidateView(false);
+    requestRefreshView();
+    requestResetScroll();
+    requestInvalidateView(false);
 
     const CallNode* now = editor.current;
     if (made && mayDefine && now->origin != 1 && (now->parent->isRoot() || now->parent->origin == 0))
@@ -201,16 +201,16 @@ void goToAuctionCall(int round, int seat) {
 
     if (editor.current == start && start->origin != 1) {
         platform().sendCommand(kCmdDefine);
-        platform().refreshView();
+        requestRefreshView();
     } else {
-        platform().resetScroll();
-        platform().refreshView();
+        requestResetScroll();
+        requestRefreshView();
     }
 }
 
 void goUp() {
     if (editor.cardScreen == 2) {
-        closeConventionsManager(0);
+        requestCloseConventionsManager(false);
         return;
     }
     if (!editor.current) return;
@@ -241,7 +241,7 @@ void goDown() {
 
 void goTop() {
     if (editor.cardScreen == 2) {
-        closeConventionsManager(0);
+        requestCloseConventionsManager(false);
         return;
     }
     editor.current = editor.root;
@@ -314,9 +314,9 @@ void rebuildPathUnderFilters() {
     }
 
     editor.current = w;
-    platform().resetScroll();
+    requestResetScroll();
     syncFilters();
-    platform().refreshView();
+    requestRefreshView();
 }
 
 CallNode* followAuction(std::string_view text, int create, int generic) {

@@ -1,6 +1,7 @@
 #include "model/visibility.h"
 
-#include "app/editor_state.h"
+#include "model/editor_state.h"
+#include "platform/command_ids.h"
 #include "platform/platform.h"
 
 int isCallLegal(int kind) {

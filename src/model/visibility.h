@@ -5,9 +5,6 @@
 
 struct CallNode;
 
-constexpr int kDealerBox = 1029;
-constexpr int kVulBox = 1030;
-
 // Whether Pass (1), Double (2) or Redouble (3) may follow editor.current.
 int isCallLegal(int kind);
 // Whether a node's conditions fit the current filters (always in Editor mode).

@@ -1,8 +1,10 @@
 #include "view/layout.h"
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
+#include "platform/command_ids.h"
+#include "model/editor_state.h"
+#include "model/upper_hooks.h"
 #include "model/visibility.h"
+#include "view/pointer.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -147,9 +149,9 @@ void refreshView() {
     // In the viewer the filter boxes belong to the root's continuation page.
     if (!editorMode && noCardScreen) {
         bool wanted = atRoot() && editor.rootPage == 0;
-        if (platform().isControlVisible(kCmdVulBox) != wanted) {
-            platform().showControl(kCmdVulBox, wanted);
-            platform().showControl(kCmdDealerBox, wanted);
+        if (platform().isControlVisible(kVulBox) != wanted) {
+            platform().showControl(kVulBox, wanted);
+            platform().showControl(kDealerBox, wanted);
             platform().invalidateAll();
         }
     }
@@ -169,8 +171,8 @@ void refreshView() {
         }
         setItem(kCmdConstructive, false);
         if (editor.cardScreen != 2) setItem(kCmdEditor, false);
-        platform().showControl(kCmdDealerBox, false);
-        platform().showControl(kCmdVulBox, false);
+        platform().showControl(kDealerBox, false);
+        platform().showControl(kVulBox, false);
     }
 }
 
@@ -241,4 +243,15 @@ void onVerticalScroll(int code, int thumbPosition) {
     editor.scrollOffset = offset;
     platform().setScrollPos(offset);
     invalidateView(true);
+}
+
+void installViewHooks() {
+    viewHooks.refreshView = refreshView;
+    viewHooks.resetScroll = resetScroll;
+    viewHooks.invalidateView = invalidateView;
+    viewHooks.refreshHover = refreshHover;
+}
+
+void removeViewHooks() {
+    viewHooks = ViewHooks{};
 }

@@ -1,7 +1,7 @@
 #include "app/settings.h"
 
-#include "app/colors.h"
-#include "app/editor_state.h"
+#include "model/colors.h"
+#include "model/editor_state.h"
 #include "app/ini_file.h"
 #include "model/call_node.h"
 #include "support/fake_platform.h"

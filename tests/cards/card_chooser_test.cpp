@@ -2,7 +2,7 @@
 
 #include "cards/save_card_dialog.h"
 #include "cards_fixture.h"
-#include "files/include_list.h"
+#include "model/include_list.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST_F(CardChooser, OpensWithBothListsAndTheOpenCardSelected) {
     EXPECT_EQ(box(kDefaultCardListBox).lines, (std::vector<std::string>{"Acol"}));
     EXPECT_EQ(box(kOwnCardListBox).lines, (std::vector<std::string>{"First", "Second", "Third"}));
     EXPECT_EQ(selectedCard(), kOwnCardCodeBase + 1);
-    EXPECT_FALSE(fake.isControlVisible(kCmdVulBox));
+    EXPECT_FALSE(fake.isControlVisible(kVulBox));
 
     // A line chosen in one list leaves the other without a selection, both ways.
     fake.clickListBoxLine(kDefaultCardListBox, 0);
@@ -131,11 +131,11 @@ TEST_F(CardChooser, OpeningInTheEditorLayoutSwitchesItOffAndClosingShowsTheFilte
     // The host may put the editor layout back while the chooser is shown; closing it then
     // shows the filter boxes that the chooser hid.
     editor.editorMode = 1;
-    fake.controlVisible[kCmdVulBox] = false;
-    fake.controlVisible[kCmdDealerBox] = false;
+    fake.controlVisible[kVulBox] = false;
+    fake.controlVisible[kDealerBox] = false;
     closeCardChooser();
-    EXPECT_TRUE(fake.isControlVisible(kCmdVulBox));
-    EXPECT_TRUE(fake.isControlVisible(kCmdDealerBox));
+    EXPECT_TRUE(fake.isControlVisible(kVulBox));
+    EXPECT_TRUE(fake.isControlVisible(kDealerBox));
 }
 
 TEST_F(CardChooser, LookForOtherCardsClosesOnlyWhenAFileWasOpened) {
@@ -144,7 +144,7 @@ TEST_F(CardChooser, LookForOtherCardsClosesOnlyWhenAFileWasOpened) {
     openCardChooser();
     cardChooserAction(kChooserLookForOther); // the Open dialog is cancelled
     EXPECT_EQ(editor.cardScreen, 1);
-    EXPECT_EQ(lookForOtherResult, 0);
+    EXPECT_EQ(editor.lookForOtherResult, 0);
     EXPECT_EQ(fake.dialogStartDirs.size(), 1u);
 
     const std::string other = card(dir / "elsewhere" / "Other.bss", "Other");
@@ -152,7 +152,7 @@ TEST_F(CardChooser, LookForOtherCardsClosesOnlyWhenAFileWasOpened) {
     cardChooserAction(kChooserLookForOther);
     EXPECT_EQ(editor.cardScreen, 0);
     EXPECT_STREQ(editor.root->qualifier, "Other");
-    EXPECT_EQ(lookForOtherResult, 0);
+    EXPECT_EQ(editor.lookForOtherResult, 0);
 }
 
 class ConventionsManager : public CardsTest {
@@ -186,7 +186,8 @@ TEST_F(ConventionsManager, EditableListsEveryConventionWithTheIncludedOnesSelect
     EXPECT_EQ(box(kConventionListBox).where, (Rect{0, 34, 394, 404}));
     EXPECT_TRUE(box(kConventionListBox).multiple);
     EXPECT_TRUE(fake.isControlEnabled(kConventionListBox));
-    EXPECT_EQ(box(kConventionListBox).lines, (std::vector<std::string>{"Drury", "Stayman", "Jacoby transfers"}));
+    EXPECT_EQ(box(kConventionListBox).lines,
+              (std::vector<std::string>{"Drury", "Stayman", "Jacoby transfers"}));
     EXPECT_EQ(box(kConventionListBox).selected, (std::vector<bool>{false, false, true}));
     EXPECT_EQ(cardListEntry(kConventionList, 2)->path, "Transfers.bss");
     EXPECT_EQ(cardListEntry(kConventionList, 2)->listIndex, 2);

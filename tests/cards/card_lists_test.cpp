@@ -83,33 +83,4 @@ TEST_F(CardLists, EntriesAreLinkedBothWaysAndFreedFromAnyPoint) {
     EXPECT_EQ(cardLists[kConventionList].tail, nullptr);
 }
 
-struct DirectoryCase {
-    std::string text;
-    std::string first;
-    std::string second;
-};
-
-TEST_F(CardLists, HostTextSetsTheTwoDirectoriesAtTheTab) {
-    const DirectoryCase cases[] = {
-        {"/cards/default\t/cards/mine", "/cards/default", "/cards/mine"},
-        {"/cards/default", "/cards/default", ""},
-        {"/a\t/b\t/c", "/a", "/b"},
-        {"\t/b", "", "/b"},
-        {std::string(600, 'd') + "\t" + std::string(600, 'o'), std::string(499, 'd'), std::string(499, 'o')},
-    };
-    for (const DirectoryCase& c : cases) {
-        setCardDirectories(c.text);
-        EXPECT_EQ(cardDirectories[0], c.first) << c.text;
-        EXPECT_EQ(cardDirectories[1], c.second) << c.text;
-    }
-}
-
-TEST_F(CardLists, HostDirectoriesGiveTheOpenDialogItsStartOnlyWhenItHasNone) {
-    editor.fileDir.clear();
-    setCardDirectories("/d\t/mine");
-    EXPECT_EQ(editor.fileDir, "/mine");
-    setCardDirectories("/d\t/other");
-    EXPECT_EQ(editor.fileDir, "/mine");
-}
-
 } // namespace

@@ -3,13 +3,13 @@
 // with a default cards directory, an own cards directory and the conventions directory.
 #pragma once
 
-#include "app/command_ids.h"
 #include "app/commands.h"
-#include "app/editor_state.h"
 #include "cards/card_lists.h"
-#include "cards/carding.h"
 #include "files/loader.h"
 #include "model/call_node.h"
+#include "model/carding.h"
+#include "model/editor_state.h"
+#include "platform/command_ids.h"
 #include "support/fake_platform.h"
 #include "view/layout.h"
 
@@ -38,7 +38,7 @@ class CardsTest : public ::testing::Test {
         fs::create_directories(dir / "conventions");
         fs::create_directories(defaults());
         fs::create_directories(own());
-        setDataDirectory(dir.string());
+        editor.dataDir = dir.string();
         cardDirectories[0] = defaults().string();
         cardDirectories[1] = own().string();
         fake.client = {0, 0, 394, 450};
@@ -50,7 +50,7 @@ class CardsTest : public ::testing::Test {
         freeCardLists();
         cardDirectories[0].clear();
         cardDirectories[1].clear();
-        setDataDirectory({});
+        editor.dataDir.clear();
         resetEditorState();
         std::error_code ignored;
         fs::remove_all(dir, ignored);

@@ -1,7 +1,8 @@
 #include "files_fixture.h"
 
 #include "files/file_commands.h"
-#include "files/include_list.h"
+#include "files/writer.h"
+#include "model/include_list.h"
 #include "files/system_format.h"
 
 #include <cstring>
@@ -22,7 +23,7 @@ std::string written() {
 class Loader : public FilesTest {};
 
 TEST_F(Loader, ExampleFileLoadsToItsTree) {
-    setDataDirectory(kDemoDir.string());
+    editor.dataDir = kDemoDir.string();
     ASSERT_EQ(loadSystemFile((kDemoDir / "demo.bss").string(), 0), 1);
     EXPECT_TRUE(fake.boxes.empty());
 

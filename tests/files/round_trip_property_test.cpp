@@ -2,6 +2,7 @@
 #include "files_fixture.h"
 
 #include "files/file_commands.h"
+#include "files/writer.h"
 #include "platform/text.h"
 
 #include <random>

@@ -3,8 +3,9 @@
 // scroll bar of the continuation list.
 #include "support/gui_session.h"
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
+#include "platform/command_ids.h"
+#include "model/editor_state.h"
+#include "view/layout.h"
 #include "app/ini_file.h"
 #include "model/call_node.h"
 #include "model/visibility.h"
@@ -67,7 +68,7 @@ const int kButtons[] = {kCmdDefine, kCmdTop, kCmdUp, kCmdDown, kCmdBottom, kCmdC
 
 class CommandsTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void movingCommandsFromMenuAndButtons();
     void fileCommands();
     void copyAndPaste();
@@ -184,7 +185,7 @@ void CommandsTest::copyAndPaste() {
     FIRE(window, kCmdDown);
     FIRE(window, kCmdCopy);
     editor.current = child(editor.root, 1, 4);
-    window.refreshView();
+    refreshView();
     FIRE(window, kCmdPaste);
     QCOMPARE(editor.current->firstChild, nullptr);
 }
@@ -264,7 +265,7 @@ void CommandsTest::itemStates() {
         FIRE(window, kCmdEditor);
     } else if (state == "card screen") {
         editor.cardScreen = 1;
-        window.refreshView();
+        refreshView();
     }
     for (int command : kItems) {
         QString why;

@@ -1,5 +1,5 @@
-#include "app/editor_state.h"
-#include "host/host_commands.h"
+#include "model/editor_state.h"
+#include "app/host_commands.h"
 #include "host/transport.h"
 #include "support/fake_platform.h"
 

@@ -1,7 +1,9 @@
 #include "model_fixture.h"
 
-#include "app/command_ids.h"
+#include "platform/command_ids.h"
 #include "model/navigation.h"
+
+#include "cards/card_chooser.h"
 #include "model/visibility.h"
 
 #include <cstring>
@@ -94,6 +96,7 @@ TEST_F(Navigation, UpAndDownAtTheRootAndTheCardPages) {
 }
 
 TEST_F(Navigation, UpAndTopOnlyCloseAShownConventionsManager) {
+    installCardScreenHooks();
     CallNode* at = play("1C P");
     for (void (*command)() : {goUp, goTop}) {
         editor.cardScreen = 2;

@@ -1,10 +1,10 @@
 #include "app/qt/editor_main.h"
 
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 #include "app/startup.h"
 #include "files/call_path.h"
 #include "platform/qt/dialog_script.h"
-#include "platform/qt/main_window_qt.h"
+#include "app/qt/main_window_qt.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/text.h"
 

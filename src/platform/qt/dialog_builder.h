@@ -28,7 +28,7 @@ class TemplateDialog : public QDialog {
     QWidget* control(int id) const;
     std::function<void(int)> onCommand;
 
-  public slots:
+  public Q_SLOTS:
     void reject() override;
 
   private:

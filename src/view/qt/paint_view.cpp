@@ -1,8 +1,8 @@
 #include "view/qt/paint_view.h"
 
-#include "app/colors.h"
-#include "app/editor_state.h"
-#include "platform/qt/main_window_qt.h"
+#include "model/colors.h"
+#include "model/editor_state.h"
+#include "platform/qt/resources_qt.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "support/gui_session.h"
 
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 #include "app/qt/editor_main.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/qt/dialog_script.h"
-#include "platform/qt/main_window_qt.h"
+#include "app/qt/main_window_qt.h"
 
 #include <QTest>
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "view/qt/bidding_view.h"
 
 #include <QMainWindow>
 #include <QWidget>
@@ -15,30 +16,13 @@
 #include <functional>
 #include <map>
 
+
 class QAction;
 class QComboBox;
 class QPushButton;
 class QScrollBar;
 class QSocketNotifier;
 class QTimer;
-
-// The client area. It paints the view and hands keys, pointer events and leaving to the core.
-class ViewWidget : public QWidget {
-    Q_OBJECT
-  public:
-    explicit ViewWidget(QWidget* parent);
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-};
-
-// The font of the controls: the view's small font (Arial -14, semibold; Liberation Sans here).
-QFont controlFont();
 
 class MainWindow : public QMainWindow, public Platform {
     Q_OBJECT
@@ -58,15 +42,11 @@ class MainWindow : public QMainWindow, public Platform {
 
     QAction* action(int command) const;
     QWidget* control(int number) const;
-    ViewWidget* view() const { return m_view; }
+    BiddingView* view() const { return m_view; }
     // What "post the quit message" does; by default the application's event loop ends.
     std::function<void()> quit;
 
     // Platform.
-    void refreshView() override;
-    void resetScroll() override;
-    void invalidateView(bool update) override;
-    void refreshHover() override;
     int messageBox(std::string_view text, std::string_view caption, BoxIcon icon,
                    BoxButtons buttons) override;
     void sendCommand(int command) override;
@@ -110,10 +90,6 @@ class MainWindow : public QMainWindow, public Platform {
     Point cursorPosition() override;
     bool isPointerOverView() override;
 
-    // The dirty part of the client area, painted by the next paint or by updateWindow().
-    const QRegion& pendingRegion() const { return m_pending; }
-    void paintDone() { m_pending = QRegion(); }
-
   protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -125,13 +101,12 @@ class MainWindow : public QMainWindow, public Platform {
     void readHostPort();
     void fitToClient(int width, int height);
 
-    ViewWidget* m_view = nullptr;
+    BiddingView* m_view = nullptr;
     std::map<int, QAction*> m_actions;
     std::map<int, bool> m_checked; // check marks as the program set them
     std::map<int, QWidget*> m_controls;
     QScrollBar* m_scrollBar = nullptr;
     std::map<int, QTimer*> m_timers;
-    QRegion m_pending;
     int m_hostPort = -1;
     QSocketNotifier* m_hostNotifier = nullptr;
     bool m_created = false;

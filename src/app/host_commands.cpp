@@ -1,18 +1,16 @@
-#include "host/host_commands.h"
+#include "app/host_commands.h"
 
-#include "app/editor_state.h"
 #include "cards/card_lists.h"
+#include "model/editor_state.h"
 #include "host/host_link.h"
 #include "host/transport.h"
+#include "model/upper_hooks.h"
 #include "platform/platform.h"
 
 #include <cstdio>
 #include <ctime>
 
 namespace {
-
-SharedBlock block;
-bool blockOpen = false; // the object is open (its view may still be missing)
 
 constexpr char kRecordSeparator = 0x01;
 
@@ -32,23 +30,23 @@ void reportLinkFailure(const char* format, int error) {
 
 void openHostLink() {
     int error = 0;
-    if (!openSharedBlock(editor.hostMode, block, error)) {
+    if (!openSharedBlock(editor.hostMode, editor.hostBlock, error)) {
         reportLinkFailure("Could not open file mapping object (%d).\n", error);
         return;
     }
-    blockOpen = true;
-    if (!mapSharedBlock(block, error)) reportLinkFailure("Could not map view of file (%d).\n", error);
+    editor.hostBlockOpen = true;
+    if (!mapSharedBlock(editor.hostBlock, error)) reportLinkFailure("Could not map view of file (%d).\n", error);
 }
 
 void closeHostLink() {
-    closeSharedBlock(block);
-    blockOpen = false;
+    closeSharedBlock(editor.hostBlock);
+    editor.hostBlockOpen = false;
     freeCardLists();
     platform().stopWindowTimer(1);
 }
 
 bool isHostLinkOpen() {
-    return blockOpen && block.view;
+    return editor.hostBlockOpen && editor.hostBlock.view;
 }
 
 bool pickHostRecord(std::string_view text, long long number, std::string_view& record) {
@@ -69,13 +67,13 @@ bool pickHostRecord(std::string_view text, long long number, std::string_view& r
 }
 
 void runHostRecord(long long number) {
-    if (!blockOpen) openHostLink();
-    if (!block.view) {
+    if (!editor.hostBlockOpen) openHostLink();
+    if (!editor.hostBlock.view) {
         closeHostLink();
         platform().destroyMainWindow();
         return;
     }
-    const std::string text = sharedBlockText(block);
+    const std::string text = sharedBlockText(editor.hostBlock);
     std::string_view record;
     if (pickHostRecord(text, number, record)) runHostCommand(record);
 }
@@ -91,7 +89,7 @@ void runHostCommand(std::string_view record) {
     case kHostShow:
         if (!argument.empty() && argument[0] == 'Y') {
             platform().showMainWindow(true);
-            platform().refreshView();
+            requestRefreshView();
         } else {
             platform().showMainWindow(false);
         }

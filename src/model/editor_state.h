@@ -6,11 +6,28 @@
 #pragma once
 
 #include "model/call_node.h"
+#include "model/carding.h"
+#include "model/colors.h"
 
+#include <cstddef>
 #include <ctime>
 #include <string>
 
-struct ColorEntry;
+// Why the last failed load failed: the file (as named to the loader; empty when `reason`
+// names it itself), the 1-based line of the rejected line (0 when no line was at fault),
+// and the reason in plain words. Cleared at the start of every top-level load.
+struct LoadFailure {
+    std::string file;
+    int line = 0;
+    std::string reason;
+};
+
+// The host's shared block as the link holds it: the object's descriptor and what is mapped.
+struct SharedBlock {
+    int fd = -1;
+    void* view = nullptr;
+    std::size_t mapped = 0; // bytes mapped at view
+};
 
 // Limits of the state's texts, in bytes.
 constexpr int kPathLimit = 255;       // fileName, filePath, fileDir, baseCardName
@@ -88,6 +105,7 @@ struct EditorState {
     int cardingPresent = 0;
     int cardingPage = 0;
     int cardOrigin = 0;
+    int savedRootPage = 0; // rootPage when the card chooser opened; its Cancel goes back there
     int cardButtonHover = -1;
     int cardButtonPressed = -1;
 
@@ -98,14 +116,38 @@ struct EditorState {
     // Define dialog.
     CallNode* defineNode = nullptr;
     bool defineDialog = false;
+
+    // The loader: the first failure of the current load, and whether a Merge is loading.
+    LoadFailure loadFailure;
+    bool merging = false;
+
+    // The host link's shared block; `hostBlockOpen` once the object is open (its view may
+    // still be missing).
+    SharedBlock hostBlock;
+    bool hostBlockOpen = false;
+
+    // 0 normally; -1 while File > Open runs for the card chooser's "Look for Other Convention
+    // Cards", which makes Open show the file dialog even in the host's Work mode. Open then
+    // stores its result here (1 when a file was loaded, 0 when not).
+    int lookForOtherResult = 0;
+
+    // Start-up: the data directory was chosen on the command line (the working directory is
+    // then already it), and the directory the program was started in.
+    bool dataDirectoryChosen = false;
+    std::string startDirectory;
 };
 
 extern EditorState editor;
+// The display colours (the colour table's entries point into it) and the defensive carding
+// record, which live from start-up to shutdown.
+extern ColorPair colorValues[kColorCount];
+extern CardingAgreements* carding;
 
 bool isHosted();
 // Stand-alone, or hosted in mode 2: the setting that keeps the bookmark and the settings.
 bool isBookmarkSetting();
 
 // Frees the tree, the include list, the colour table and the carding record, and returns
-// every member to its start-up value. For tests and for a second start in one process.
+// every member, the colours and the carding record to their start-up values. For tests and
+// for a second start in one process. The shared block is not closed: the host link does that.
 void resetEditorState();
