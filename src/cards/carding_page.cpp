@@ -57,6 +57,10 @@ OpeningLeadsLayout layOutOpeningLeads(const Rect& frame, const TextWidth& smallT
             const bool smallCardLed = h->leadCards[0] == 'x';
             int count = 0;
             int x = columnLeft;
+            LeadRow row;
+            row.left = columnLeft;
+            row.top = rowTop;
+            row.clipRight = clipRight;
             for (const char* p = h->holding; *p; ++p) {
                 LeadLetter letter;
                 letter.text = *p == 'T' ? std::string("10") : std::string(1, *p);
@@ -70,11 +74,10 @@ OpeningLeadsLayout layOutOpeningLeads(const Rect& frame, const TextWidth& smallT
                     ++count; // no later letter is marked
                 }
                 letter.x = x;
-                letter.top = rowTop;
-                letter.clipRight = clipRight;
                 x += textWidth + (letter.marked ? 2 : 0);
-                layout.letters.push_back(std::move(letter));
+                row.letters.push_back(std::move(letter));
             }
+            layout.rows.push_back(std::move(row));
             rowTop += rowHeight;
             if (rowTop > bottom - 20) {
                 rowTop = firstRow;

@@ -25,15 +25,21 @@ std::string cardingPageTitle();
 Rect cardingFrame(const Rect& client);
 
 // One letter of a holding on the opening leads view: its shown text ("10" for the ten), where
-// it is written (top left, clipped at clipRight and the frame's bottom), and for the led card
-// the rounded mark behind it.
+// it is written (its left edge at the row's top), and for the led card the rounded mark behind it.
 struct LeadLetter {
     std::string text;
     int x = 0;
-    int top = 0;
-    int clipRight = 0;
     bool marked = false;
     Rect mark;
+};
+
+// One holding: its letters from the left, written at `top` and clipped at `clipRight` and the
+// frame's bottom.
+struct LeadRow {
+    int left = 0;
+    int top = 0;
+    int clipRight = 0;
+    std::vector<LeadLetter> letters;
 };
 
 struct OpeningLeadsLayout {
@@ -42,7 +48,7 @@ struct OpeningLeadsLayout {
     // "Leads vs NT:" and "Leads vs suits:", each on one line, vertically centred in the band.
     Rect headingCells[2];
     int dividerX = 0;
-    std::vector<LeadLetter> letters;
+    std::vector<LeadRow> rows; // the notrump table's holdings, then the suit table's
 };
 // The layout of both lead tables in `frame`; `smallTextWidth` measures in the small font.
 OpeningLeadsLayout layOutOpeningLeads(const Rect& frame, const TextWidth& smallTextWidth);
