@@ -130,13 +130,13 @@ void loadSystem(benchmark::State& state) {
         state.PauseTiming();
         newSystem();
         state.ResumeTiming();
-        if (!loadSystemFile(kPath, 0)) state.SkipWithError("load failed");
+        if (!loadSystemFile(kPath, false)) state.SkipWithError("load failed");
     }
 }
 
 void writeSystem(benchmark::State& state) {
     newSystem();
-    loadSystemFile(kPath, 0);
+    loadSystemFile(kPath, false);
     for (auto _ : state) {
         std::ofstream out(kOutPath, std::ios::binary);
         if (!writeSystemFile(out)) state.SkipWithError("write failed");
@@ -145,7 +145,7 @@ void writeSystem(benchmark::State& state) {
 
 void saveSystem(benchmark::State& state) {
     newSystem();
-    loadSystemFile(kPath, 0);
+    loadSystemFile(kPath, false);
     editor.filePath = kOutPath;
     for (auto _ : state)
         if (!saveFile(true)) state.SkipWithError("save failed");
@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
     freeTree();
     newSystem();
     long long before = gLiveBytes;
-    loadSystemFile(kPath, 0);
+    loadSystemFile(kPath, false);
     long long tree = gLiveBytes - before;
     int nodes = countNodes(editor.root);
     long long descriptions = descriptionHeapBytes(editor.root);

@@ -30,10 +30,10 @@ bool readThenWrite(std::string_view text, bool included, std::string& written, i
     editor.cardingPresent = 0;
     if (included) {
         editor.loadingInclude = addInclude("fuzz.bss", 0);
-        accepted = readSystemText(text, 1, "fuzz");
+        accepted = readSystemText(text, true, "fuzz");
         editor.loadingInclude = nullptr;
     } else {
-        accepted = readSystemText(text, 0, "fuzz");
+        accepted = readSystemText(text, false, "fuzz");
     }
     return writeSystemText(written);
 }

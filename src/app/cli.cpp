@@ -65,7 +65,7 @@ std::string failureText(const std::string& file) {
 bool loadFresh(const std::string& path) {
     newSystem();
     editor.clean = 1;
-    return loadSystemFile(path, 0) != 0;
+    return loadSystemFile(path, false);
 }
 
 int usageError(std::string_view message) {

@@ -32,7 +32,7 @@ void focus() {
 }
 
 bool conventionsManagerShown() {
-    return editor.cardScreen == 2;
+    return editor.cardScreen == kCardScreenConventions;
 }
 
 void exitCommand() {
@@ -169,7 +169,7 @@ void editorCommand() {
         platform().destroyScrollBar();
         editor.scrollBar = false;
     }
-    editor.rootPage = editor.current == editor.root && !editor.editorMode ? 1 : 0;
+    editor.rootPage = editor.current == editor.root && !editor.editorMode ? kRootPageCardSummary : kRootPageBidding;
     applyModeLayout();
     requestRefreshView();
     requestInvalidateView(true);

@@ -1,11 +1,21 @@
 #include "app/host_commands.h"
 
-#include "cards/card_lists.h"
+#include "app/commands.h"
+#include "files/window_title.h"
+#include "app/startup.h"
 #include "model/editor_state.h"
+#include "cards/card_chooser.h"
+#include "cards/card_lists.h"
+#include "files/file_commands.h"
+#include "files/loader.h"
+#include "host/call_lookup.h"
+#include "host/card_directories.h"
 #include "host/host_link.h"
 #include "host/transport.h"
 #include "model/upper_hooks.h"
+#include "platform/command_ids.h"
 #include "platform/platform.h"
+#include "platform/text.h"
 
 #include <cstdio>
 #include <ctime>
@@ -17,6 +27,14 @@ constexpr char kRecordSeparator = 0x01;
 enum HostCommand {
     kHostClose = 1,
     kHostShow = 2,
+    kHostOpen = 3,
+    kHostNew = 4,
+    kHostEditorMode = 5,
+    kHostDescribeCall = 6,
+    kHostShowCall = 7,
+    kHostTitle = 8,
+    kHostCardChooser = 9,
+    kHostCardDirectories = 10,
     kHostHeartbeat = 11,
 };
 
@@ -24,6 +42,42 @@ void reportLinkFailure(const char* format, int error) {
     char text[80];
     std::snprintf(text, sizeof text, format, error);
     platform().writeHostOutput(text);
+}
+
+// The host closes the editor in its Work mode with unsaved changes: the card goes to
+// "KVZQZTEMPFILE.bss" beside the default cards' directory (in its parent), where the next
+// start in the Work mode picks it up. Nothing is saved without a '/' after the directory's
+// first character. A failed write is not reported: nothing may hold up the close.
+void saveTemporaryCard() {
+    const std::string& directory = editor.cardDirectories[0];
+    const std::size_t slash = directory.rfind('/');
+    if (slash == std::string::npos || slash == 0) return;
+    const std::string path = directory.substr(0, slash + 1) + kTemporaryCardName;
+    if (path.size() > static_cast<std::size_t>(kPathLimit)) return;
+    editor.fileName = kTemporaryCardName;
+    editor.filePath = path;
+    save(true);
+}
+
+// Command 3: the file at `path` replaces the open system.
+void openForHost(std::string_view argument) {
+    const std::string path(argument);
+    closeCardChooser();
+    closeConventionsManager(1);
+    platform().sendCommand(kCmdNew);
+    editor.cardOrigin = 0;
+    if (loadSystemFile(path, 0)) {
+        const std::size_t slash = path.rfind('/');
+        editor.filePath = path;
+        if (slash == std::string::npos) {
+            editor.fileDir = path;
+        } else {
+            editor.fileName = path.substr(slash + 1);
+            editor.fileDir = path.substr(0, slash);
+        }
+        showLoadedSystem();
+    }
+    updateTitle();
 }
 
 } // namespace
@@ -83,6 +137,7 @@ void runHostCommand(std::string_view record) {
     const std::string_view argument = record.empty() ? record : record.substr(1);
     switch (command) {
     case kHostClose:
+        if (editor.hostMode == 2 && !editor.clean) saveTemporaryCard();
         closeHostLink();
         platform().destroyMainWindow();
         break;
@@ -94,12 +149,44 @@ void runHostCommand(std::string_view record) {
             platform().showMainWindow(false);
         }
         break;
+    case kHostOpen:
+        openForHost(argument);
+        break;
+    case kHostNew:
+        platform().postCommand(kCmdNew);
+        break;
+    case kHostEditorMode:
+        if (editor.editorMode != (!argument.empty() && argument[0] == 'Y' ? 1 : 0))
+            platform().postCommand(kCmdEditor);
+        break;
+    case kHostDescribeCall:
+        lookUpHostCall(argument, false);
+        return; // answered by the lookup
+    case kHostShowCall:
+        closeCardChooser();
+        // Up, which moves the editor before the shown call, would only leave the manager.
+        if (editor.cardScreen == kCardScreenConventions) closeConventionsManager(0);
+        lookUpHostCall(argument, true);
+        return;
+    case kHostTitle:
+        if (editor.hostMode == 2) {
+            setText(editor.hostTitle, argument, kHostTitleLimit);
+            updateTitle();
+        } else {
+            platform().setWindowTitle(argument);
+        }
+        break;
+    case kHostCardChooser:
+        openCardChooser();
+        break;
+    case kHostCardDirectories:
+        setCardDirectories(argument);
+        break;
     case kHostHeartbeat:
         editor.lastHeartbeat = std::time(nullptr);
         break;
     default:
-        // The other commands come with the rest of the host link; each is answered.
-        break;
+        break; // an unknown command is answered and does nothing
     }
     sendToHost("", 0);
 }

@@ -110,7 +110,7 @@ void initialise(const std::string& commandLine) {
         editor.weOpen = 1;
         editor.constructive = 1;
         editor.editorMode = 0;
-        editor.rootPage = 1;
+        editor.rootPage = kRootPageCardSummary;
         std::size_t slash = path.rfind('/');
         if (slash != std::string::npos) {
             if (path[0] != '/') path = startDirectory + "/" + path, slash = path.rfind('/');
@@ -127,17 +127,17 @@ void initialise(const std::string& commandLine) {
 void completeStartup() {
     if (isHosted()) {
         platform().postToHost(1000 + editor.hostMode, platform().windowHandle());
-        editor.rootPage = 1;
+        editor.rootPage = kRootPageCardSummary;
         platform().setWindowTimer(1, 5000);
     }
     editor.mainWindow = platform().windowHandle();
 
     if (!editor.filePath.empty()) {
         editor.quietLoad = 1;
-        loadSystemFile(editor.filePath, 0);
+        loadSystemFile(editor.filePath, false);
         editor.quietLoad = 0;
         if (!editor.bookmarkAuction.empty() && !isHosted()) {
-            if (CallNode* node = followAuction(editor.bookmarkAuction, 1, 0)) editor.current = node;
+            if (CallNode* node = followAuction(editor.bookmarkAuction, true, false)) editor.current = node;
         }
         if (!editor.filePath.empty() && isHosted()) notifyOpenFile();
     } else {

@@ -64,7 +64,7 @@ void freeCardLists() {
 void scanCardDirectories() {
     freeCardLists();
     for (int list : {kDefaultCardList, kOwnCardList}) {
-        const std::string& dir = cardDirectories[list];
+        const std::string& dir = editor.cardDirectories[list];
         for (const std::string& name : findFilesWithExtension(dir, ".bss")) {
             const std::string path = dir.back() == '/' ? dir + name : dir + "/" + name;
             if (std::optional<std::string> description = readCardDescription(path))

@@ -72,7 +72,7 @@ bool applySaveCard(const SaveCardTexts& texts, std::string& problem) {
     const std::string name(cutText(texts.name, kCardNameLimit));
     problem = cardNameProblem(name);
     if (!problem.empty()) return false;
-    const std::string& dir = cardDirectories[kOwnCardList];
+    const std::string& dir = editor.cardDirectories[kOwnCardList];
     if (dir.empty()) {
         problem = "The convention card cannot be saved: no directory for your convention cards is known.";
         return false;

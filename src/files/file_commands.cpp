@@ -89,7 +89,7 @@ bool openFile(bool merge) {
         editor.filePath = chosen.path;
         setText(editor.fileName, chosen.name, kPathLimit);
         editor.fileDir = directoryOfPath(chosen.path);
-        if (!loadSystemFile(chosen.path, 0)) return false;
+        if (!loadSystemFile(chosen.path, false)) return false;
     }
     showLoadedSystem();
     return true;

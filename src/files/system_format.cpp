@@ -49,23 +49,29 @@ bool isYesNo(char c) {
 
 } // namespace
 
+void takePiece(std::string_view bytes, std::size_t& consumed, std::string_view& line, bool& endsAtLf) {
+    std::size_t limit = std::min(bytes.size(), static_cast<std::size_t>(kLinePieceLimit));
+    const char* data = bytes.data();
+    const void* lf = std::memchr(data, '\n', limit);
+    std::size_t pieceSize = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : limit;
+    consumed = pieceSize + (lf ? 1 : 0);
+    endsAtLf = lf != nullptr;
+    // The piece ends at its first CR or NUL as well: what follows is not part of the line.
+    std::size_t size = pieceSize;
+    if (const void* cr = std::memchr(data, '\r', size)) size = static_cast<const char*>(cr) - data;
+    if (const void* nul = std::memchr(data, '\0', size)) size = static_cast<const char*>(nul) - data;
+    line = std::string_view(data, size);
+}
+
 bool LineReader::next(std::string_view& line) {
     while (pos_ < text_.size()) {
-        std::size_t start = pos_;
-        std::size_t limit = std::min(text_.size() - start, static_cast<std::size_t>(kLinePieceLimit));
-        const char* data = text_.data() + start;
-        const void* lf = std::memchr(data, '\n', limit);
-        std::size_t pieceSize = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : limit;
-        pos_ = start + pieceSize + (lf ? 1 : 0);
+        std::size_t consumed = 0;
+        bool endsAtLf = false;
+        takePiece(text_.substr(pos_), consumed, line, endsAtLf);
+        pos_ += consumed;
         lineNumber_ = nextLineNumber_;
-        if (lf) ++nextLineNumber_;
-        // The piece ends at its first CR or NUL as well: what follows is not part of the line.
-        std::size_t size = pieceSize;
-        if (const void* cr = std::memchr(data, '\r', size)) size = static_cast<const char*>(cr) - data;
-        if (const void* nul = std::memchr(data, '\0', size)) size = static_cast<const char*>(nul) - data;
-        if (size == 0) continue;
-        line = std::string_view(data, size);
-        return true;
+        if (endsAtLf) ++nextLineNumber_;
+        if (!line.empty()) return true;
     }
     return false;
 }

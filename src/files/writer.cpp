@@ -16,7 +16,7 @@ namespace {
 // Pass, Double and Redouble only with a description; and only a node that carries a
 // definition (the artificial mark, outcomes and qualifier alone are none).
 bool isWritten(const CallNode* node) {
-    if (node->origin == 1) return false;
+    if (node->origin == kOriginIncluded) return false;
     if (node->isRoot()) return true;
     if (!node->isBid() && node->description.empty()) return false;
     return node->disposition != 0 || node->minLength != 0 || node->maxLength != kNoUpperLength ||

@@ -7,12 +7,18 @@
 // file created the node. editor.current and editor.copySource only refer to nodes.
 #pragma once
 
+#include "model/child_index.h"
 #include "model/domains.h"
 
 #include <string>
 #include <string_view>
 
 struct IncludeEntry;
+
+// Where a node comes from (CallNode::origin).
+constexpr int kOriginOwn = 0;             // the system's own node
+constexpr int kOriginIncluded = 1;        // made while an included file loaded; never written back
+constexpr int kOriginOwnAlsoIncluded = 2; // own node that an included file also names; its own definition kept
 
 struct CallNode {
     CallNode* parent = nullptr;
@@ -21,9 +27,10 @@ struct CallNode {
     CallNode* nextSibling = nullptr;
     CallNode* prevSibling = nullptr;
     IncludeEntry* includeEntry = nullptr; // set only for nodes made while an include loads
+    mutable ChildIndexHandle childIndex;  // finds children by call; built when a lookup needs it
     int weOpen = 0;                       // 1: sequences in which our side opens; 0: the opponents open
     int onPath = 0;                       // remembered-path mark
-    int origin = 0;                       // 0 own, 1 from an included file, 2 own node an include also names
+    int origin = 0;                       // kOriginOwn, kOriginIncluded, kOriginOwnAlsoIncluded
     int generic = 0;                      // 1: matched against the tail of an auction only
     int level = 0;                        // 0 root/Pass/Double/Redouble, 1..7 bids
     int strain = 0;                       // bids 0..4 (C D H S N); level 0: 1 Pass, 2 Double, 3 Redouble

@@ -36,6 +36,22 @@ constexpr int kWindowNameLimit = 99;  // windowName, className
 constexpr int kHostTitleLimit = 99;   // hostTitle
 constexpr int kSettingValueLimit = 1023; // one value of the settings file, bookmarkAuction
 
+// What the viewer shows at the root (rootPage).
+constexpr int kRootPageBidding = 0;     // the continuations
+constexpr int kRootPageCardSummary = 1; // the convention card summary with the card panel
+constexpr int kRootPageCarding = 2;     // the defensive carding pages
+
+// The card page last chosen on the card summary (cardView).
+constexpr int kCardViewNone = -1;
+constexpr int kCardViewCarding = 0;
+constexpr int kCardViewDefensiveBidding = 1;
+constexpr int kCardViewOffensiveBidding = 2;
+
+// The card screen shown over the view (cardScreen).
+constexpr int kCardScreenNone = 0;
+constexpr int kCardScreenChooser = 1;
+constexpr int kCardScreenConventions = 2; // the conventions manager
+
 // The offered-calls table holds this many rows.
 constexpr int kOfferedRowLimit = 30;
 
@@ -83,8 +99,8 @@ struct EditorState {
     IncludeEntry* loadingInclude = nullptr;
 
     // The view.
-    int rootPage = 0;
-    int cardView = -1;
+    int rootPage = kRootPageBidding;
+    int cardView = kCardViewNone;
     bool scrollBar = false; // whether the scroll bar control exists
     int scrollOffset = 0;
     int pageRows = 0;
@@ -101,7 +117,7 @@ struct EditorState {
     int captureCount = 0;
 
     // Convention cards and carding.
-    int cardScreen = 0;
+    int cardScreen = kCardScreenNone;
     int cardingPresent = 0;
     int cardingPage = 0;
     int cardOrigin = 0;
@@ -112,6 +128,9 @@ struct EditorState {
     // Host link.
     std::time_t lastHeartbeat = 0;
     std::string hostTitle;
+    // The card directories the host names: 0 the default convention cards, 1 the player's own
+    // cards; at most kCardDirectoryLimit bytes each, empty until the host names them.
+    std::string cardDirectories[2];
 
     // Define dialog.
     CallNode* defineNode = nullptr;

@@ -184,7 +184,7 @@ void makeOfferedCall(int index) {
     requestInvalidateView(false);
 
     const CallNode* now = editor.current;
-    if (made && mayDefine && now->origin != 1 && (now->parent->isRoot() || now->parent->origin == 0))
+    if (made && mayDefine && now->origin != kOriginIncluded && (now->parent->isRoot() || now->parent->origin == kOriginOwn))
         platform().sendCommand(kCmdDefine);
 }
 
@@ -199,7 +199,7 @@ void goToAuctionCall(int round, int seat) {
     syncFilters();
     makeAutomaticPass();
 
-    if (editor.current == start && start->origin != 1) {
+    if (editor.current == start && start->origin != kOriginIncluded) {
         platform().sendCommand(kCmdDefine);
         requestRefreshView();
     } else {
@@ -209,7 +209,7 @@ void goToAuctionCall(int round, int seat) {
 }
 
 void goUp() {
-    if (editor.cardScreen == 2) {
+    if (editor.cardScreen == kCardScreenConventions) {
         requestCloseConventionsManager(false);
         return;
     }
@@ -220,7 +220,7 @@ void goUp() {
             syncFilters();
             if (editor.current->isRoot()) break;
         } else {
-            if (!editor.editorMode) editor.rootPage = 1;
+            if (!editor.editorMode) editor.rootPage = kRootPageCardSummary;
             break;
         }
     }
@@ -228,8 +228,8 @@ void goUp() {
 }
 
 void goDown() {
-    if (editor.rootPage == 1) {
-        editor.rootPage = editor.cardView != 0 ? 0 : 2;
+    if (editor.rootPage == kRootPageCardSummary) {
+        editor.rootPage = editor.cardView != kCardViewCarding ? 0 : 2;
     } else if (editor.current) {
         for (int step = 0; step < 1 + editor.constructive; ++step) {
             if (CallNode* next = firstMarkedChild(editor.current)) editor.current = next;
@@ -240,21 +240,21 @@ void goDown() {
 }
 
 void goTop() {
-    if (editor.cardScreen == 2) {
+    if (editor.cardScreen == kCardScreenConventions) {
         requestCloseConventionsManager(false);
         return;
     }
     editor.current = editor.root;
-    if (!editor.editorMode) editor.rootPage = 1;
+    if (!editor.editorMode) editor.rootPage = kRootPageCardSummary;
     refreshAfterMove();
 }
 
 void goBottom() {
     CallNode* current = editor.current;
-    if (current && current->isRoot() && !editor.editorMode && editor.cardView == 0) {
-        editor.rootPage = 2;
+    if (current && current->isRoot() && !editor.editorMode && editor.cardView == kCardViewCarding) {
+        editor.rootPage = kRootPageCarding;
     } else if (current) {
-        editor.rootPage = 0;
+        editor.rootPage = kRootPageBidding;
         for (CallNode* n = current; n;) {
             if (n->onPath) {
                 editor.current = n;
@@ -276,13 +276,12 @@ void rebuildPathUnderFilters() {
     CallNode* w = editor.root;
     for (CallNode* o = firstMarkedChild(editor.root); o; o = firstMarkedChild(o)) {
         CallNode* copy = nullptr;
-        for (CallNode* c = w->firstChild; c; c = c->nextSibling) {
-            if (c->strain == o->strain && c->level == o->level &&
-                equalsIgnoringCase(c->qualifier, o->qualifier) && c->vulCondition == editor.vulFilter &&
-                c->dealerCondition == editor.dealerFilter && c->weOpen == editor.weOpen) {
-                copy = c;
-                break;
-            }
+        {
+            ChildCandidates candidates(w, o->level, o->strain, o->qualifier);
+            while ((copy = candidates.next()))
+                if (copy->vulCondition == editor.vulFilter && copy->dealerCondition == editor.dealerFilter &&
+                    copy->weOpen == editor.weOpen)
+                    break;
         }
         if (!copy) {
             CallDefinition def;
@@ -319,7 +318,7 @@ void rebuildPathUnderFilters() {
     requestRefreshView();
 }
 
-CallNode* followAuction(std::string_view text, int create, int generic) {
+CallNode* followAuction(std::string_view text, bool create, bool generic) {
     if (text.size() < 4) {
         if (generic) return nullptr;
         return create ? editor.root : editor.current;
@@ -396,7 +395,7 @@ CallNode* followAuctionTail(std::string_view text, int weOpen) {
     for (std::size_t pos = start; pos < text.size(); pos = skipCall(text, skipCall(text, pos))) {
         attempt.assign(conditions);
         attempt.append(text.substr(pos));
-        if (CallNode* node = followAuction(attempt, 0, 1)) return node;
+        if (CallNode* node = followAuction(attempt, false, true)) return node;
     }
     return nullptr;
 }

@@ -61,8 +61,8 @@ TEST_F(CardLists, ScanListsBssFilesOfBothDirectoriesWithDescriptions) {
     EXPECT_EQ(cardListEntry(kOwnCardList, 1), nullptr);
 
     // A missing directory and an empty name give empty lists; a new scan starts afresh.
-    cardDirectories[0] = (dir / "nowhere").string();
-    cardDirectories[1].clear();
+    editor.cardDirectories[0] = (dir / "nowhere").string();
+    editor.cardDirectories[1].clear();
     scanCardDirectories();
     EXPECT_EQ(cardListSize(kDefaultCardList), 0);
     EXPECT_EQ(cardListSize(kOwnCardList), 0);

@@ -39,8 +39,8 @@ class CardsTest : public ::testing::Test {
         fs::create_directories(defaults());
         fs::create_directories(own());
         editor.dataDir = dir.string();
-        cardDirectories[0] = defaults().string();
-        cardDirectories[1] = own().string();
+        editor.cardDirectories[0] = defaults().string();
+        editor.cardDirectories[1] = own().string();
         fake.client = {0, 0, 394, 450};
         fake.onCommand = [](int command) { onCommand(command, 0, 0); };
         fake.onRefreshView = [] { refreshView(); };
@@ -48,8 +48,8 @@ class CardsTest : public ::testing::Test {
 
     void TearDown() override {
         freeCardLists();
-        cardDirectories[0].clear();
-        cardDirectories[1].clear();
+        editor.cardDirectories[0].clear();
+        editor.cardDirectories[1].clear();
         editor.dataDir.clear();
         resetEditorState();
         std::error_code ignored;

@@ -107,7 +107,7 @@ TEST_F(SaveCard, ANameThatIsNoPlainFileNameIsRefusedAndNothingChanges) {
 }
 
 TEST_F(SaveCard, WithoutAnOwnCardDirectoryNothingIsWritten) {
-    cardDirectories[1].clear();
+    editor.cardDirectories[1].clear();
     std::string problem;
     EXPECT_FALSE(applySaveCard({"Card", "", ""}, problem));
     EXPECT_NE(problem.find("directory"), std::string::npos);

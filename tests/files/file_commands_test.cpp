@@ -35,7 +35,7 @@ class FileCommands : public FilesTest {
     // Loads `text` as the open system, saved at `name` under the scratch directory.
     void openSystem(const std::string& name, const std::string& text) {
         std::string path = file(name, text);
-        ASSERT_EQ(loadSystemFile(path, 0), 1);
+        ASSERT_TRUE(loadSystemFile(path, false));
         editor.filePath = path;
         editor.fileName = name;
         editor.fileDir = dir.string();

@@ -119,6 +119,7 @@ MainWindow::MainWindow() {
 }
 
 MainWindow::~MainWindow() {
+    if (m_hostSender) m_hostSender->flush(kHostFlushMilliseconds);
     if (m_hostPort >= 0) closeMessagePort(m_hostPort, getpid());
     if (theWindow == this) {
         theWindow = nullptr;
@@ -519,6 +520,7 @@ void MainWindow::destroyMainWindow() {
         editor.windowLeft = x();
         editor.windowTop = y();
     }
+    if (beforeShutdown) beforeShutdown();
     shutdown();
     editor.mainWindow = 0;
     closeHostLink();
@@ -602,6 +604,7 @@ long long MainWindow::windowHandle() {
 bool MainWindow::openHostPort(std::string& error) {
     m_hostPort = openMessagePort(windowHandle(), error);
     if (m_hostPort < 0) return false;
+    m_hostSender = std::make_unique<HostSender>(editor.hostWindow);
     m_hostNotifier = new QSocketNotifier(m_hostPort, QSocketNotifier::Read, this);
     connect(m_hostNotifier, &QSocketNotifier::activated, this, [this] { readHostPort(); });
     return true;
@@ -621,7 +624,31 @@ void MainWindow::readHostPort() {
 }
 
 void MainWindow::postToHost(long long wParam, long long lParam) {
-    postHostMessage(m_hostPort, editor.hostWindow, {kHostLinkMessage, wParam, lParam});
+    if (!m_hostSender) return;
+    m_hostSender->post({kHostLinkMessage, wParam, lParam});
+    watchHostSender();
+}
+
+void MainWindow::watchHostSender() {
+    const int fd = m_hostSender && m_hostSender->pending() ? m_hostSender->fd() : -1;
+    if (m_sendNotifier && (fd < 0 || m_sendNotifier->socket() != fd)) {
+        m_sendNotifier->setEnabled(false);
+        m_sendNotifier->deleteLater();
+        m_sendNotifier = nullptr;
+    }
+    if (fd < 0 || m_sendNotifier) return;
+    m_sendNotifier = new QSocketNotifier(fd, QSocketNotifier::Write, this);
+    connect(m_sendNotifier, &QSocketNotifier::activated, this, [this] {
+        m_hostSender->sendPending();
+        watchHostSender();
+    });
+}
+
+bool MainWindow::flushHostMessages(int timeoutMs) {
+    if (!m_hostSender) return true;
+    const bool done = m_hostSender->flush(timeoutMs);
+    watchHostSender();
+    return done;
 }
 
 void MainWindow::writeHostOutput(std::string_view text) {

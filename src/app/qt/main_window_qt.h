@@ -15,8 +15,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
-
+class HostSender;
 class QAction;
 class QComboBox;
 class QPushButton;
@@ -37,6 +38,9 @@ class MainWindow : public QMainWindow, public Platform {
     void create();
     // Listens on our message port for the host's messages (hosted only); false with a reason.
     bool openHostPort(std::string& error);
+    // Waits up to `timeoutMs` for the messages to the host that its full queue held back;
+    // run before the program ends. True when none is left.
+    bool flushHostMessages(int timeoutMs);
     // Whether the window has been destroyed (Exit, the close box, the host).
     bool isDestroyed() const { return m_destroyed; }
 
@@ -45,6 +49,8 @@ class MainWindow : public QMainWindow, public Platform {
     BiddingView* view() const { return m_view; }
     // What "post the quit message" does; by default the application's event loop ends.
     std::function<void()> quit;
+    // Run when the window is being destroyed, before the shutdown frees the system.
+    std::function<void()> beforeShutdown;
 
     // Platform.
     int messageBox(std::string_view text, std::string_view caption, BoxIcon icon,
@@ -108,6 +114,8 @@ class MainWindow : public QMainWindow, public Platform {
     void buildControls();
     void runCommand(int number, long long control, int notification);
     void readHostPort();
+    // Watches the sender's socket for writability while messages to the host wait.
+    void watchHostSender();
     void fitToClient(int width, int height);
 
     BiddingView* m_view = nullptr;
@@ -118,6 +126,8 @@ class MainWindow : public QMainWindow, public Platform {
     std::map<int, QTimer*> m_timers;
     int m_hostPort = -1;
     QSocketNotifier* m_hostNotifier = nullptr;
+    std::unique_ptr<HostSender> m_hostSender;
+    QSocketNotifier* m_sendNotifier = nullptr;
     bool m_created = false;
     bool m_destroyed = false;
 };
