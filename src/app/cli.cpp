@@ -1,13 +1,13 @@
 #include "app/cli.h"
 
-#include "model/editor_state.h"
-#include "model/carding.h"
 #include "files/file_commands.h"
-#include "platform/safe_replace.h"
-#include "files/writer.h"
-#include "model/include_list.h"
 #include "files/loader.h"
+#include "files/writer.h"
 #include "model/call_node.h"
+#include "model/carding.h"
+#include "model/editor_state.h"
+#include "model/include_list.h"
+#include "platform/safe_replace.h"
 
 #include <cstdio>
 #include <string>

@@ -1,8 +1,8 @@
 #include "files/system_format.h"
 
+#include "model/call_node.h"
 #include "model/carding.h"
 #include "model/editor_state.h"
-#include "model/call_node.h"
 #include "platform/text.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "files_fixture.h"
 
 #include "files/file_commands.h"
+#include "files/system_format.h"
 #include "files/writer.h"
 #include "model/include_list.h"
-#include "files/system_format.h"
 
 #include <cstring>
 
