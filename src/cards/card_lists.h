@@ -10,7 +10,6 @@
 // texts. Lists 0 and 1 live from one scan to the next, list 2 while the manager is shown.
 #pragma once
 
-
 #include <optional>
 #include <string>
 #include <string_view>

@@ -11,11 +11,6 @@
 
 #include <algorithm>
 
-Rect panelButtonRects[kColumnButtonCount];
-Rect rowButtonRects[kRowButtonLimit];
-int rowButtonCommands[kRowButtonLimit];
-int rowButtonCount = 0;
-
 namespace {
 
 constexpr int kBottomMargin = 5;
@@ -61,13 +56,13 @@ std::vector<RowButton> rowButtons() {
 
 void layoutRow(const Rect& where, const TextWidth& width, std::vector<PanelButton>& out) {
     const std::vector<RowButton> row = rowButtons();
-    const int n = static_cast<int>(row.size());
+    const int n = std::min(static_cast<int>(row.size()), kRowButtonLimit);
     rowButtonCount = n;
     std::vector<int> widths;
     int widest = 0;
     int total = 5;
-    for (const RowButton& b : row) {
-        widths.push_back(width(b.text));
+    for (int i = 0; i < n; ++i) {
+        widths.push_back(width(row[i].text));
         widest = std::max(widest, widths.back());
         total += widths.back() + 15;
     }
@@ -121,16 +116,7 @@ ColumnTexts cardPanelColumnTexts() {
     return t;
 }
 
-void resetCardPanelHits() {
-    for (Rect& r : panelButtonRects) {
-        r.top = -2;
-        r.bottom = -2;
-    }
-    rowButtonCount = 0;
-}
-
 std::vector<PanelButton> layoutCardPanel(const Rect& client, const TextWidth& largeTextWidth) {
-    resetCardPanelHits();
     std::vector<PanelButton> out;
     const ColumnTexts texts = cardPanelColumnTexts();
     // Every column button is as wide as the widest of the four texts, offered or not.
@@ -169,20 +155,6 @@ std::vector<PanelButton> layoutCardPanel(const Rect& client, const TextWidth& la
         if (editor.cardScreen == 0 && editor.rootPage != 1 && editor.rootPage != 2) break;
     }
     return out;
-}
-
-int cardPanelButtonAt(int x, int y) {
-    int found = -1;
-    for (int i = 0; i < kColumnButtonCount && found < 0; ++i)
-        if (panelButtonRects[i].contains(x, y)) found = i;
-    for (int i = 0; i < rowButtonCount; ++i)
-        if (rowButtonRects[i].contains(x, y)) return kFirstRowButton + i;
-    return found;
-}
-
-int rowButtonCommand(int identity) {
-    const int index = identity - kFirstRowButton;
-    return index >= 0 && index < rowButtonCount ? rowButtonCommands[index] : 0;
 }
 
 void cardPanelButtonReleased(int identity) {

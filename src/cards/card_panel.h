@@ -10,27 +10,19 @@
 
 #include "cards/text_measure.h"
 #include "platform/platform.h"
+#include "view/hit_areas.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-constexpr int kColumnButtonCount = 4;
-constexpr int kRowButtonLimit = 4;
 constexpr int kFirstRowButton = 10;
 constexpr int kPanelButtonHeight = 30;
 constexpr int kPanelButtonStep = 35; // a button and the gap above it
 
-// Where the column buttons and the row buttons were last drawn, and the row's commands. A
-// column button that was not drawn has an empty rectangle (top -1 or -2, bottom -2).
-extern Rect panelButtonRects[kColumnButtonCount];
-extern Rect rowButtonRects[kRowButtonLimit];
-extern int rowButtonCommands[kRowButtonLimit];
-extern int rowButtonCount;
-
 // The four column texts and how many of them the state offers.
 struct ColumnTexts {
-    std::string slots[kColumnButtonCount];
+    std::string slots[kPanelButtonCount];
     int count = 3;
 };
 ColumnTexts cardPanelColumnTexts();
@@ -45,18 +37,9 @@ struct PanelButton {
 };
 
 // What the panel draws now, in drawing order (the row first), given the client area. Also
-// records the buttons' rectangles and the row's commands (after clearing them as every paint
-// does), so that the pointer hits exactly what is drawn.
+// records the drawn buttons' rectangles and the row's commands in the view's hit areas (which
+// the paint pass empties before), so that the pointer hits exactly what is drawn.
 std::vector<PanelButton> layoutCardPanel(const Rect& client, const TextWidth& largeTextWidth);
-
-// Empties the recorded rectangles: what the paint pass does before it draws anything.
-void resetCardPanelHits();
-
-// The identity of the button at (x, y) in the last paint, -1 for none. A row button wins over
-// a column button at the same place.
-int cardPanelButtonAt(int x, int y);
-// The command of row button `identity` (10..13), 0 when it was not drawn.
-int rowButtonCommand(int identity);
 
 // The action of column button 0..3, run when the pointer is released on the pressed button.
 void cardPanelButtonReleased(int identity);

@@ -14,6 +14,7 @@ int sevenPerCharacter(std::string_view text) {
 class CardPanel : public CardsTest {
   protected:
     std::vector<std::string> texts() {
+        clearHitAreas();
         std::vector<std::string> out;
         for (const PanelButton& b : layoutCardPanel(fake.client, sevenPerCharacter))
             out.push_back((b.identity >= kFirstRowButton ? "row " : "") + b.text);
@@ -176,9 +177,7 @@ TEST_F(CardPanel, GeometryAndColours) {
     const std::vector<PanelButton> single = layoutCardPanel(fake.client, sevenPerCharacter);
     ASSERT_EQ(single.size(), 1u);
     EXPECT_EQ(single[0].rect.width(), 23 * 7 + 10);
-    EXPECT_EQ(panelButtonRects[1].top, -2);
-    EXPECT_EQ(cardPanelButtonAt(single[0].rect.left, 415), 0);
-    EXPECT_EQ(cardPanelButtonAt(single[0].rect.left, 414), -1);
+    EXPECT_EQ(panelButtonRects[0], single[0].rect);
 }
 
 TEST_F(CardPanel, RowButtonsShareOneWidthWhenTheyFitAndAreHitBeforeTheColumn) {
@@ -198,12 +197,9 @@ TEST_F(CardPanel, RowButtonsShareOneWidthWhenTheyFitAndAreHitBeforeTheColumn) {
         EXPECT_EQ(row[i].identity, kFirstRowButton + i);
     }
     EXPECT_EQ(rowButtonCount, 4);
-    EXPECT_EQ(rowButtonCommand(10), kCmdTop);
-    EXPECT_EQ(rowButtonCommand(11), kCmdUp);
-    EXPECT_EQ(rowButtonCommand(12), kCmdUseCard);
-    EXPECT_EQ(rowButtonCommand(13), kCmdOpen);
-    EXPECT_EQ(rowButtonCommand(14), 0);
-    EXPECT_EQ(cardPanelButtonAt(first + 64 * 3 + 1, 430), 13);
+    EXPECT_EQ(std::vector<int>(rowButtonCommands, rowButtonCommands + 4),
+              (std::vector<int>{kCmdTop, kCmdUp, kCmdUseCard, kCmdOpen}));
+    EXPECT_EQ(rowButtonRects[3], row[3].rect);
     // Column button 0 is left out under the row and cannot be hit.
     EXPECT_EQ(panelButtonRects[0].top, -1);
     EXPECT_EQ(panelButtonRects[0].bottom, -2);

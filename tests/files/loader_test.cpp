@@ -14,7 +14,7 @@ const fs::path kUsersDir = fs::path(VANTREL_TEST_DATA) / "users";
 
 std::string written() {
     std::string text;
-    EXPECT_TRUE(writeSystemText(text));
+    EXPECT_TRUE(writeSystemText(text).empty());
     return text;
 }
 

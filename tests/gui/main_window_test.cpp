@@ -9,6 +9,7 @@
 #include "platform/command_ids.h"
 #include "platform/qt/dialog_builder.h"
 #include "view/layout.h"
+#include "view/qt/drawing.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -263,18 +264,24 @@ void MainWindowTest::paintsBackgroundAndLabels() {
     QVERIFY(inkIn(image, QRect(20, 14, 35, 16), windowBackground()) > 20);
     QVERIFY(inkIn(image, QRect(255, 14, 60, 16), windowBackground()) > 40);
     QVERIFY(inkIn(image, QRect(400, 14, 110, 16), windowBackground()) > 60);
-    QCOMPARE(inkIn(image, QRect(0, 14, 18, 16), windowBackground()), 0);
+    QCOMPARE(inkIn(image, QRect(1, 14, 18, 16), windowBackground()), 0); // inside the frame
 
-    // A new background colour shows at the next paint.
+    // A new background colour shows at the next paint once the brushes are made again, as the
+    // colours dialog does.
     colorValues[kColorWindowBackground].background = rgb(200, 100, 50);
+    deleteBrushes();
+    createBrushes();
     invalidateView(true);
     QCOMPARE(viewImage(window).pixelColor(300, 200), QColor(200, 100, 50));
 
-    // The viewer's card summary page at the root shows no filter labels.
+    // The viewer's card summary page at the root shows no filter labels: its title bar lies
+    // where they would be.
     FIRE(window, kCmdEditor);
     image = viewImage(window);
     QCOMPARE(image.size(), QSize(394, 450));
-    QCOMPARE(inkIn(image, QRect(0, 10, 394, 24), windowBackground()), 0);
+    const QColor titleBar = toQColor(colorValues[kColorMouseDown].background);
+    QCOMPARE(inkIn(image, QRect(300, 1, 93, 33), titleBar), 0);
+    QVERIFY(inkIn(image, QRect(5, 5, 200, 25), titleBar) > 100); // "Convention Card Summary"
 }
 
 void MainWindowTest::aboutBoxFromMenuAndAccelerators() {

@@ -9,6 +9,7 @@
 #include "platform/qt/dialog_script.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/text.h"
+#include "view/qt/drawing.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -101,6 +102,10 @@ bool parseEditorOptions(int argc, char** argv, EditorOptions& options, std::stri
 
 bool startEditor(MainWindow& window, const std::string& commandLine, std::string* error) {
     initialise(commandLine);
+    // The fonts and brushes, once the settings have given the colours.
+    createFonts();
+    deleteBrushes();
+    createBrushes();
     if (isHosted()) {
         std::signal(SIGPIPE, SIG_IGN); // a host that went away is noticed by the time-out
         // Without its port the host could never reach the editor: end before any window.
@@ -144,7 +149,9 @@ int runEditor(int argc, char** argv) {
     if (!startEditor(window, options.commandLine, &error)) return fail(error);
 
     if (!options.stateFile.empty() || screenshot) app.processEvents();
-    if (!options.stateFile.empty() && !writeStateFile(options.stateFile, window))
+    // A host that closed the editor while these events ran had the state written before the
+    // shutdown; written again now, it would show the state after the tree was freed.
+    if (!options.stateFile.empty() && !window.isDestroyed() && !writeStateFile(options.stateFile, window))
         std::fprintf(stderr, "vantrel: cannot write %s\n", options.stateFile.c_str());
 
     if (screenshot) {

@@ -95,6 +95,7 @@ class MainWindow : public QMainWindow, public Platform {
     void releaseMouseCapture() override;
     Point cursorPosition() override;
     bool isPointerOverView() override;
+    bool isChildControlAt(Point client) override;
     // The card screens' list boxes (main_window_lists_qt.cpp).
     bool createListBox(int control, const Rect& where, bool multipleSelection) override;
     void destroyListBox(int control) override;
