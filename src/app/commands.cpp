@@ -86,7 +86,7 @@ void defineCommand() {
     editor.offeredHover = -1;
     editor.auctionHover = -1;
     platform().invalidateView(true);
-    showDefineDialog();
+    defineCall(editor.current);
     focus();
     hover();
 }

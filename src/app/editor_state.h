@@ -7,6 +7,7 @@
 
 #include "model/call_node.h"
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -98,6 +99,13 @@ struct EditorState {
     // Define dialog.
     CallNode* defineNode = nullptr;
     bool defineDialog = false;
+
+    // Colours dialog: the entry selected in its list, the colours of its sample box, and the
+    // colour chooser's 16 custom colours (black at start-up, kept while the program runs).
+    ColorEntry* selectedEntry = nullptr;
+    std::uint32_t sampleBackground = 0xFFFFFF;
+    std::uint32_t sampleForeground = 0;
+    std::uint32_t customColors[16] = {};
 };
 
 extern EditorState editor;

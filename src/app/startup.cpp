@@ -5,6 +5,7 @@
 #include "app/editor_state.h"
 #include "app/settings.h"
 #include "cards/carding.h"
+#include "dialogs/dialog_hooks.h"
 #include "files/loader.h"
 #include "host/host_link.h"
 #include "model/call_node.h"
@@ -103,6 +104,7 @@ void initialise(const std::string& commandLine) {
 
     buildColorTable();
     loadSettings();
+    dialogHooks.writeSetting = writeSetting;
     newSystem();
     resetCardingAgreements();
 

@@ -12,6 +12,7 @@
 #include "model/visibility.h"
 #include "platform/qt/dialog_builder.h"
 #include "platform/qt/dialog_script.h"
+#include "platform/qt/dialog_window_qt.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/text.h"
 #include "view/layout.h"
@@ -414,6 +415,14 @@ bool MainWindow::chooseSaveFile(std::string_view startDir, ChosenFile& chosen) {
 
 void MainWindow::showAboutBox() {
     runAboutBox(this);
+}
+
+int MainWindow::runDialog(std::string_view name, DialogHandler& handler) {
+    return runTemplateDialog(name, handler, this);
+}
+
+bool MainWindow::chooseColor(std::uint32_t initial, std::uint32_t customColors[16], std::uint32_t& chosen) {
+    return chooseColorWithDialog(initial, customColors, chosen, this);
 }
 
 void runAboutBox(QWidget* owner) {

@@ -109,6 +109,8 @@ class MainWindow : public QMainWindow, public Platform {
     void releaseMouseCapture() override;
     Point cursorPosition() override;
     bool isPointerOverView() override;
+    int runDialog(std::string_view name, DialogHandler& handler) override;
+    bool chooseColor(std::uint32_t initial, std::uint32_t customColors[16], std::uint32_t& chosen) override;
 
     // The dirty part of the client area, painted by the next paint or by updateWindow().
     const QRegion& pendingRegion() const { return m_pending; }
