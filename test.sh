@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every target under AddressSanitizer + UBSan, builds the
-# fuzz targets with clang, and runs every test through CTest.
+# Installs what is missing, checks that the source folders keep their layers, builds every
+# target under AddressSanitizer + UBSan, builds the fuzz targets with clang, and runs every test
+# through CTest.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps
+scripts/check-layers
 
 jobs=$(nproc 2>/dev/null || echo 2)
 

@@ -3,9 +3,10 @@
 //
 // The system: 100,000 call lines, auctions of up to 10 calls, a qualifier on about one call
 // in ten, descriptions of about 80 characters.
-#include "app/editor_state.h"
-#include "cards/carding.h"
+#include "model/editor_state.h"
+#include "model/carding.h"
 #include "files/file_commands.h"
+#include "files/writer.h"
 #include "files/loader.h"
 #include "model/call_node.h"
 
@@ -129,13 +130,13 @@ void loadSystem(benchmark::State& state) {
         state.PauseTiming();
         newSystem();
         state.ResumeTiming();
-        if (!loadSystemFile(kPath, 0)) state.SkipWithError("load failed");
+        if (!loadSystemFile(kPath, false)) state.SkipWithError("load failed");
     }
 }
 
 void writeSystem(benchmark::State& state) {
     newSystem();
-    loadSystemFile(kPath, 0);
+    loadSystemFile(kPath, false);
     for (auto _ : state) {
         std::ofstream out(kOutPath, std::ios::binary);
         if (!writeSystemFile(out)) state.SkipWithError("write failed");
@@ -144,7 +145,7 @@ void writeSystem(benchmark::State& state) {
 
 void saveSystem(benchmark::State& state) {
     newSystem();
-    loadSystemFile(kPath, 0);
+    loadSystemFile(kPath, false);
     editor.filePath = kOutPath;
     for (auto _ : state)
         if (!saveFile(true)) state.SkipWithError("save failed");
@@ -199,7 +200,7 @@ int main(int argc, char** argv) {
     freeTree();
     newSystem();
     long long before = gLiveBytes;
-    loadSystemFile(kPath, 0);
+    loadSystemFile(kPath, false);
     long long tree = gLiveBytes - before;
     int nodes = countNodes(editor.root);
     long long descriptions = descriptionHeapBytes(editor.root);

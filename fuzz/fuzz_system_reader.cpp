@@ -1,10 +1,11 @@
 // Feeds arbitrary bytes to the system file reader, then checks the writer against it: what
 // the writer makes of any tree the reader built must be read back without a rejected line,
 // and reading and writing it again gives the same bytes.
-#include "app/editor_state.h"
-#include "cards/carding.h"
+#include "model/editor_state.h"
+#include "model/carding.h"
 #include "files/file_commands.h"
-#include "files/include_list.h"
+#include "files/writer.h"
+#include "model/include_list.h"
 #include "files/loader.h"
 #include "model/call_node.h"
 
@@ -29,10 +30,10 @@ bool readThenWrite(std::string_view text, bool included, std::string& written, i
     editor.cardingPresent = 0;
     if (included) {
         editor.loadingInclude = addInclude("fuzz.bss", 0);
-        accepted = readSystemText(text, 1, "fuzz");
+        accepted = readSystemText(text, true, "fuzz");
         editor.loadingInclude = nullptr;
     } else {
-        accepted = readSystemText(text, 0, "fuzz");
+        accepted = readSystemText(text, false, "fuzz");
     }
     return writeSystemText(written);
 }

@@ -1,9 +1,11 @@
 #include "app/cli.h"
 
-#include "app/editor_state.h"
-#include "cards/carding.h"
+#include "model/editor_state.h"
+#include "model/carding.h"
 #include "files/file_commands.h"
-#include "files/include_list.h"
+#include "platform/safe_replace.h"
+#include "files/writer.h"
+#include "model/include_list.h"
 #include "files/loader.h"
 #include "model/call_node.h"
 
@@ -63,7 +65,7 @@ std::string failureText(const std::string& file) {
 bool loadFresh(const std::string& path) {
     newSystem();
     editor.clean = 1;
-    return loadSystemFile(path, 0) != 0;
+    return loadSystemFile(path, false);
 }
 
 int usageError(std::string_view message) {
@@ -119,7 +121,7 @@ int runCommandLineTool(int argc, char** argv) {
     resetEditorState();
     resetCardingAgreements();
     editor.quietLoad = 1; // no window: failures are reported here, not in message boxes
-    setDataDirectory(dataDir);
+    editor.dataDir = dataDir;
 
     int status = 0;
     if (mode == "--check") {
@@ -146,7 +148,7 @@ int runCommandLineTool(int argc, char** argv) {
             status = 1;
         }
     }
-    setDataDirectory({});
+    editor.dataDir.clear();
     resetEditorState();
     return status;
 }

@@ -1,7 +1,8 @@
 #include "app/commands.h"
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
+#include "platform/command_ids.h"
+#include "files/window_title.h"
+#include "model/editor_state.h"
 #include "app/main_window.h"
 #include "cards/card_chooser.h"
 #include "cards/save_card_dialog.h"
@@ -12,6 +13,7 @@
 #include "model/call_node.h"
 #include "model/navigation.h"
 #include "model/visibility.h"
+#include "model/upper_hooks.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -23,14 +25,14 @@ constexpr int kAutomaticPassRound = kLastOfferedRound + 1;
 constexpr int kSelectionChanged = 1;
 
 void hover() {
-    platform().refreshHover();
+    requestRefreshHover();
 }
 void focus() {
     platform().focusMainWindow();
 }
 
 bool conventionsManagerShown() {
-    return editor.cardScreen == 2;
+    return editor.cardScreen == kCardScreenConventions;
 }
 
 void exitCommand() {
@@ -46,10 +48,10 @@ void filterBoxCommand(int number, int notification) {
     if (notification == kSelectionChanged) {
         int selection = platform().comboSelection(number);
         if (selection >= 0) {
-            (number == kCmdDealerBox ? editor.dealerFilter : editor.vulFilter) = selection;
+            (number == kDealerBox ? editor.dealerFilter : editor.vulFilter) = selection;
             if (editor.current && editor.current != editor.root) rebuildPathUnderFilters();
-            if (!editor.editorMode) platform().refreshView();
-            platform().invalidateView(true);
+            if (!editor.editorMode) requestRefreshView();
+            requestInvalidateView(true);
             focus();
         }
     }
@@ -65,7 +67,7 @@ void useCardCommand() {
 
 void copyCommand() {
     editor.copySource = editor.current;
-    platform().refreshView();
+    requestRefreshView();
     focus();
     hover();
 }
@@ -76,7 +78,7 @@ void pasteCommand() {
     CallNode* source = editor.copySource;
     if (source && source != editor.current && editor.current && isInSubtree(source, editor.root)) {
         pasteContinuations(source, editor.current);
-        platform().invalidateView(true);
+        requestInvalidateView(true);
     }
     focus();
     hover();
@@ -85,7 +87,7 @@ void pasteCommand() {
 void defineCommand() {
     editor.offeredHover = -1;
     editor.auctionHover = -1;
-    platform().invalidateView(true);
+    requestInvalidateView(true);
     defineCall(editor.current);
     focus();
     hover();
@@ -104,9 +106,9 @@ void constructiveCommand() {
             editor.current = current->parent;
     }
     syncFilters();
-    platform().invalidateView(true);
-    platform().resetScroll();
-    platform().refreshView();
+    requestInvalidateView(true);
+    requestResetScroll();
+    requestRefreshView();
     hover();
 }
 
@@ -127,18 +129,18 @@ void weOpenCommand() {
 void openOrMergeCommand(int number) {
     if (conventionsManagerShown()) closeConventionsManager(1);
     if (number == kCmdMerge) {
-        openFile(1);
+        openFile(true);
         return;
     }
     // In the host's Work mode File > Open shows the card chooser, unless the chooser itself
     // asked for the file dialog ("Look for Other Convention Cards"); it then gets the result.
-    if (isHosted() && editor.hostMode == 2 && lookForOtherResult != -1) {
+    if (isHosted() && editor.hostMode == 2 && editor.lookForOtherResult != -1) {
         openCardChooser();
         return;
     }
-    bool forChooser = lookForOtherResult == -1;
-    int loaded = openFile(0);
-    if (forChooser) lookForOtherResult = loaded;
+    bool forChooser = editor.lookForOtherResult == -1;
+    int loaded = openFile(false) ? 1 : 0;
+    if (forChooser) editor.lookForOtherResult = loaded;
 }
 
 void saveAsCommand() {
@@ -150,13 +152,13 @@ void saveAsCommand() {
 
 void tooltipsCommand() {
     editor.tooltips = !editor.tooltips;
-    platform().refreshView();
+    requestRefreshView();
     hover();
 }
 
 void colorsCommand() {
     showColorsDialog();
-    platform().invalidateView(true);
+    requestInvalidateView(true);
 }
 
 void editorCommand() {
@@ -167,10 +169,10 @@ void editorCommand() {
         platform().destroyScrollBar();
         editor.scrollBar = false;
     }
-    editor.rootPage = editor.current == editor.root && !editor.editorMode ? 1 : 0;
+    editor.rootPage = editor.current == editor.root && !editor.editorMode ? kRootPageCardSummary : kRootPageBidding;
     applyModeLayout();
-    platform().refreshView();
-    platform().invalidateView(true);
+    requestRefreshView();
+    requestInvalidateView(true);
     hover();
 }
 
@@ -188,35 +190,13 @@ void deleteCommand() {
     // position must still not stay on a freed node.
     if (isInSubtree(editor.current, node)) editor.current = node->parent;
     deleteNode(node);
-    platform().invalidateView(true);
-    platform().refreshView();
+    requestInvalidateView(true);
+    requestRefreshView();
     editor.clean = 0;
     hover();
 }
 
 } // namespace
-
-void updateTitle() {
-    std::string title;
-    if (!editor.hostTitle.empty()) {
-        title = editor.hostTitle;
-        if (editor.root && editor.root->qualifier[0]) {
-            title += " - ";
-            title += editor.root->qualifier;
-        } else {
-            title += " - Untitled Convention Card";
-        }
-    } else {
-        title = "Vantrel";
-        if (!editor.fileName.empty()) {
-            title += " - ";
-            title += editor.fileName;
-        } else {
-            title += " - Untitled bidding system";
-        }
-    }
-    platform().setWindowTitle(cutText(title, 499));
-}
 
 int askToSave() {
     if (editor.clean) return -1;
@@ -239,86 +219,73 @@ bool newCommand() {
     // Freeing the tree also lets go of copySource and every other reference into it.
     freeTree();
     newSystem();
-    platform().invalidateView(true);
+    requestInvalidateView(true);
     updateTitle();
-    platform().resetScroll();
-    platform().refreshView();
+    requestResetScroll();
+    requestRefreshView();
     hover();
     return true;
 }
 
+namespace {
+
+// The command table: every command of the main window with its menu item, accelerators, button
+// and key. The menu bar, the buttons, the keyboard table and the dispatch are all built from it.
+// Menu items appear in the table's order under their menu's title.
+const Command kCommands[] = {
+    {kCmdNew, "&File", "&New", 0, {}, {}, Key::Other, KeyGate::Button, [](int, int) { newCommand(); }},
+    {kCmdOpen, "&File", "&Open...", 0, {}, {}, Key::Other, KeyGate::Button, [](int number, int) { openOrMergeCommand(number); }},
+    {kCmdSave, "&File", "&Save", 0, {}, {}, Key::Other, KeyGate::Button, [](int, int) { save(); }},
+    {kCmdSaveAs, "&File", "Save &As...", 0, {}, {}, Key::Other, KeyGate::Button, [](int, int) { saveAsCommand(); }},
+    {kCmdMerge, "&File", "&Merge...", 0, {}, {}, Key::Other, KeyGate::Button, [](int number, int) { openOrMergeCommand(number); }},
+    {kCmdExit, "&File", "E&xit", 0, {}, {}, Key::Other, KeyGate::Button, [](int, int) { exitCommand(); }},
+    {kCmdDelete, "&Edit", "&Delete", 0, {}, {}, Key::Delete, KeyGate::MenuItem, [](int, int) { deleteCommand(); }},
+    {kCmdCopy, "&Edit", "&Copy", 0, {}, {"Copy", 285, 57}, Key::Other, KeyGate::Button, [](int, int) { copyCommand(); }},
+    {kCmdPaste, "&Edit", "&Paste", 0, {}, {"Paste", 342, 59}, Key::Other, KeyGate::Button, [](int, int) { pasteCommand(); }},
+    {kCmdEditor, "&Settings", "&Editor", kItemChecked, {}, {}, Key::Other, KeyGate::Button, [](int, int) { editorCommand(); }},
+    {kCmdWeOpen, "&Settings", "&We open", kItemChecked, {}, {}, Key::Other, KeyGate::Button, [](int, int) { weOpenCommand(); }},
+    {kCmdConstructive, "&Settings", "&Constructive", kItemChecked, {}, {}, Key::Other, KeyGate::Button,
+     [](int, int) { constructiveCommand(); }},
+    {kCmdTooltips, "&Settings", "&Tooltips", kItemChecked, {}, {}, Key::Other, KeyGate::Button, [](int, int) { tooltipsCommand(); }},
+    {kCmdColors, "&Settings", "Colors...", 0, {}, {}, Key::Other, KeyGate::Button, [](int, int) { colorsCommand(); }},
+    {kCmdTop, "&Actions", "&Top", 0, {}, {"Top", 57, 57}, Key::Home, KeyGate::MenuItem, [](int, int) { goTop(); }},
+    {kCmdUp, "&Actions", "&Up", 0, {}, {"Up", 114, 57}, Key::Up, KeyGate::Button, [](int, int) { goUp(); }},
+    {kCmdDown, "&Actions", "&Down", 0, {}, {"Down", 171, 57}, Key::Down, KeyGate::Button, [](int, int) { goDown(); }},
+    {kCmdBottom, "&Actions", "&Bottom", 0, {}, {"Bottom", 228, 57}, Key::End, KeyGate::MenuItem, [](int, int) { goBottom(); }},
+    {kCmdDefine, "&Actions", "D&efine", kItemSeparatorBefore, {}, {"Define", 0, 57}, Key::Enter, KeyGate::Button,
+     [](int, int) { defineCommand(); }},
+    {kCmdHelp, "&Help", "&Help", kItemGrayed, {}, {}, Key::Other, KeyGate::Button, [](int, int) {}},
+    {kCmdAbout, "&Help", "&About Vantrel...", 0, {"Alt+?", "Alt+/"}, {}, Key::Other, KeyGate::Button,
+     [](int, int) { platform().showAboutBox(); }},
+    // Controls that report to the main window like commands.
+    {kDealerBox, nullptr, nullptr, 0, {}, {}, Key::Other, KeyGate::Button,
+     [](int number, int notification) { filterBoxCommand(number, notification); }},
+    {kVulBox, nullptr, nullptr, 0, {}, {}, Key::Other, KeyGate::Button,
+     [](int number, int notification) { filterBoxCommand(number, notification); }},
+    {kCmdCardList1, nullptr, nullptr, 0, {}, {}, Key::Other, KeyGate::Button,
+     [](int number, int notification) {
+         if (notification == kSelectionChanged) onCardListSelection(number);
+     }},
+    {kCmdCardList2, nullptr, nullptr, 0, {}, {}, Key::Other, KeyGate::Button,
+     [](int number, int notification) {
+         if (notification == kSelectionChanged) onCardListSelection(number);
+     }},
+    {kCmdUseCard, nullptr, nullptr, 0, {}, {}, Key::Other, KeyGate::Button, [](int, int) { useCardCommand(); }},
+};
+
+} // namespace
+
+std::span<const Command> commandTable() {
+    return kCommands;
+}
+
+const Command* findCommand(int number) {
+    for (const Command& command : kCommands)
+        if (command.number == number) return &command;
+    return nullptr;
+}
+
 void onCommand(int number, long long control, int notification) {
-    switch (number) {
-    case kCmdAbout:
-        platform().showAboutBox();
-        break;
-    case kCmdExit:
-        exitCommand();
-        break;
-    case kCmdDealerBox:
-    case kCmdVulBox:
-        filterBoxCommand(number, notification);
-        break;
-    case kCmdCardList1:
-    case kCmdCardList2:
-        if (notification == kSelectionChanged) onCardListSelection(number);
-        break;
-    case kCmdUseCard:
-        useCardCommand();
-        break;
-    case kCmdCopy:
-        copyCommand();
-        break;
-    case kCmdPaste:
-        pasteCommand();
-        break;
-    case kCmdUp:
-        goUp();
-        break;
-    case kCmdDown:
-        goDown();
-        break;
-    case kCmdDefine:
-        defineCommand();
-        break;
-    case kCmdConstructive:
-        constructiveCommand();
-        break;
-    case kCmdWeOpen:
-        weOpenCommand();
-        break;
-    case kCmdTop:
-        goTop();
-        break;
-    case kCmdNew:
-        newCommand();
-        break;
-    case kCmdOpen:
-    case kCmdMerge:
-        openOrMergeCommand(number);
-        break;
-    case kCmdSave:
-        save();
-        break;
-    case kCmdSaveAs:
-        saveAsCommand();
-        break;
-    case kCmdBottom:
-        goBottom();
-        break;
-    case kCmdTooltips:
-        tooltipsCommand();
-        break;
-    case kCmdColors:
-        colorsCommand();
-        break;
-    case kCmdEditor:
-        editorCommand();
-        break;
-    case kCmdDelete:
-        deleteCommand();
-        break;
-    default:
-        break; // Help and unknown numbers do nothing
-    }
+    // Unknown numbers do nothing.
+    if (const Command* command = findCommand(number)) command->run(number, notification);
 }

@@ -1,8 +1,44 @@
 // The command dispatcher of the main window, the four modes, the save question and the title.
 #pragma once
 
-// Sets the main window's title from hostTitle or fileName and the system's name.
-void updateTitle();
+#include "app/main_window.h"
+
+#include <span>
+
+// Flags of a command's menu item.
+constexpr unsigned kItemChecked = 1;         // the item starts with its check mark
+constexpr unsigned kItemGrayed = 2;          // the item starts grayed
+constexpr unsigned kItemSeparatorBefore = 4; // a separator line comes before the item
+
+// A command button along the bottom of the client area: its text, left edge and width.
+struct CommandButton {
+    const char* text = nullptr; // nullptr: the command has no button
+    int x = 0;
+    int width = 0;
+};
+
+// How a command's key reaches it: while its button is enabled (a hidden button that is enabled
+// still counts), or while its menu item is neither grayed nor checked. A key never does more
+// than the button or the menu allows at that moment.
+enum class KeyGate { Button, MenuItem };
+
+// One command of the main window. Its button's control number is the command number.
+struct Command {
+    int number;
+    const char* menu;    // the title of the menu holding the item; nullptr: no menu item
+    const char* text;    // the item's text, with '&' before its mnemonic
+    unsigned itemFlags;  // kItemChecked, kItemGrayed, kItemSeparatorBefore
+    const char* accelerators[2];
+    CommandButton button;
+    Key key;             // Key::Other: no key of its own
+    KeyGate keyGate;
+    void (*run)(int number, int notification);
+};
+
+// Every command, in menu order.
+std::span<const Command> commandTable();
+// nullptr for an unknown number.
+const Command* findCommand(int number);
 
 // Carries out command `number` of the main window. `control` is the sending control's
 // handle (0 for menus) and `notification` its notification code.

@@ -5,10 +5,6 @@
 // Keys that onKeyDown handles.
 enum class Key { Up, Down, Enter, Home, End, Delete, Other };
 
-// Drops the view's cached off-screen image so that the next paint makes it at the window's new
-// size. The painter that owns the image installs it; nullptr while there is none.
-extern void (*discardBackBuffer)();
-
 // Shows or hides the controls and sizes the window for editor.editorMode.
 void applyModeLayout();
 void onKeyDown(Key key);

@@ -1,7 +1,7 @@
 #include "app/settings.h"
 
-#include "app/colors.h"
-#include "app/editor_state.h"
+#include "model/colors.h"
+#include "model/editor_state.h"
 #include "app/ini_file.h"
 #include "files/call_path.h"
 #include "platform/platform.h"
@@ -59,16 +59,16 @@ std::string windowKey(const char* stem) {
 }
 
 // readSetting over a file already loaded.
-int readFrom(const IniFile& file, const char* section, const std::string& key, std::string* out) {
+bool readFrom(const IniFile& file, const char* section, const std::string& key, std::string* out) {
     std::string value = file.get(section, key);
-    bool missing = value.empty();
+    const bool found = !value.empty();
     if (out) *out = std::move(value);
-    return missing ? 1 : 0;
+    return found;
 }
 
 void readNumber(const IniFile& file, const char* section, const std::string& key, int& target) {
     std::string value;
-    if (readFrom(file, section, key, &value) == 0) target = toNumber(value);
+    if (readFrom(file, section, key, &value)) target = toNumber(value);
 }
 
 // Positions below 0 or beyond the display less 50 pixels would put a window out of reach.
@@ -83,7 +83,7 @@ void readColor(const IniFile& file, const char* section, const std::string& name
     int present = 0;
     for (int c = 0; c < 3; ++c) {
         std::string value;
-        if (readFrom(file, section, name + kComponents[c], &value) != 0) continue;
+        if (!readFrom(file, section, name + kComponents[c], &value)) continue;
         int v = toNumber(value);
         parts[c] = v < 0 ? 0 : v > 255 ? 255 : v;
         ++present;
@@ -129,11 +129,11 @@ void writeSetting(const char* section, const char* key, const char* text, int nu
     writeIniValue(settingsPath(), section, key, value);
 }
 
-int readSetting(const char* section, const char* key, std::string* out) {
+bool readSetting(const char* section, const char* key, std::string* out) {
     std::string value = readIniValue(settingsPath(), section, key, "");
-    bool missing = value.empty();
+    const bool found = !value.empty();
     if (out) *out = std::move(value);
-    return missing ? 1 : 0;
+    return found;
 }
 
 void loadSettings() {
@@ -142,7 +142,7 @@ void loadSettings() {
     file.load(settingsPath());
     std::string value;
 
-    if (readFrom(file, kSettings, "TOOLTIPS", &value) == 0) editor.tooltips = isYes(value) ? 1 : 0;
+    if (readFrom(file, kSettings, "TOOLTIPS", &value)) editor.tooltips = isYes(value) ? 1 : 0;
 
     readNumber(file, kSettings, windowKey("WINDOW_LEFT"), editor.windowLeft);
     readNumber(file, kSettings, windowKey("WINDOW_TOP"), editor.windowTop);
@@ -162,8 +162,8 @@ void loadSettings() {
         setText(editor.filePath, value, kPathLimit);
         readFrom(file, kBookmark, "AUCTION", &value);
         setText(editor.bookmarkAuction, value, kSettingValueLimit);
-        if (readFrom(file, kSettings, "CONSTRUCTIVE", &value) == 0 && !isYes(value)) editor.constructive = 0;
-        if (readFrom(file, kSettings, "WE_OPEN", &value) == 0 && !isYes(value)) {
+        if (readFrom(file, kSettings, "CONSTRUCTIVE", &value) && !isYes(value)) editor.constructive = 0;
+        if (readFrom(file, kSettings, "WE_OPEN", &value) && !isYes(value)) {
             editor.weOpen = 0;
             editor.constructive = 0;
         }

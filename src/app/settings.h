@@ -15,9 +15,9 @@ std::string settingsPath();
 // Writes one value; `text` nullptr writes `number` in decimal. Failures are not reported
 // (the old file is then left as it was).
 void writeSetting(const char* section, const char* key, const char* text, int number);
-// 0 when the key exists with a non-empty value (copied to `out` when given), 1 otherwise
-// (`out` then receives the empty text).
-int readSetting(const char* section, const char* key, std::string* out);
+// True when the key exists with a non-empty value (copied to `out` when given); false
+// otherwise (`out` then receives the empty text).
+bool readSetting(const char* section, const char* key, std::string* out);
 // Reads the whole file: start-up, after the colour table is built.
 void loadSettings();
 // Writes the whole file in one rewrite: at shutdown, in the bookmark setting.

@@ -1,15 +1,18 @@
 #include "app/startup.h"
 
-#include "app/colors.h"
+#include "model/colors.h"
 #include "app/commands.h"
-#include "app/editor_state.h"
+#include "files/window_title.h"
+#include "model/editor_state.h"
 #include "app/settings.h"
-#include "cards/carding.h"
+#include "cards/card_chooser.h"
+#include "model/carding.h"
 #include "dialogs/dialog_hooks.h"
 #include "files/loader.h"
 #include "host/host_link.h"
 #include "model/call_node.h"
 #include "model/navigation.h"
+#include "model/upper_hooks.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -19,11 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Set by useDataDirectory: the working directory is then already the data directory, and the
-// directory we were started in is remembered. The next start-up uses the choice up.
-bool dataDirectoryChosen = false;
-std::string directoryBeforeChoice;
 
 std::string workingDirectory() {
     char buffer[4096];
@@ -70,24 +68,25 @@ bool useDataDirectory(const std::string& dir, std::string& error) {
         error = "cannot use the data directory " + dir;
         return false;
     }
-    if (!dataDirectoryChosen) directoryBeforeChoice = before;
-    dataDirectoryChosen = true;
+    if (!editor.dataDirectoryChosen) editor.startDirectory = before;
+    editor.dataDirectoryChosen = true;
     return true;
 }
 
 void initialise(const std::string& commandLine) {
+    installCardScreenHooks();
     // The directory we were started in: a relative path on the command line is taken from
     // there even when the data directory lies elsewhere.
-    const std::string startDirectory = dataDirectoryChosen ? directoryBeforeChoice : workingDirectory();
+    const std::string startDirectory = editor.dataDirectoryChosen ? editor.startDirectory : workingDirectory();
 
     // The host client's installation directory, when it is set and usable; else stay.
-    if (!dataDirectoryChosen) {
+    if (!editor.dataDirectoryChosen) {
         std::string location = readInstallationLocation();
         if (!location.empty() && chdir(location.c_str()) != 0) {
             // Unusable: the working directory stays as it was.
         }
     }
-    dataDirectoryChosen = false;
+    editor.dataDirectoryChosen = false;
 
     const bool hostSwitch = isHostSwitch(commandLine);
     if (hostSwitch) {
@@ -113,7 +112,7 @@ void initialise(const std::string& commandLine) {
         editor.weOpen = 1;
         editor.constructive = 1;
         editor.editorMode = 0;
-        editor.rootPage = 1;
+        editor.rootPage = kRootPageCardSummary;
         std::size_t slash = path.rfind('/');
         if (slash != std::string::npos) {
             if (path[0] != '/') path = startDirectory + "/" + path, slash = path.rfind('/');
@@ -130,17 +129,17 @@ void initialise(const std::string& commandLine) {
 void completeStartup() {
     if (isHosted()) {
         platform().postToHost(1000 + editor.hostMode, platform().windowHandle());
-        editor.rootPage = 1;
+        editor.rootPage = kRootPageCardSummary;
         platform().setWindowTimer(1, 5000);
     }
     editor.mainWindow = platform().windowHandle();
 
     if (!editor.filePath.empty()) {
         editor.quietLoad = 1;
-        loadSystemFile(editor.filePath, 0);
+        loadSystemFile(editor.filePath, false);
         editor.quietLoad = 0;
         if (!editor.bookmarkAuction.empty() && !isHosted()) {
-            if (CallNode* node = followAuction(editor.bookmarkAuction, 1, 0)) editor.current = node;
+            if (CallNode* node = followAuction(editor.bookmarkAuction, true, false)) editor.current = node;
         }
         if (!editor.filePath.empty() && isHosted()) notifyOpenFile();
     } else {
@@ -155,7 +154,7 @@ void handleTemporaryCard() {
     editor.fileName.clear();
     editor.filePath.clear();
     editor.clean = 0;
-    platform().refreshView();
+    requestRefreshView();
     // The title still named the deleted file: show the card as untitled.
     updateTitle();
     platform().messageBox(kTemporaryCardMessage, kCaptionMessage, BoxIcon::Warning, BoxButtons::Ok);

@@ -1,7 +1,7 @@
 #include "dialogs/colors_dialog.h"
 
-#include "app/colors.h"
-#include "app/editor_state.h"
+#include "model/colors.h"
+#include "model/editor_state.h"
 #include "dialogs/dialog_hooks.h"
 #include "platform/dialog_window.h"
 #include "platform/platform.h"

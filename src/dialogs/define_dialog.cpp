@@ -1,7 +1,7 @@
 #include "dialogs/define_dialog.h"
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
+#include "platform/command_ids.h"
+#include "model/editor_state.h"
 #include "model/call_node.h"
 #include "model/domains.h"
 #include "model/visibility.h"

@@ -1,13 +1,14 @@
 #include "files/loader.h"
 
-#include "app/command_ids.h"
-#include "app/commands.h"
-#include "app/editor_state.h"
-#include "files/include_list.h"
+#include "platform/command_ids.h"
+#include "files/window_title.h"
+#include "model/editor_state.h"
+#include "model/include_list.h"
 #include "files/system_format.h"
 #include "files/system_snapshot.h"
 #include "host/host_link.h"
 #include "model/call_node.h"
+#include "model/upper_hooks.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -20,18 +21,12 @@ namespace {
 
 constexpr const char* kErrorOpeningFile = "Error opening file.";
 
-std::string gDataDirectory;
-LoadFailure gFailure;
-// While a Merge runs, a failed top-level load leaves the system to the Merge, which puts the
-// old one back, instead of sending File > New.
-bool gMerging = false;
-
 // Keeps the first failure of a load: the innermost one, where the fault lies.
 void recordFailure(const std::string& file, int line, std::string reason) {
-    if (!gFailure.reason.empty()) return;
-    gFailure.file = file;
-    gFailure.line = line;
-    gFailure.reason = std::move(reason);
+    if (!editor.loadFailure.reason.empty()) return;
+    editor.loadFailure.file = file;
+    editor.loadFailure.line = line;
+    editor.loadFailure.reason = std::move(reason);
 }
 
 void showError(const std::string& text) {
@@ -100,7 +95,7 @@ struct NotedDefinition {
 
 // Finds or creates the nodes of the line's path and stores its definition. False only when
 // memory ran out.
-bool applyCallLine(const CallLine& line, int included, int generic) {
+bool applyCallLine(const CallLine& line, bool included, bool generic) {
     CallNode* node = editor.root;
     bool existed = false; // the defined node was there before the line
     NotedDefinition noted;
@@ -126,7 +121,7 @@ bool applyCallLine(const CallLine& line, int included, int generic) {
         def.seat = nextSeat(node);
         def.qualifier = token.qualifier;
         def.weOpen = line.weOpen;
-        def.origin = included ? 1 : 0;
+        def.origin = included ? kOriginIncluded : kOriginOwn;
         def.generic = generic;
         CallNode* child = createNode(node, def);
         if (!child) return false;
@@ -158,7 +153,7 @@ bool applyCallLine(const CallLine& line, int included, int generic) {
         node->maxLength = noted.maxLength;
         node->artificial = noted.artificial;
         setOutcomes(node, std::string_view(noted.outcomes, kOutcomeCount));
-        if (node->origin == 0) node->origin = 2;
+        if (node->origin == kOriginOwn) node->origin = kOriginOwnAlsoIncluded;
         return true;
     }
     decodeText(node->description, line.description);
@@ -168,14 +163,17 @@ bool applyCallLine(const CallLine& line, int included, int generic) {
 
 // One file: read it, then (top-level) its includes. `name` is the path as the user sees it;
 // `path` is where it is opened.
-int loadFile(const std::string& path, const std::string& name, int included) {
+bool loadFile(const std::string& path, const std::string& name, bool included) {
     if (!included) {
         editor.baseCardName.clear();
         editor.cardingPresent = 0;
-        gFailure = LoadFailure{};
+        editor.loadFailure = LoadFailure{};
     }
     int result = 0;
-    {
+    if (!included && path.size() > static_cast<std::size_t>(kPathLimit)) {
+        // The file names could not hold it, and a cut path would name another file.
+        recordFailure(name, 0, "the path is longer than " + std::to_string(kPathLimit) + " bytes");
+    } else {
         std::string text;
         if (readWholeFile(path, text)) {
             result = readSystemText(text, included, name);
@@ -191,7 +189,7 @@ int loadFile(const std::string& path, const std::string& name, int included) {
     }
 
     if (!result && !included) {
-        if (gMerging) return 0;
+        if (editor.merging) return 0;
         platform().sendCommand(kCmdNew);
         if (isHosted()) notifyOpenFile();
         reportFailedLoad();
@@ -203,7 +201,7 @@ int loadFile(const std::string& path, const std::string& name, int included) {
 
 } // namespace
 
-int readSystemText(std::string_view text, int included, const std::string& name) {
+bool readSystemText(std::string_view text, bool included, const std::string& name) {
     if (!editor.root) newSystem();
     if (!editor.root) {
         recordFailure(name, 0, "out of memory");
@@ -255,11 +253,11 @@ int readSystemText(std::string_view text, int included, const std::string& name)
     return 1;
 }
 
-int loadSystemFile(const std::string& path, int included) {
+bool loadSystemFile(const std::string& path, bool included) {
     return loadFile(path, path, included);
 }
 
-int loadIncludes() {
+bool loadIncludes() {
     int result = 1;
     for (IncludeEntry* e = editor.includeList; e; e = e->next) {
         editor.loadingInclude = e;
@@ -280,28 +278,28 @@ int loadIncludes() {
 }
 
 void showLoadedSystem() {
-    platform().resetScroll();
+    requestResetScroll();
     if (!editor.editorMode) {
-        editor.rootPage = 1;
+        editor.rootPage = kRootPageCardSummary;
         editor.constructive = 1;
         editor.weOpen = 1;
-        editor.cardView = -1;
+        editor.cardView = kCardViewNone;
     }
-    platform().refreshView();
-    platform().invalidateView(true);
+    requestRefreshView();
+    requestInvalidateView(true);
     notifyOpenFile();
 }
 
-int mergeSystemFile(const std::string& path) {
+bool mergeSystemFile(const std::string& path) {
     SystemSnapshot snapshot;
     if (!takeSnapshot(snapshot)) {
-        gFailure = LoadFailure{"", 0, "out of memory"};
+        editor.loadFailure = LoadFailure{"", 0, "out of memory"};
         reportFailedLoad();
         return 0;
     }
-    gMerging = true;
-    int result = loadSystemFile(path, 0);
-    gMerging = false;
+    editor.merging = true;
+    int result = loadSystemFile(path, false);
+    editor.merging = false;
     if (result) {
         discardSnapshot(snapshot);
         editor.clean = 0; // the open system now differs from every file on disk
@@ -310,17 +308,9 @@ int mergeSystemFile(const std::string& path) {
     restoreSnapshot(snapshot);
     reportFailedLoad();
     updateTitle();
-    platform().refreshView();
-    platform().invalidateView(true);
+    requestRefreshView();
+    requestInvalidateView(true);
     return 0;
-}
-
-void setDataDirectory(std::string dir) {
-    gDataDirectory = std::move(dir);
-}
-
-const std::string& dataDirectory() {
-    return gDataDirectory;
 }
 
 std::string includePath(const char* name, int isBaseCard) {
@@ -328,12 +318,12 @@ std::string includePath(const char* name, int isBaseCard) {
 }
 
 std::string underDataDirectory(const std::string& relative) {
-    if (gDataDirectory.empty()) return relative;
-    std::string path = gDataDirectory;
+    if (editor.dataDir.empty()) return relative;
+    std::string path = editor.dataDir;
     if (path.back() != '/') path += '/';
     return path + relative;
 }
 
 const LoadFailure& lastLoadFailure() {
-    return gFailure;
+    return editor.loadFailure;
 }

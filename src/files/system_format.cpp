@@ -1,6 +1,7 @@
 #include "files/system_format.h"
 
-#include "cards/carding.h"
+#include "model/carding.h"
+#include "model/editor_state.h"
 #include "model/call_node.h"
 #include "platform/text.h"
 

@@ -1,7 +1,7 @@
 #include "files/system_snapshot.h"
 
-#include "app/editor_state.h"
-#include "files/include_list.h"
+#include "model/editor_state.h"
+#include "model/include_list.h"
 #include "model/call_node.h"
 
 #include <cstring>

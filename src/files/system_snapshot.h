@@ -3,7 +3,8 @@
 // the include list, the carding agreements, baseCardName, cardingPresent and clean.
 #pragma once
 
-#include "cards/carding.h"
+#include "model/carding.h"
+#include "model/editor_state.h"
 #include "files/system_format.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "host/host_link.h"
 
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 #include "platform/platform.h"
 
 void sendToHost(std::string text, int index) {

@@ -1,10 +1,12 @@
 #include "host/transport.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -120,15 +122,97 @@ void closeMessagePort(int fd, long long handle) {
     unlink(portPath(handle).c_str());
 }
 
-bool postHostMessage(int fd, long long toHandle, const HostMessage& message) {
-    if (fd < 0) return false;
+PostResult postHostMessage(int fd, long long toHandle, const HostMessage& message) {
+    if (fd < 0) return PostResult::Gone;
     sockaddr_un address;
-    if (!fillAddress(portPath(toHandle), address)) return false;
+    if (!fillAddress(portPath(toHandle), address)) return PostResult::Gone;
     unsigned char bytes[kMessageBytes];
     encodeHostMessage(message, bytes);
-    ssize_t sent =
-        sendto(fd, bytes, sizeof bytes, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    return sent == static_cast<ssize_t>(sizeof bytes);
+    for (;;) {
+        ssize_t sent =
+            sendto(fd, bytes, sizeof bytes, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        if (sent == static_cast<ssize_t>(sizeof bytes)) return PostResult::Sent;
+        if (sent < 0 && errno == EINTR) continue;
+        return sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS) ? PostResult::Full
+                                                                                      : PostResult::Gone;
+    }
+}
+
+// ----- the sender
+
+HostSender::~HostSender() {
+    closeSocket();
+}
+
+void HostSender::closeSocket() {
+    if (m_fd >= 0) close(m_fd);
+    m_fd = -1;
+}
+
+bool HostSender::connectPort() {
+    closeSocket();
+    sockaddr_un address;
+    if (!fillAddress(portPath(m_to), address)) return false;
+    int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    // Connected, the socket reports writability by the receiver's queue, not by our own buffer.
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+PostResult HostSender::sendFirst() {
+    unsigned char bytes[kMessageBytes];
+    encodeHostMessage(m_queue.front(), bytes);
+    // A receiver that made its port anew (or a first message) needs a fresh connection; one
+    // retry tells a port that is gone from one that was only replaced.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (m_fd < 0 && !connectPort()) return PostResult::Gone;
+        ssize_t sent;
+        do {
+            sent = send(m_fd, bytes, sizeof bytes, MSG_NOSIGNAL);
+        } while (sent < 0 && errno == EINTR);
+        if (sent == static_cast<ssize_t>(sizeof bytes)) return PostResult::Sent;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS)) return PostResult::Full;
+        closeSocket();
+    }
+    return PostResult::Gone;
+}
+
+void HostSender::post(const HostMessage& message) {
+    m_queue.push_back(message);
+    // Behind waiting messages a new one waits too, so that the order is kept.
+    if (m_queue.size() == 1) sendPending();
+}
+
+void HostSender::sendPending() {
+    while (!m_queue.empty()) {
+        PostResult result = sendFirst();
+        if (result == PostResult::Full) return;
+        if (result == PostResult::Gone) {
+            // Nobody will ever read these.
+            m_queue.clear();
+            return;
+        }
+        m_queue.pop_front();
+    }
+}
+
+bool HostSender::flush(int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    sendPending();
+    while (!m_queue.empty()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left <= 0 || m_fd < 0) break;
+        pollfd p{m_fd, POLLOUT, 0};
+        poll(&p, 1, static_cast<int>(left));
+        sendPending();
+    }
+    return m_queue.empty();
 }
 
 ReadResult readHostMessage(int fd, HostMessage& message, long long messageNumber) {
@@ -215,12 +299,20 @@ void closeSharedBlock(SharedBlock& block) {
 }
 
 std::string sharedBlockText(const SharedBlock& block) {
-    if (!block.view) return {};
-    const char* bytes = static_cast<const char*>(block.view);
-    std::size_t limit = block.mapped < kSharedTextLimit ? block.mapped : kSharedTextLimit;
-    const void* zero = std::memchr(bytes, 0, limit);
-    std::size_t length = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - bytes) : limit;
-    return std::string(bytes, length);
+    if (!block.view || block.fd < 0) return {};
+    const std::size_t limit = block.mapped < kSharedTextLimit ? block.mapped : kSharedTextLimit;
+    std::string text(limit, '\0');
+    std::size_t got = 0;
+    while (got < limit) {
+        ssize_t n = pread(block.fd, text.data() + got, limit - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break; // the object's end (or an error): the text ends there
+        got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+    const std::size_t zero = text.find('\0');
+    if (zero != std::string::npos) text.resize(zero);
+    return text;
 }
 
 void writeStandardOutput(std::string_view text) {

@@ -10,7 +10,10 @@
 // host. We map at most 10000 bytes of it and read its text only within what was mapped.
 #pragma once
 
+#include "model/editor_state.h"
+
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -44,9 +47,52 @@ std::string portPath(long long handle);
 int openMessagePort(long long handle, std::string& error);
 // Closes the port and removes its socket file.
 void closeMessagePort(int fd, long long handle);
-// Sends one message from our port `fd` to the port of `toHandle`; false when it could not
-// be delivered (no such port, or the receiver's queue is full).
-bool postHostMessage(int fd, long long toHandle, const HostMessage& message);
+enum class PostResult {
+    Sent,
+    Full, // the receiver's queue is full: try again when it has read
+    Gone, // no port at that path, or nobody reading it
+};
+// Sends one message from socket `fd` to the port of `toHandle` (one try, never waiting).
+PostResult postHostMessage(int fd, long long toHandle, const HostMessage& message);
+
+// How long an ending editor waits for a host whose queue is full to take its last messages.
+constexpr int kHostFlushMilliseconds = 10000;
+
+// The messages to one receiver's port, in the order they were posted, none dropped while the
+// receiver is there. A message that finds the receiver's queue full waits here; the owner
+// watches fd() for writability (a connected datagram socket becomes writable when the
+// receiver has read) and calls sendPending() then. Messages are dropped only when the
+// receiver's port is gone.
+class HostSender {
+  public:
+    HostSender() = default;
+    explicit HostSender(long long toHandle) : m_to(toHandle) {}
+    ~HostSender();
+    HostSender(const HostSender&) = delete;
+    HostSender& operator=(const HostSender&) = delete;
+
+    // Sends `message` now when nothing waits before it and the receiver takes it; else queues it.
+    void post(const HostMessage& message);
+    // Sends waiting messages until the receiver's queue is full again or none is left.
+    void sendPending();
+    // Waits up to `timeoutMs` for every waiting message to go (or the receiver to go away);
+    // true when none is left waiting.
+    bool flush(int timeoutMs);
+    bool pending() const { return !m_queue.empty(); }
+    std::size_t waiting() const { return m_queue.size(); }
+    // The socket to watch for writability while messages wait; -1 when there is none.
+    int fd() const { return m_fd; }
+
+  private:
+    bool connectPort();
+    void closeSocket();
+    // One try for the first waiting message; Gone after a reconnect also failed.
+    PostResult sendFirst();
+
+    long long m_to = 0;
+    int m_fd = -1;
+    std::deque<HostMessage> m_queue;
+};
 
 enum class ReadResult { Message, Ignored, Nothing };
 // Reads one datagram from `fd`. Message: a well-formed message from a process of our own
@@ -54,11 +100,6 @@ enum class ReadResult { Message, Ignored, Nothing };
 ReadResult readHostMessage(int fd, HostMessage& message, long long messageNumber);
 
 // The shared block of one host mode.
-struct SharedBlock {
-    int fd = -1;
-    void* view = nullptr;
-    std::size_t mapped = 0; // bytes mapped at view
-};
 
 std::string sharedBlockName(int mode);
 // Opens the object read-write; refuses one that belongs to another user (EACCES). On
@@ -68,8 +109,10 @@ bool openSharedBlock(int mode, SharedBlock& block, int& error);
 bool mapSharedBlock(SharedBlock& block, int& error);
 // Unmaps and closes what is open.
 void closeSharedBlock(SharedBlock& block);
-// The block's text: the bytes up to its first zero byte, never past what was mapped and
-// never more than 9999 bytes.
+// The block's text: the bytes up to its first zero byte, never past what was mapped, never
+// more than 9999 bytes, and never past the object's present end. It is read from the object's
+// descriptor, not through the view: a host that shrinks the object after it was mapped then
+// gives a shorter text instead of a fault on the pages that are gone.
 std::string sharedBlockText(const SharedBlock& block);
 
 // Writes `text` to standard output as it is (no terminator) and flushes.

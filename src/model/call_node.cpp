@@ -1,7 +1,7 @@
 #include "model/call_node.h"
 
-#include "app/editor_state.h"
-#include "files/include_list.h"
+#include "model/editor_state.h"
+#include "model/include_list.h"
 #include "model/visibility.h"
 #include "platform/text.h"
 
@@ -62,7 +62,7 @@ CallNode* createNode(CallNode* parent, const CallDefinition& def) {
     setOutcomes(node, def.outcomes);
     node->origin = def.origin;
     node->generic = def.generic;
-    node->includeEntry = def.origin != 0 ? editor.loadingInclude : nullptr;
+    node->includeEntry = def.origin != kOriginOwn ? editor.loadingInclude : nullptr;
     if (parent) {
         node->parent = parent;
         if (!parent->firstChild) {
@@ -130,7 +130,7 @@ void newSystem() {
     if (root) root->onPath = 1;
     editor.root = root;
     editor.current = root;
-    editor.cardView = -1;
+    editor.cardView = kCardViewNone;
     syncFilters();
 }
 

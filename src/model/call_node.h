@@ -14,6 +14,11 @@
 
 struct IncludeEntry;
 
+// Where a node comes from (CallNode::origin).
+constexpr int kOriginOwn = 0;             // the system's own node
+constexpr int kOriginIncluded = 1;        // made while an included file loaded; never written back
+constexpr int kOriginOwnAlsoIncluded = 2; // own node that an included file also names; its own definition kept
+
 struct CallNode {
     CallNode* parent = nullptr;
     CallNode* firstChild = nullptr;
@@ -23,7 +28,7 @@ struct CallNode {
     IncludeEntry* includeEntry = nullptr; // set only for nodes made while an include loads
     int weOpen = 0;                       // 1: sequences in which our side opens; 0: the opponents open
     int onPath = 0;                       // remembered-path mark
-    int origin = 0;                       // 0 own, 1 from an included file, 2 own node an include also names
+    int origin = 0;                       // kOriginOwn, kOriginIncluded, kOriginOwnAlsoIncluded
     int generic = 0;                      // 1: matched against the tail of an auction only
     int level = 0;                        // 0 root/Pass/Double/Redouble, 1..7 bids
     int strain = 0;                       // bids 0..4 (C D H S N); level 0: 1 Pass, 2 Double, 3 Redouble

@@ -1,10 +1,10 @@
 #include "model/navigation.h"
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
-#include "cards/card_chooser.h"
+#include "platform/command_ids.h"
+#include "model/editor_state.h"
 #include "model/call_node.h"
 #include "model/visibility.h"
+#include "model/upper_hooks.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -15,11 +15,11 @@ namespace {
 
 // The refresh that ends Up, Down, Top and Bottom.
 void refreshAfterMove() {
-    platform().resetScroll();
-    platform().refreshView();
-    platform().invalidateView(true);
+    requestResetScroll();
+    requestRefreshView();
+    requestInvalidateView(true);
     platform().focusMainWindow();
-    platform().refreshHover();
+    requestRefreshHover();
 }
 
 CallNode* firstMarkedChild(const CallNode* node) {
@@ -179,12 +179,12 @@ void makeOfferedCall(int index) {
         }
     }
 
-    platform().refreshView();
-    platform().resetScroll();
-    platform().invalidateView(false);
+    requestRefreshView();
+    requestResetScroll();
+    requestInvalidateView(false);
 
     const CallNode* now = editor.current;
-    if (made && mayDefine && now->origin != 1 && (now->parent->isRoot() || now->parent->origin == 0))
+    if (made && mayDefine && now->origin != kOriginIncluded && (now->parent->isRoot() || now->parent->origin == kOriginOwn))
         platform().sendCommand(kCmdDefine);
 }
 
@@ -199,18 +199,18 @@ void goToAuctionCall(int round, int seat) {
     syncFilters();
     makeAutomaticPass();
 
-    if (editor.current == start && start->origin != 1) {
+    if (editor.current == start && start->origin != kOriginIncluded) {
         platform().sendCommand(kCmdDefine);
-        platform().refreshView();
+        requestRefreshView();
     } else {
-        platform().resetScroll();
-        platform().refreshView();
+        requestResetScroll();
+        requestRefreshView();
     }
 }
 
 void goUp() {
-    if (editor.cardScreen == 2) {
-        closeConventionsManager(0);
+    if (editor.cardScreen == kCardScreenConventions) {
+        requestCloseConventionsManager(false);
         return;
     }
     if (!editor.current) return;
@@ -220,7 +220,7 @@ void goUp() {
             syncFilters();
             if (editor.current->isRoot()) break;
         } else {
-            if (!editor.editorMode) editor.rootPage = 1;
+            if (!editor.editorMode) editor.rootPage = kRootPageCardSummary;
             break;
         }
     }
@@ -228,8 +228,8 @@ void goUp() {
 }
 
 void goDown() {
-    if (editor.rootPage == 1) {
-        editor.rootPage = editor.cardView != 0 ? 0 : 2;
+    if (editor.rootPage == kRootPageCardSummary) {
+        editor.rootPage = editor.cardView != kCardViewCarding ? 0 : 2;
     } else if (editor.current) {
         for (int step = 0; step < 1 + editor.constructive; ++step) {
             if (CallNode* next = firstMarkedChild(editor.current)) editor.current = next;
@@ -240,21 +240,21 @@ void goDown() {
 }
 
 void goTop() {
-    if (editor.cardScreen == 2) {
-        closeConventionsManager(0);
+    if (editor.cardScreen == kCardScreenConventions) {
+        requestCloseConventionsManager(false);
         return;
     }
     editor.current = editor.root;
-    if (!editor.editorMode) editor.rootPage = 1;
+    if (!editor.editorMode) editor.rootPage = kRootPageCardSummary;
     refreshAfterMove();
 }
 
 void goBottom() {
     CallNode* current = editor.current;
-    if (current && current->isRoot() && !editor.editorMode && editor.cardView == 0) {
-        editor.rootPage = 2;
+    if (current && current->isRoot() && !editor.editorMode && editor.cardView == kCardViewCarding) {
+        editor.rootPage = kRootPageCarding;
     } else if (current) {
-        editor.rootPage = 0;
+        editor.rootPage = kRootPageBidding;
         for (CallNode* n = current; n;) {
             if (n->onPath) {
                 editor.current = n;
@@ -314,12 +314,12 @@ void rebuildPathUnderFilters() {
     }
 
     editor.current = w;
-    platform().resetScroll();
+    requestResetScroll();
     syncFilters();
-    platform().refreshView();
+    requestRefreshView();
 }
 
-CallNode* followAuction(std::string_view text, int create, int generic) {
+CallNode* followAuction(std::string_view text, bool create, bool generic) {
     if (text.size() < 4) {
         if (generic) return nullptr;
         return create ? editor.root : editor.current;
@@ -396,7 +396,7 @@ CallNode* followAuctionTail(std::string_view text, int weOpen) {
     for (std::size_t pos = start; pos < text.size(); pos = skipCall(text, skipCall(text, pos))) {
         attempt.assign(conditions);
         attempt.append(text.substr(pos));
-        if (CallNode* node = followAuction(attempt, 0, 1)) return node;
+        if (CallNode* node = followAuction(attempt, false, true)) return node;
     }
     return nullptr;
 }

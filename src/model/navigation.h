@@ -20,6 +20,7 @@ void goBottom();
 void rebuildPathUnderFilters();
 // Follows "DVcalls..." (dealer digit, vulnerability digit, then calls with optional
 // {qualifier}) from the root; see the notation of call paths.
-CallNode* followAuction(std::string_view text, int create, int generic);
+// `create` makes the calls that are missing; `generic` matches only generic sequences.
+CallNode* followAuction(std::string_view text, bool create, bool generic);
 // Tries generic sequences for ever shorter tails of the auction.
 CallNode* followAuctionTail(std::string_view text, int weOpen);

@@ -1,9 +1,10 @@
 #include "model/visibility.h"
 
-#include "app/editor_state.h"
+#include "model/editor_state.h"
+#include "platform/command_ids.h"
 #include "platform/platform.h"
 
-int isCallLegal(int kind) {
+bool isCallLegal(int kind) {
     if (editor.constructive) return 0; // the opponents' passes are automatic
     const CallNode* current = editor.current;
     if (!current || current->isRoot()) return 0; // an auction always starts with a bid
@@ -58,7 +59,7 @@ static bool partsConflict(VulPart a, VulPart b) {
     return a != VulPart::Either && b != VulPart::Either && a != b;
 }
 
-int matchesFilters(const CallNode* node) {
+bool matchesFilters(const CallNode* node) {
     if (!node) return 0;
     if (editor.editorMode) return 1; // the filters never hide anything from the editor
     if (!dealerMatches(editor.dealerFilter, node->dealerCondition)) return 0;
@@ -91,7 +92,7 @@ int countContinuationRows() {
     if (editor.constructive && current->parent) node = current->parent;
 
     // Inside material from an included file every child is listed, without other rules.
-    if (node->origin != 0 || (node->parent && node->parent->origin != 0)) {
+    if (node->origin != kOriginOwn || (node->parent && node->parent->origin != kOriginOwn)) {
         int n = 0;
         for (const CallNode* c = current->firstChild; c; c = c->nextSibling)
             ++n;

@@ -5,13 +5,10 @@
 
 struct CallNode;
 
-constexpr int kDealerBox = 1029;
-constexpr int kVulBox = 1030;
-
 // Whether Pass (1), Double (2) or Redouble (3) may follow editor.current.
-int isCallLegal(int kind);
+bool isCallLegal(int kind);
 // Whether a node's conditions fit the current filters (always in Editor mode).
-int matchesFilters(const CallNode* node);
+bool matchesFilters(const CallNode* node);
 // How many rows the call (level, strain) takes after `parent`.
 int countCallChoices(const CallNode* parent, int level, int strain);
 // The number of continuation rows after editor.current.

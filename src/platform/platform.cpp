@@ -1,14 +1,12 @@
 #include "platform/platform.h"
 
+#include "platform/window_metrics.h"
+
 namespace {
 
 // Answers without a window: used by the command-line modes and before the window exists.
 class SilentPlatform final : public Platform {
   public:
-    void refreshView() override {}
-    void resetScroll() override {}
-    void invalidateView(bool) override {}
-    void refreshHover() override {}
     int messageBox(std::string_view, std::string_view, BoxIcon, BoxButtons buttons) override {
         return buttons == BoxButtons::Ok ? kAnswerOk : buttons == BoxButtons::YesNo ? kAnswerNo : kAnswerCancel;
     }
@@ -35,7 +33,7 @@ class SilentPlatform final : public Platform {
     void showScrollBar(bool) override {}
     void setScrollRange(int, int) override {}
     void setScrollPos(int) override {}
-    Rect clientRect() override { return {0, 0, 694, 379}; }
+    Rect clientRect() override { return {0, 0, kEditorClientWidth, kEditorClientHeight}; }
     void invalidateRect(const Rect&) override {}
     void invalidateAll() override {}
     void updateWindow() override {}

@@ -56,12 +56,6 @@ class Platform {
   public:
     virtual ~Platform() = default;
 
-    // The view: menu and control states, repaint, hover.
-    virtual void refreshView() = 0;
-    virtual void resetScroll() = 0;
-    virtual void invalidateView(bool update) = 0;
-    virtual void refreshHover() = 0;
-
     // A modal message box owned by the main window; returns kAnswerOk/Yes/No/Cancel.
     virtual int messageBox(std::string_view text, std::string_view caption, BoxIcon icon,
                            BoxButtons buttons) = 0;

@@ -1,8 +1,10 @@
 #include "view/layout.h"
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
+#include "platform/command_ids.h"
+#include "model/editor_state.h"
+#include "model/upper_hooks.h"
 #include "model/visibility.h"
+#include "view/pointer.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -71,8 +73,8 @@ void refreshScrollBar() {
             {client.right - kScrollBarWidth, top, client.right, top + kRowHeight * editor.pageRows});
     }
     int page = pageSize();
-    if (total > page && editor.cardScreen == 0) {
-        platform().showScrollBar(editor.rootPage == 0 || editor.editorMode);
+    if (total > page && editor.cardScreen == kCardScreenNone) {
+        platform().showScrollBar(editor.rootPage == kRootPageBidding || editor.editorMode);
         platform().setScrollRange(0, total - page);
     } else {
         platform().showScrollBar(false);
@@ -84,7 +86,7 @@ void refreshScrollBar() {
 void refreshView() {
     const CallNode* current = editor.current;
     const bool editorMode = editor.editorMode != 0;
-    const bool noCardScreen = editor.cardScreen == 0;
+    const bool noCardScreen = editor.cardScreen == kCardScreenNone;
     const bool notRoot = current && current != editor.root;
 
     // Each step below may override what an earlier one set; the order matters.
@@ -108,19 +110,19 @@ void refreshView() {
         setItem(kCmdNew, true);
         setItem(kCmdSave, true);
         setItem(kCmdMerge, true);
-        setItemAndButton(kCmdDefine, current && current->origin == 0);
+        setItemAndButton(kCmdDefine, current && current->origin == kOriginOwn);
     } else {
         for (int command : {kCmdCopy, kCmdDefine, kCmdMerge, kCmdNew, kCmdWeOpen, kCmdDelete})
             setItem(command, false);
         platform().enableControl(kCmdDefine, false);
         // At the root of the viewer, Up and Top lead back to the card summary page.
-        if (!notRoot && editor.rootPage != 1 && noCardScreen) {
+        if (!notRoot && editor.rootPage != kRootPageCardSummary && noCardScreen) {
             setItemAndButton(kCmdUp, true);
             setItemAndButton(kCmdTop, true);
         }
     }
     // Hosted outside the Work mode, or with the card chooser, the host owns the file.
-    if (editor.hostWindow && (editor.hostMode != 2 || editor.cardScreen == 1)) {
+    if (editor.hostWindow && (editor.hostMode != 2 || editor.cardScreen == kCardScreenChooser)) {
         setItem(kCmdEditor, false);
         setItem(kCmdOpen, false);
         setItem(kCmdSave, false);
@@ -132,12 +134,12 @@ void refreshView() {
     setItem(kCmdBottom, down && noCardScreen);
     // On the summary page Down and Bottom return to the page last chosen there.
     const bool viewerAtRoot = !editorMode && atRoot();
-    if (viewerAtRoot && editor.rootPage == 1 && editor.cardView != -1 && noCardScreen) {
+    if (viewerAtRoot && editor.rootPage == kRootPageCardSummary && editor.cardView != kCardViewNone && noCardScreen) {
         setItemAndButton(kCmdDown, true);
         setItemAndButton(kCmdBottom, true);
     }
     // A card screen, or the carding page at the root, has nothing below it.
-    if (!noCardScreen || (viewerAtRoot && editor.rootPage == 2)) {
+    if (!noCardScreen || (viewerAtRoot && editor.rootPage == kRootPageCarding)) {
         setItemAndButton(kCmdDown, false);
         setItemAndButton(kCmdBottom, false);
     }
@@ -146,21 +148,21 @@ void refreshView() {
     refreshScrollBar();
     // In the viewer the filter boxes belong to the root's continuation page.
     if (!editorMode && noCardScreen) {
-        bool wanted = atRoot() && editor.rootPage == 0;
-        if (platform().isControlVisible(kCmdVulBox) != wanted) {
-            platform().showControl(kCmdVulBox, wanted);
-            platform().showControl(kCmdDealerBox, wanted);
+        bool wanted = atRoot() && editor.rootPage == kRootPageBidding;
+        if (platform().isControlVisible(kVulBox) != wanted) {
+            platform().showControl(kVulBox, wanted);
+            platform().showControl(kDealerBox, wanted);
             platform().invalidateAll();
         }
     }
     // The host's Work mode may always open, save and switch modes.
-    if (editor.cardScreen != 1 && editor.hostMode == 2) {
+    if (editor.cardScreen != kCardScreenChooser && editor.hostMode == 2) {
         for (int command : {kCmdOpen, kCmdSaveAs, kCmdConstructive, kCmdEditor})
             setItem(command, true);
     }
     // A card screen takes over the window: the manager is left by Top and Up.
     if (!noCardScreen) {
-        if (editor.cardScreen != 2) {
+        if (editor.cardScreen != kCardScreenConventions) {
             setItem(kCmdOpen, false);
             setItem(kCmdSaveAs, false);
         } else {
@@ -168,9 +170,9 @@ void refreshView() {
             setItemAndButton(kCmdUp, true);
         }
         setItem(kCmdConstructive, false);
-        if (editor.cardScreen != 2) setItem(kCmdEditor, false);
-        platform().showControl(kCmdDealerBox, false);
-        platform().showControl(kCmdVulBox, false);
+        if (editor.cardScreen != kCardScreenConventions) setItem(kCmdEditor, false);
+        platform().showControl(kDealerBox, false);
+        platform().showControl(kVulBox, false);
     }
 }
 
@@ -187,10 +189,10 @@ void invalidateView(bool update) {
     const int bottom = client.bottom;
     auto invalidate = [](int left, int top, int r, int b) { platform().invalidateRect({left, top, r, b}); };
 
-    if (editor.cardScreen == 1) {
+    if (editor.cardScreen == kCardScreenChooser) {
         // The chooser's list boxes paint themselves; only the panel below them follows the model.
         invalidate(0, 300, right, bottom);
-    } else if (editor.cardScreen == 2) {
+    } else if (editor.cardScreen == kCardScreenConventions) {
         invalidate(0, 405, right, bottom);
         invalidate(0, 0, right, 34);
     } else if (editor.editorMode) {
@@ -201,9 +203,9 @@ void invalidateView(bool update) {
         invalidate(205, 10, 228, 33);          // the condition square
     } else {
         int total = countContinuationRows();
-        int listRight = total > editor.pageRows && editor.rootPage == 0 ? right - kScrollBarWidth : right;
+        int listRight = total > editor.pageRows && editor.rootPage == kRootPageBidding ? right - kScrollBarWidth : right;
         // At the root's continuation page the filter boxes stand above the list.
-        if (!(atRoot() && editor.rootPage == 0)) invalidate(0, 0, right, editor.offeredTop);
+        if (!(atRoot() && editor.rootPage == kRootPageBidding)) invalidate(0, 0, right, editor.offeredTop);
         invalidate(0, editor.offeredTop - 30, listRight, bottom - kViewerBottomBand);
         invalidate(0, bottom - kViewerBottomBand, right, bottom);
     }
@@ -241,4 +243,15 @@ void onVerticalScroll(int code, int thumbPosition) {
     editor.scrollOffset = offset;
     platform().setScrollPos(offset);
     invalidateView(true);
+}
+
+void installViewHooks() {
+    viewHooks.refreshView = refreshView;
+    viewHooks.resetScroll = resetScroll;
+    viewHooks.invalidateView = invalidateView;
+    viewHooks.refreshHover = refreshHover;
+}
+
+void removeViewHooks() {
+    viewHooks = ViewHooks{};
 }

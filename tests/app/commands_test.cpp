@@ -1,7 +1,8 @@
 #include "app/commands.h"
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
+#include "platform/command_ids.h"
+#include "files/window_title.h"
+#include "model/editor_state.h"
 #include "app/main_window.h"
 #include "cards/card_chooser.h"
 #include "files/file_commands.h"
@@ -429,21 +430,21 @@ TEST_F(Commands, PasteAfterNewFindsNothingToCopy) {
 // ---- the filter boxes ---------------------------------------------------------------------------
 
 TEST_F(Commands, FilterBoxesTakeTheSelectionOnlyWhenItChanged) {
-    fake.comboSelection_[kCmdDealerBox] = 3;
-    onCommand(kCmdDealerBox, 0, 7); // some other notification
+    fake.comboSelection_[kDealerBox] = 3;
+    onCommand(kDealerBox, 0, 7); // some other notification
     EXPECT_EQ(editor.dealerFilter, 0);
     EXPECT_EQ(fake.count("refreshHover"), 1) << "every notification ends with hover";
 
-    onCommand(kCmdDealerBox, 0, 1);
+    onCommand(kDealerBox, 0, 1);
     EXPECT_EQ(editor.dealerFilter, 3);
     EXPECT_EQ(editor.clean, 1) << "at the root nothing is rebuilt";
 
-    fake.comboSelection_[kCmdVulBox] = 6;
-    onCommand(kCmdVulBox, 0, 1);
+    fake.comboSelection_[kVulBox] = 6;
+    onCommand(kVulBox, 0, 1);
     EXPECT_EQ(editor.vulFilter, 6);
 
-    fake.comboSelection_.erase(kCmdVulBox); // nothing selected
-    onCommand(kCmdVulBox, 0, 1);
+    fake.comboSelection_.erase(kVulBox); // nothing selected
+    onCommand(kVulBox, 0, 1);
     EXPECT_EQ(editor.vulFilter, 6);
 }
 
@@ -451,19 +452,19 @@ TEST_F(Commands, FilterChangeInsideAnAuctionRebuildsIt) {
     editor.constructive = 0;
     CallNode* opening = makeCall(editor.root, 1, kStrainNotrump, "");
     editor.clean = 1;
-    fake.comboSelection_[kCmdVulBox] = 4;
-    onCommand(kCmdVulBox, 0, 1);
+    fake.comboSelection_[kVulBox] = 4;
+    onCommand(kVulBox, 0, 1);
     EXPECT_EQ(editor.clean, 0);
     ASSERT_NE(editor.current, opening);
     EXPECT_EQ(editor.current->vulCondition, 4);
 }
 
 TEST_F(Commands, FilterChangeRefreshesTheViewerOnly) {
-    fake.comboSelection_[kCmdDealerBox] = 2;
-    onCommand(kCmdDealerBox, 0, 1);
+    fake.comboSelection_[kDealerBox] = 2;
+    onCommand(kDealerBox, 0, 1);
     EXPECT_EQ(fake.count("refreshView"), 0);
     editor.editorMode = 0;
-    onCommand(kCmdDealerBox, 0, 1);
+    onCommand(kDealerBox, 0, 1);
     EXPECT_EQ(fake.count("refreshView"), 1);
     EXPECT_EQ(fake.count("invalidateView 1"), 2);
 }
@@ -477,11 +478,11 @@ TEST_F(Commands, OpenInTheHostsWorkModeShowsTheCardChooser) {
     EXPECT_EQ(fake.count("chooseOpenFile"), 0);
 
     // Asked for by the chooser itself, Open shows the dialog and leaves its result.
-    lookForOtherResult = -1;
+    editor.lookForOtherResult = -1;
     run(kCmdOpen);
     EXPECT_EQ(fake.count("chooseOpenFile"), 1);
-    EXPECT_EQ(lookForOtherResult, 0) << "cancelled";
-    lookForOtherResult = 0;
+    EXPECT_EQ(editor.lookForOtherResult, 0) << "cancelled";
+    editor.lookForOtherResult = 0;
 
     run(kCmdMerge);
     EXPECT_EQ(fake.count("chooseOpenFile"), 2);

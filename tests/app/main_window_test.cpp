@@ -1,8 +1,9 @@
 #include "app/main_window.h"
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
+#include "platform/command_ids.h"
+#include "model/editor_state.h"
 #include "model/call_node.h"
+#include "model/upper_hooks.h"
 #include "support/fake_platform.h"
 
 #include <gtest/gtest.h>
@@ -20,21 +21,21 @@ class MainWindow : public ::testing::Test {
         fake.clearLog();
     }
     void TearDown() override {
-        discardBackBuffer = nullptr;
+        viewHooks.discardBackBuffer = nullptr;
         resetEditorState();
     }
 
     FakePlatform fake;
 };
 
-constexpr int kLayoutControls[] = {kCmdVulBox, kCmdDealerBox, kCmdUp,    kCmdDown,  kCmdTop,
+constexpr int kLayoutControls[] = {kVulBox, kDealerBox, kCmdUp,    kCmdDown,  kCmdTop,
                                    kCmdBottom, kCmdCopy,      kCmdPaste, kCmdDefine};
 
 int discarded = 0;
 
 TEST_F(MainWindow, LayoutsShowTheirControlsAndSizeTheWindow) {
     discarded = 0;
-    discardBackBuffer = [] { ++discarded; };
+    viewHooks.discardBackBuffer = [] { ++discarded; };
 
     editor.editorMode = 0;
     editor.scrollOffset = 7;

@@ -1,7 +1,7 @@
 #include "app/settings.h"
 
-#include "app/colors.h"
-#include "app/editor_state.h"
+#include "model/colors.h"
+#include "model/editor_state.h"
 #include "app/ini_file.h"
 #include "model/call_node.h"
 #include "support/fake_platform.h"
@@ -99,15 +99,15 @@ TEST_F(Settings, PathIsInDataDirectory) {
 TEST_F(Settings, ReadAndWriteOneSetting) {
     writeSettings("[SETTINGS]\nEMPTY=\n");
     std::string out = "old";
-    EXPECT_EQ(readSetting("SETTINGS", "MISSING", &out), 1);
+    EXPECT_FALSE(readSetting("SETTINGS", "MISSING", &out));
     EXPECT_EQ(out, "");
-    EXPECT_EQ(readSetting("SETTINGS", "EMPTY", nullptr), 1);
+    EXPECT_FALSE(readSetting("SETTINGS", "EMPTY", nullptr));
 
     writeSetting("SETTINGS", "NUMBER", nullptr, -17);
     writeSetting("SETTINGS", "TEXT", "abc", 99);
-    EXPECT_EQ(readSetting("settings", "number", &out), 0);
+    EXPECT_TRUE(readSetting("settings", "number", &out));
     EXPECT_EQ(out, "-17");
-    EXPECT_EQ(readSetting("SETTINGS", "TEXT", &out), 0);
+    EXPECT_TRUE(readSetting("SETTINGS", "TEXT", &out));
     EXPECT_EQ(out, "abc");
     EXPECT_EQ(settingsText(), "[SETTINGS]\nEMPTY=\nNUMBER=-17\nTEXT=abc\n");
 }

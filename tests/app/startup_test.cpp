@@ -1,4 +1,4 @@
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 #include "app/ini_file.h"
 #include "app/settings.h"
 #include "app/startup.h"

@@ -1,7 +1,7 @@
 // The Colours dialog's logic against a fake window: the list, the Edit buttons, the sample,
 // the chooser, the settings it writes and Defaults.
-#include "app/colors.h"
-#include "app/editor_state.h"
+#include "model/colors.h"
+#include "model/editor_state.h"
 #include "dialogs/colors_dialog.h"
 #include "dialogs/dialog_hooks.h"
 #include "support/fake_dialog_window.h"

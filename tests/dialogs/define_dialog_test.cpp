@@ -1,7 +1,7 @@
 // The Define dialog's logic, run against a fake window: what it fills and enables, how its
 // lists keep minimum <= maximum, where a definition goes, and the Next walk.
-#include "app/command_ids.h"
-#include "app/editor_state.h"
+#include "platform/command_ids.h"
+#include "model/editor_state.h"
 #include "dialogs/define_dialog.h"
 #include "model/call_node.h"
 #include "model/model_fixture.h"

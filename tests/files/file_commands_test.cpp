@@ -1,7 +1,8 @@
 #include "files_fixture.h"
 
 #include "files/file_commands.h"
-#include "files/include_list.h"
+#include "files/writer.h"
+#include "model/include_list.h"
 
 #include <csignal>
 #include <cstring>
@@ -34,7 +35,7 @@ class FileCommands : public FilesTest {
     // Loads `text` as the open system, saved at `name` under the scratch directory.
     void openSystem(const std::string& name, const std::string& text) {
         std::string path = file(name, text);
-        ASSERT_EQ(loadSystemFile(path, 0), 1);
+        ASSERT_TRUE(loadSystemFile(path, false));
         editor.filePath = path;
         editor.fileName = name;
         editor.fileDir = dir.string();
@@ -217,7 +218,7 @@ TEST_F(FileCommands, OpenRunsNewThenLoadsAndShowsTheFile) {
     editor.constructive = 0;
     editor.fileDir = "/previous";
     fake.openAnswers = {{path, "sys.bss"}};
-    EXPECT_EQ(openFile(0), 1);
+    EXPECT_TRUE(openFile(false));
     EXPECT_EQ(newCommands, 1);
     EXPECT_EQ(fake.dialogStartDirs, (std::vector<std::string>{"/previous"}));
     EXPECT_EQ(editor.filePath, path);
@@ -233,7 +234,7 @@ TEST_F(FileCommands, OpenRunsNewThenLoadsAndShowsTheFile) {
 
     // After New the dialog still starts where the last file was.
     fake.onCommand(kCmdNew);
-    EXPECT_EQ(openFile(0), 0);
+    EXPECT_FALSE(openFile(false));
     EXPECT_EQ(fake.dialogStartDirs.back(), dir.string());
 }
 
@@ -244,7 +245,7 @@ TEST_F(FileCommands, OpenStopsWhenNewIsCancelled) {
     cancelNew = true;
     std::string other = file("other.bss", crlf({"002C=YYYYYYY608Other"}));
     fake.openAnswers = {{other, "other.bss"}};
-    EXPECT_EQ(openFile(0), 0);
+    EXPECT_FALSE(openFile(false));
     EXPECT_EQ(newCommands, 1);
     EXPECT_EQ(nodeAt("2C"), nullptr) << "the chosen file is not read into the open system";
     EXPECT_EQ(nodeAt("1C")->description, "Unsaved");
@@ -256,7 +257,7 @@ TEST_F(FileCommands, FailedOpenLeavesAnEmptySystem) {
     std::string bad = file("bad.bss", crlf({"001C=NYYYYYY516x", "garbage"}));
     fake.openAnswers = {{bad, "bad.bss"}};
     fake.boxAnswers = {kAnswerOk};
-    EXPECT_EQ(openFile(0), 0);
+    EXPECT_FALSE(openFile(false));
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Error opening file."}));
     EXPECT_EQ(editor.root->firstChild, nullptr);
     EXPECT_TRUE(editor.fileName.empty());
@@ -273,7 +274,7 @@ TEST_F(FileCommands, MergeCombinesTheFileWithTheOpenSystem) {
         file("merge/other.bss",
              crlf({"*00=NYYYYYY", "001C=NYYYYYY908", "002C=NYYYYYY608Two clubs", "+second.bss"}));
     fake.openAnswers = {{other, "other.bss"}};
-    EXPECT_EQ(openFile(1), 1);
+    EXPECT_TRUE(openFile(true));
     EXPECT_EQ(newCommands, 0);
     EXPECT_EQ(editor.fileName, "sys.bss");
     EXPECT_EQ(editor.fileDir, dir.string()) << "Merge keeps the names";
@@ -308,7 +309,7 @@ TEST_F(FileCommands, FailedMergeLeavesTheSystemAsItWas) {
                                 "%" + std::string(58, 'D') + "Theirs", "+absent.bss"}));
     fake.openAnswers = {{other, "other.bss"}};
     fake.boxAnswers = {kAnswerOk, kAnswerOk};
-    EXPECT_EQ(openFile(1), 0);
+    EXPECT_FALSE(openFile(true));
     EXPECT_EQ(boxTexts(),
               (std::vector<std::string>{"File not found: conventions/absent.bss", "Error opening file."}));
     EXPECT_EQ(newCommands, 0);
@@ -352,7 +353,7 @@ TEST_F(FileCommands, DialogPathsLongerThanTheStateHoldsAreRefused) {
     fake.boxes.clear();
     fake.openAnswers = {{longPath, "long.bss"}};
     fake.boxAnswers = {kAnswerOk};
-    EXPECT_EQ(openFile(0), 0);
+    EXPECT_FALSE(openFile(false));
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_NE(fake.boxes[0].text.find("longer than 255 characters"), std::string::npos) << fake.boxes[0].text;
     EXPECT_EQ(newCommands, 0) << "the open system is not given up for a file that cannot be named";

@@ -2,9 +2,9 @@
 // platform whose File > New does what the shell's does, and a scratch data directory.
 #pragma once
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
-#include "cards/carding.h"
+#include "platform/command_ids.h"
+#include "model/editor_state.h"
+#include "model/carding.h"
 #include "files/call_path.h"
 #include "files/loader.h"
 #include "model/call_node.h"
@@ -70,7 +70,7 @@ class FilesTest : public ::testing::Test {
         char pattern[] = "/tmp/vantrel-files-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
-        setDataDirectory(dir.string());
+        editor.dataDir = dir.string();
         fake.onCommand = [this](int command) {
             if (command != kCmdNew) return;
             ++newCommands;
@@ -84,7 +84,7 @@ class FilesTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        setDataDirectory({});
+        editor.dataDir.clear();
         resetEditorState();
         std::error_code ignored;
         fs::remove_all(dir, ignored);

@@ -1,7 +1,8 @@
 #include "files_fixture.h"
 
 #include "files/file_commands.h"
-#include "files/include_list.h"
+#include "files/writer.h"
+#include "model/include_list.h"
 #include "files/system_format.h"
 
 #include <cstring>
@@ -22,8 +23,8 @@ std::string written() {
 class Loader : public FilesTest {};
 
 TEST_F(Loader, ExampleFileLoadsToItsTree) {
-    setDataDirectory(kDemoDir.string());
-    ASSERT_EQ(loadSystemFile((kDemoDir / "demo.bss").string(), 0), 1);
+    editor.dataDir = kDemoDir.string();
+    ASSERT_TRUE(loadSystemFile((kDemoDir / "demo.bss").string(), false));
     EXPECT_TRUE(fake.boxes.empty());
 
     CallNode* root = editor.root;
@@ -106,7 +107,7 @@ TEST_F(Loader, ExampleFileLoadsToItsTree) {
 TEST_F(Loader, IncludedLineWithoutDescriptionKeepsOwnDefinition) {
     file("conventions/conv.bss", crlf({"001C=YNNNNNN908", "001C1H=NYYYYYY345Hearts"}));
     std::string top = file("own.bss", crlf({"*00{Mine}=NYYYYYY", "001C=NYYYYYY516Own clubs", "+conv.bss"}));
-    ASSERT_EQ(loadSystemFile(top, 0), 1);
+    ASSERT_TRUE(loadSystemFile(top, false));
     CallNode* c = nodeAt("1C");
     EXPECT_EQ(c->origin, 2);
     EXPECT_EQ(c->disposition, 5);
@@ -123,7 +124,7 @@ TEST_F(Loader, IncludedLineWithoutDescriptionKeepsOwnDefinition) {
 TEST_F(Loader, IncludedLineWithDescriptionOverwritesOwnDefinition) {
     file("conventions/conv.bss", crlf({"001C=YNNNNNN908Their clubs"}));
     std::string top = file("own.bss", crlf({"001C=NYYYYYY516Own clubs", "+conv.bss"}));
-    ASSERT_EQ(loadSystemFile(top, 0), 1);
+    ASSERT_TRUE(loadSystemFile(top, false));
     CallNode* c = nodeAt("1C");
     EXPECT_EQ(c->origin, 0) << "written back with the included definition";
     EXPECT_EQ(c->disposition, 9);
@@ -140,7 +141,7 @@ TEST_F(Loader, NewCallOfAnIncludedLineTakesThatLinesDefinition) {
     // the one noted for 1C on the way.
     file("conventions/conv.bss", crlf({"001C1D=YNYNYNY735"}));
     std::string top = file("own.bss", crlf({"001C=NYYYYYY516Own clubs", "+conv.bss"}));
-    ASSERT_EQ(loadSystemFile(top, 0), 1);
+    ASSERT_TRUE(loadSystemFile(top, false));
     CallNode* d = nodeAt("1C1D");
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->origin, 1);
@@ -157,7 +158,7 @@ TEST_F(Loader, NewCallOfAnIncludedLineTakesThatLinesDefinition) {
 TEST_F(Loader, IncludedRootLineTitlesItsEntryAndLeavesTheSystemsName) {
     file("conventions/stayman.bss", crlf({"*00{Stayman}=YNNNNNNAbout Stayman"}));
     std::string top = file("own.bss", crlf({"*00{Demo}=NYYYYYYOur summary", "+stayman.bss"}));
-    ASSERT_EQ(loadSystemFile(top, 0), 1);
+    ASSERT_TRUE(loadSystemFile(top, false));
     EXPECT_STREQ(editor.includeList->title, "Stayman");
     EXPECT_STREQ(editor.root->qualifier, "Demo");
     EXPECT_EQ(editor.root->description, "Our summary");
@@ -171,7 +172,7 @@ TEST_F(Loader, BaseCardLinesLoadFromTheDefaultCardsDirectory) {
     const std::string longName(120, 'n');
     const std::string veryLong(300, 'v');
     std::string top = file("own.bss", crlf({"+" + longName, "$" + longName, "$card.bss"}));
-    ASSERT_EQ(loadSystemFile(top, 0), 1);
+    ASSERT_TRUE(loadSystemFile(top, false));
     EXPECT_EQ(editor.baseCardName, "card.bss") << "the last $ line wins";
     ASSERT_EQ(includeCount(), 1) << "a name of 100 characters or more adds no entry and is no error";
     EXPECT_EQ(editor.includeList->isBaseCard, 1);
@@ -182,7 +183,7 @@ TEST_F(Loader, BaseCardLinesLoadFromTheDefaultCardsDirectory) {
     // system one based on a card: its own calls are still saved.
     newSystem();
     top = file("long.bss", crlf({"*00=NYYYYYY", "001C=NYYYYYY516Own call", "$" + veryLong}));
-    ASSERT_EQ(loadSystemFile(top, 0), 1);
+    ASSERT_TRUE(loadSystemFile(top, false));
     EXPECT_EQ(editor.baseCardName, "");
     EXPECT_EQ(includeCount(), 0);
     EXPECT_EQ(written(), "*00=NYYYYYY\r\n001C=NYYYYYY516Own call\r\n");
@@ -191,7 +192,7 @@ TEST_F(Loader, BaseCardLinesLoadFromTheDefaultCardsDirectory) {
 TEST_F(Loader, MissingIncludeEmptiesTheSystemWithBothMessages) {
     std::string top = file("own.bss", crlf({"*00{Demo}=NYYYYYY", "001C=NYYYYYY516x", "+absent.bss"}));
     fake.boxAnswers = {kAnswerOk, kAnswerOk};
-    EXPECT_EQ(loadSystemFile(top, 0), 0);
+    EXPECT_FALSE(loadSystemFile(top, false));
     EXPECT_EQ(boxTexts(),
               (std::vector<std::string>{"File not found: conventions/absent.bss", "Error opening file."}));
     for (const ShownBox& b : fake.boxes) {
@@ -208,7 +209,7 @@ TEST_F(Loader, MissingIncludeEmptiesTheSystemWithBothMessages) {
 TEST_F(Loader, PathWithTildeLoadsNothing) {
     std::string top = file("backup~.bss", crlf({"001C=NYYYYYY516x"}));
     fake.boxAnswers = {kAnswerOk};
-    EXPECT_EQ(loadSystemFile(top, 0), 0);
+    EXPECT_FALSE(loadSystemFile(top, false));
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Error opening file."}));
     EXPECT_EQ(editor.root->firstChild, nullptr);
 }
@@ -218,7 +219,7 @@ TEST_F(Loader, IncludeLineInsideAConventionFailsTheWholeLoad) {
     file("conventions/other.bss", crlf({"001D=NYYYYYY516x"}));
     std::string top = file("own.bss", crlf({"001H=NYYYYYY516x", "+conv.bss"}));
     fake.boxAnswers = {kAnswerOk};
-    EXPECT_EQ(loadSystemFile(top, 0), 0);
+    EXPECT_FALSE(loadSystemFile(top, false));
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Error opening file."}));
     EXPECT_EQ(editor.root->firstChild, nullptr);
     EXPECT_EQ(lastLoadFailure().file, "conventions/conv.bss");
@@ -230,7 +231,7 @@ TEST_F(Loader, IncludeNamesStayInsideTheirDirectory) {
     file("secret.bss", crlf({"001C=NYYYYYY516secret"}));
     std::string top = file("own.bss", crlf({"+../secret.bss"}));
     fake.boxAnswers = {kAnswerOk, kAnswerOk};
-    EXPECT_EQ(loadSystemFile(top, 0), 0);
+    EXPECT_FALSE(loadSystemFile(top, false));
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Include name is not a plain file name: ../secret.bss",
                                                     "Error opening file."}));
     EXPECT_EQ(nodeAt("1C"), nullptr);
@@ -241,7 +242,7 @@ TEST_F(Loader, RejectedLineReportsItsLineAndEmptiesTheSystem) {
     std::string top =
         file("own.bss", "*00{Demo}=NYYYYYY\n001C=NYYYYYY516x\n\n*71D=NYYYYYY516x\n001H=NYYYYYY516x\n");
     fake.boxAnswers = {kAnswerOk};
-    EXPECT_EQ(loadSystemFile(top, 0), 0);
+    EXPECT_FALSE(loadSystemFile(top, false));
     EXPECT_EQ(lastLoadFailure().file, top);
     EXPECT_EQ(lastLoadFailure().line, 4);
     EXPECT_EQ(lastLoadFailure().reason, "dealer digit must be 0 to 6");
@@ -274,7 +275,7 @@ TEST_F(Loader, MessagesFollowQuietLoadAndTheHostMode) {
         editor.hostMode = c.mode;
         for (std::size_t i = 0; i < c.boxes.size(); ++i)
             fake.boxAnswers.push_back(kAnswerOk);
-        EXPECT_EQ(loadSystemFile("absent.bss", 0), 0);
+        EXPECT_FALSE(loadSystemFile("absent.bss", false));
         EXPECT_EQ(boxTexts(), c.boxes);
         EXPECT_EQ(!fake.hostPosts.empty(), c.hostTold);
     }
@@ -282,7 +283,7 @@ TEST_F(Loader, MessagesFollowQuietLoadAndTheHostMode) {
 
 TEST_F(Loader, GenericMarkStaysSetForTheRestOfTheFile) {
     std::string top = file("own.bss", crlf({"001C=NYYYYYY516a", "?001D=NYYYYYY516b", "*001H=NYYYYYY516c"}));
-    ASSERT_EQ(loadSystemFile(top, 0), 1);
+    ASSERT_TRUE(loadSystemFile(top, false));
     EXPECT_EQ(nodeAt("1C")->generic, 0);
     EXPECT_EQ(nodeAt("1D")->generic, 1);
     EXPECT_EQ(nodeAt("1H")->generic, 1);
@@ -290,7 +291,7 @@ TEST_F(Loader, GenericMarkStaysSetForTheRestOfTheFile) {
     // A generic node is found whatever the side of the line.
     newSystem();
     top = file("generic.bss", crlf({"?001C=NYYYYYY516we", "*001C=NYYYYYY516they"}));
-    ASSERT_EQ(loadSystemFile(top, 0), 1);
+    ASSERT_TRUE(loadSystemFile(top, false));
     EXPECT_EQ(countNodes(editor.root), 1);
     EXPECT_EQ(nodeAt("1C")->description, "they");
 }
@@ -299,7 +300,7 @@ TEST_F(Loader, ViewerFiltersDoNotChangeTheTreeALoadBuilds) {
     editor.editorMode = 0;
     editor.dealerFilter = 3; // hides nodes for dealer "1 or 2"
     std::string top = file("own.bss", crlf({"501C=NYYYYYY516a", "501C1D=NYYYYYY516b"}));
-    ASSERT_EQ(loadSystemFile(top, 0), 1);
+    ASSERT_TRUE(loadSystemFile(top, false));
     EXPECT_EQ(countNodes(editor.root), 2);
     EXPECT_EQ(nodeAt("1C1D")->parent, editor.root->firstChild);
 }
@@ -309,7 +310,7 @@ TEST_F(Loader, CardingLineOfAnIncludedFileReplacesAgreementsButIsNotTheSystems) 
     file("conventions/conv.bss", crlf({letters}));
     std::string top = file("own.bss", crlf({"001C=NYYYYYY516x", "+conv.bss"}));
     editor.cardingPresent = 1;
-    ASSERT_EQ(loadSystemFile(top, 0), 1);
+    ASSERT_TRUE(loadSystemFile(top, false));
     EXPECT_EQ(editor.cardingPresent, 0) << "the top-level file has no carding line";
     EXPECT_STREQ(carding->description, "Their carding");
     EXPECT_EQ(carding->signals[1][2][2], 3);
@@ -319,7 +320,7 @@ TEST_F(Loader, TopLevelLoadWithoutCardingLineKeepsAgreementsButClearsTheFlag) {
     std::strcpy(carding->description, "kept");
     editor.cardingPresent = 1;
     std::string top = file("own.bss", crlf({"001C=NYYYYYY516x"}));
-    ASSERT_EQ(loadSystemFile(top, 0), 1);
+    ASSERT_TRUE(loadSystemFile(top, false));
     EXPECT_EQ(editor.cardingPresent, 0);
     EXPECT_STREQ(carding->description, "kept");
     EXPECT_EQ(written().find('%'), std::string::npos);
@@ -334,7 +335,7 @@ TEST_F(Loader, RunningOutOfMemoryEndsTheLoadAsARejectedLine) {
         newCommand(command);
     };
     fake.boxAnswers = {kAnswerOk};
-    EXPECT_EQ(loadSystemFile(top, 0), 0);
+    EXPECT_FALSE(loadSystemFile(top, false));
     limitNodeAllocations(-1);
     EXPECT_EQ(lastLoadFailure().line, 2);
     EXPECT_EQ(lastLoadFailure().reason, "out of memory");
@@ -347,20 +348,20 @@ TEST_F(Loader, TooLongLinesFallApartAndCannotOverrunAnything) {
     std::string line = "001C=NYYYYYY516" + std::string(1200, 'd');
     std::string top = file("own.bss", crlf({line}));
     fake.boxAnswers = {kAnswerOk};
-    EXPECT_EQ(loadSystemFile(top, 0), 0);
+    EXPECT_FALSE(loadSystemFile(top, false));
     EXPECT_EQ(lastLoadFailure().line, 1);
     EXPECT_NE(lastLoadFailure().reason.find("line must begin"), std::string::npos);
 
     newSystem();
     top = file("kept.bss", crlf({"001C=NYYYYYY516" + std::string(900, 'd')}));
-    ASSERT_EQ(loadSystemFile(top, 0), 1);
+    ASSERT_TRUE(loadSystemFile(top, false));
     EXPECT_EQ(nodeAt("1C")->description, std::string(503, 'd'));
 }
 
 TEST_F(Loader, FilesAsUsersHaveThemLoad) {
     // LF line ends, UTF-8 descriptions, more than 1500 call lines, a path fifteen calls deep,
     // the opponents' sequences, Pass/Double/Redouble with descriptions, insufficient bids.
-    ASSERT_EQ(loadSystemFile((kUsersDir / "club_system_lf.bss").string(), 0), 1);
+    ASSERT_TRUE(loadSystemFile((kUsersDir / "club_system_lf.bss").string(), false));
     EXPECT_STREQ(editor.root->qualifier, "Club system \xE2\x99\xA3");
     EXPECT_EQ(editor.root->description, "A strong club system\r\nWritten on Linux, UTF-8");
 

@@ -2,6 +2,7 @@
 #include "files_fixture.h"
 
 #include "files/file_commands.h"
+#include "files/writer.h"
 #include "platform/text.h"
 
 #include <random>
@@ -176,7 +177,7 @@ TEST_F(RoundTrip, RandomSystemsComeBackNodeForNode) {
         CallNode* original = editor.root;
         editor.root = nullptr;
         newSystem();
-        ASSERT_EQ(readSystemText(text, 0, "random"), 1)
+        ASSERT_TRUE(readSystemText(text, false, "random"))
             << lastLoadFailure().line << ": " << lastLoadFailure().reason;
         expectSameTree(original, editor.root, "root");
 

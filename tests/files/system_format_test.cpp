@@ -1,7 +1,7 @@
 #include "files/system_format.h"
 
-#include "app/editor_state.h"
-#include "cards/carding.h"
+#include "model/editor_state.h"
+#include "model/carding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "files_fixture.h"
 
 #include "files/file_commands.h"
-#include "files/include_list.h"
+#include "files/writer.h"
+#include "model/include_list.h"
 
 #include <cstring>
 #include <streambuf>

@@ -3,8 +3,9 @@
 // scroll bar of the continuation list.
 #include "support/gui_session.h"
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
+#include "platform/command_ids.h"
+#include "model/editor_state.h"
+#include "view/layout.h"
 #include "app/ini_file.h"
 #include "model/call_node.h"
 #include "model/visibility.h"
@@ -67,7 +68,7 @@ const int kButtons[] = {kCmdDefine, kCmdTop, kCmdUp, kCmdDown, kCmdBottom, kCmdC
 
 class CommandsTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void movingCommandsFromMenuAndButtons();
     void fileCommands();
     void copyAndPaste();
@@ -106,14 +107,18 @@ void CommandsTest::movingCommandsFromMenuAndButtons() {
     FIRE(window, kCmdBottom);
     QCOMPARE(editor.current, oneHeart);
 
-    // Define: the pointer's marks go; the dialog itself comes with its own work.
+    // Define: the pointer's marks go, and the Define dialog opens.
     editor.offeredHover = 2;
     editor.auctionHover = 201;
+    std::shared_ptr<bool> defined = answerNextDialog("Define", 2);
     CLICK(window, kCmdDefine);
+    QVERIFY(*defined);
     QCOMPARE(editor.offeredHover, -1);
     QCOMPARE(editor.auctionHover, -1);
     editor.offeredHover = 2;
+    defined = answerNextDialog("Define", 2);
     FIRE(window, kCmdDefine);
+    QVERIFY(*defined);
     QCOMPARE(editor.offeredHover, -1);
     QVERIFY(dialogScript().unexpected.empty());
 }
@@ -184,7 +189,7 @@ void CommandsTest::copyAndPaste() {
     FIRE(window, kCmdDown);
     FIRE(window, kCmdCopy);
     editor.current = child(editor.root, 1, 4);
-    window.refreshView();
+    refreshView();
     FIRE(window, kCmdPaste);
     QCOMPARE(editor.current->firstChild, nullptr);
 }
@@ -206,8 +211,10 @@ void CommandsTest::modeAndLaterDialogCommands() {
     FIRE(window, kCmdConstructive);
     QCOMPARE(editor.constructive, 1);
 
-    // The Colours dialog comes with its own work; its item is there and asks nothing yet.
+    // The Colours dialog opens and asks nothing.
+    std::shared_ptr<bool> colors = answerNextDialog("Colors", 1);
     FIRE(window, kCmdColors);
+    QVERIFY(*colors);
     QVERIFY(!window.action(kCmdHelp)->isEnabled()); // Help has no action
     QVERIFY(dialogScript().shownBoxes.empty());
     QVERIFY(dialogScript().unexpected.empty());
@@ -264,7 +271,7 @@ void CommandsTest::itemStates() {
         FIRE(window, kCmdEditor);
     } else if (state == "card screen") {
         editor.cardScreen = 1;
-        window.refreshView();
+        refreshView();
     }
     for (int command : kItems) {
         QString why;

@@ -18,7 +18,7 @@ Q_DECLARE_METATYPE(BoxIcon)
 
 class DialogsTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void messageBoxAnswersWithTheButtonChosen_data();
     void messageBoxAnswersWithTheButtonChosen();
     void scriptedBoxWithoutAnAnswerIsRecordedNotShown();

@@ -2,9 +2,10 @@
 // and controls in both layouts, the About box, the keys, painting, the title, and its end.
 #include "support/gui_session.h"
 
-#include "app/colors.h"
-#include "app/command_ids.h"
-#include "app/editor_state.h"
+#include "model/colors.h"
+#include "platform/command_ids.h"
+#include "model/editor_state.h"
+#include "view/layout.h"
 #include "app/ini_file.h"
 #include "model/visibility.h"
 #include "platform/qt/dialog_builder.h"
@@ -70,7 +71,7 @@ QImage viewImage(MainWindow& window) {
 
 class MainWindowTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void resourcesGiveMenuNamesAndIcon();
     void editorLayoutPlacesTheControls();
     void editorCommandSwitchesLayouts();
@@ -266,7 +267,7 @@ void MainWindowTest::paintsBackgroundAndLabels() {
 
     // A new background colour shows at the next paint.
     colorValues[kColorWindowBackground].background = rgb(200, 100, 50);
-    window.invalidateView(true);
+    invalidateView(true);
     QCOMPARE(viewImage(window).pixelColor(300, 200), QColor(200, 100, 50));
 
     // The viewer's card summary page at the root shows no filter labels.
@@ -325,7 +326,9 @@ void MainWindowTest::keysHonourDisabledButtons() {
 
     // Enter sends Define while its button is enabled: the hover marks are dropped.
     editor.offeredHover = 3;
+    std::shared_ptr<bool> defined = answerNextDialog("Define", 2);
     QTest::keyClick(window.view(), Qt::Key_Return);
+    QVERIFY(*defined);
     QCOMPARE(editor.offeredHover, -1);
     window.enableControl(kCmdDefine, false);
     editor.offeredHover = 3;

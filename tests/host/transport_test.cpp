@@ -1,5 +1,5 @@
-#include "app/editor_state.h"
-#include "host/host_commands.h"
+#include "model/editor_state.h"
+#include "app/host_commands.h"
 #include "host/transport.h"
 #include "support/fake_platform.h"
 
@@ -8,7 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <chrono>
 #include <filesystem>
+#include <poll.h>
+#include <thread>
+#include <vector>
 #include <string>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -106,14 +110,14 @@ TEST_F(LinkDirectory, MessageTravelsBetweenTwoPorts) {
 
     HostMessage got;
     EXPECT_EQ(readHostMessage(host, got, kMessage), ReadResult::Nothing);
-    ASSERT_TRUE(postHostMessage(editorPort, 100, {kMessage, 1002, 200}));
+    ASSERT_EQ(postHostMessage(editorPort, 100, {kMessage, 1002, 200}), PostResult::Sent);
     ASSERT_EQ(readHostMessage(host, got, kMessage), ReadResult::Message);
     EXPECT_EQ(got.wParam, 1002);
     EXPECT_EQ(got.lParam, 200);
     EXPECT_EQ(readHostMessage(host, got, kMessage), ReadResult::Nothing);
 
     // No port of that number: the message cannot be delivered.
-    EXPECT_FALSE(postHostMessage(editorPort, 300, {kMessage, 1, 1}));
+    EXPECT_EQ(postHostMessage(editorPort, 300, {kMessage, 1, 1}), PostResult::Gone);
 
     closeMessagePort(editorPort, 200);
     EXPECT_FALSE(fs::exists(portPath(200)));
@@ -196,6 +200,105 @@ TEST_F(LinkDirectory, AStaleSocketFileIsReplaced) {
     int second = openMessagePort(100, error);
     EXPECT_GE(second, 0) << error;
     closeMessagePort(second, 100);
+}
+
+// ----- the sender that loses nothing
+
+namespace {
+
+// Reads every message waiting at `port`, appending their lParams.
+void readAll(int port, std::vector<long long>& lParams) {
+    HostMessage got;
+    while (readHostMessage(port, got, kMessage) == ReadResult::Message)
+        lParams.push_back(got.lParam);
+}
+
+bool writable(int fd) {
+    pollfd p{fd, POLLOUT, 0};
+    return poll(&p, 1, 0) == 1 && (p.revents & POLLOUT);
+}
+
+} // namespace
+
+TEST_F(LinkDirectory, SenderKeepsEveryMessageInOrderWhileTheReceiverDoesNotRead) {
+    std::string error;
+    int host = openMessagePort(100, error);
+    ASSERT_GE(host, 0) << error;
+    HostSender sender(100);
+    for (long long i = 1; i <= 40; ++i)
+        sender.post({kMessage, 2002, i});
+    // The receiver's queue took what it holds; the rest waits here, and the socket is not
+    // writable until the receiver reads.
+    ASSERT_TRUE(sender.pending());
+    EXPECT_LT(sender.waiting(), 40u);
+    ASSERT_GE(sender.fd(), 0);
+    EXPECT_FALSE(writable(sender.fd()));
+
+    std::vector<long long> got;
+    for (int round = 0; round < 100 && got.size() < 40; ++round) {
+        readAll(host, got);
+        EXPECT_TRUE(writable(sender.fd()) || !sender.pending());
+        sender.sendPending();
+    }
+    std::vector<long long> expected;
+    for (long long i = 1; i <= 40; ++i)
+        expected.push_back(i);
+    EXPECT_EQ(got, expected);
+    EXPECT_FALSE(sender.pending());
+    closeMessagePort(host, 100);
+}
+
+TEST_F(LinkDirectory, SenderFlushWaitsForAReceiverThatReadsLater) {
+    std::string error;
+    int host = openMessagePort(100, error);
+    ASSERT_GE(host, 0) << error;
+    HostSender sender(100);
+    for (long long i = 1; i <= 25; ++i)
+        sender.post({kMessage, 2002, i});
+    ASSERT_TRUE(sender.pending());
+    std::vector<long long> got;
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        for (int round = 0; round < 200 && got.size() < 25; ++round) {
+            readAll(host, got);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    EXPECT_TRUE(sender.flush(5000));
+    reader.join();
+    ASSERT_EQ(got.size(), 25u);
+    EXPECT_EQ(got.front(), 1);
+    EXPECT_EQ(got.back(), 25);
+    closeMessagePort(host, 100);
+}
+
+TEST_F(LinkDirectory, SenderGivesUpOnlyWhenTheReceiverIsGone) {
+    // No port at all: nothing waits for it.
+    HostSender nobody(300);
+    nobody.post({kMessage, 2002, 1});
+    EXPECT_FALSE(nobody.pending());
+    EXPECT_TRUE(nobody.flush(10));
+
+    // The receiver goes away while messages wait: they are dropped, and flush does not hang.
+    std::string error;
+    int host = openMessagePort(100, error);
+    ASSERT_GE(host, 0) << error;
+    HostSender sender(100);
+    for (long long i = 1; i <= 20; ++i)
+        sender.post({kMessage, 2002, i});
+    ASSERT_TRUE(sender.pending());
+    closeMessagePort(host, 100);
+    EXPECT_TRUE(sender.flush(2000));
+    EXPECT_FALSE(sender.pending());
+
+    // A receiver that made its port anew is reached again.
+    host = openMessagePort(100, error);
+    ASSERT_GE(host, 0) << error;
+    sender.post({kMessage, 2002, 99});
+    std::vector<long long> got;
+    readAll(host, got);
+    EXPECT_EQ(got, std::vector<long long>{99});
+    closeMessagePort(host, 100);
 }
 
 // ----- the shared block

@@ -1,5 +1,6 @@
 #include "model_fixture.h"
 
+#include "platform/command_ids.h"
 #include "model/call_node.h"
 #include "model/visibility.h"
 

@@ -2,7 +2,7 @@
 // auctions made through the public operations, and checks of a whole tree's links.
 #pragma once
 
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 #include "model/call_node.h"
 #include "support/fake_platform.h"
 

@@ -1,7 +1,9 @@
 #include "model_fixture.h"
 
-#include "app/command_ids.h"
+#include "platform/command_ids.h"
 #include "model/navigation.h"
+
+#include "cards/card_chooser.h"
 #include "model/visibility.h"
 
 #include <cstring>
@@ -94,6 +96,7 @@ TEST_F(Navigation, UpAndDownAtTheRootAndTheCardPages) {
 }
 
 TEST_F(Navigation, UpAndTopOnlyCloseAShownConventionsManager) {
+    installCardScreenHooks();
     CallNode* at = play("1C P");
     for (void (*command)() : {goUp, goTop}) {
         editor.cardScreen = 2;
@@ -486,29 +489,29 @@ class Follow : public Navigation {
 };
 
 TEST_F(Follow, QualifiersConditionsAndLetterCase) {
-    CallNode* response = followAuction("001N{Strong}2C", 0, 0);
+    CallNode* response = followAuction("001N{Strong}2C", false, false);
     ASSERT_NE(response, nullptr);
     EXPECT_EQ(auctionOf(response), "1N{Strong} 2C");
-    EXPECT_EQ(followAuction("001n{STRONG}2c", 0, 0), response);
+    EXPECT_EQ(followAuction("001n{STRONG}2c", false, false), response);
     EXPECT_EQ(response->onPath, 0); // a lookup without create marks nothing
     // Without braces the qualifier is the empty text: the plain 1N has no 2C.
-    EXPECT_EQ(followAuction("001N2C", 0, 0), nullptr);
-    EXPECT_EQ(auctionOf(followAuction("001n", 0, 0)), "1N");
+    EXPECT_EQ(followAuction("001N2C", false, false), nullptr);
+    EXPECT_EQ(auctionOf(followAuction("001n", false, false)), "1N");
     // The text's conditions must be the node's.
-    EXPECT_EQ(auctionOf(followAuction("501S", 0, 0)), "1S");
-    EXPECT_EQ(followAuction("001S", 0, 0), nullptr);
-    EXPECT_EQ(followAuction("511S", 0, 0), nullptr);
+    EXPECT_EQ(auctionOf(followAuction("501S", false, false)), "1S");
+    EXPECT_EQ(followAuction("001S", false, false), nullptr);
+    EXPECT_EQ(followAuction("511S", false, false), nullptr);
     // A qualifier before the first call is skipped.
-    EXPECT_EQ(auctionOf(followAuction("00{My system}1hp", 0, 0)), "1H P");
+    EXPECT_EQ(auctionOf(followAuction("00{My system}1hp", false, false)), "1H P");
 }
 
 TEST_F(Follow, ShortAndMalformedTexts) {
     CallNode* at = play("1H");
     editor.current = at;
-    EXPECT_EQ(followAuction("", 0, 0), at);
-    EXPECT_EQ(followAuction("00P", 0, 0), at);
-    EXPECT_EQ(followAuction("00P", 1, 0), editor.root);
-    EXPECT_EQ(followAuction("00P", 0, 1), nullptr);
+    EXPECT_EQ(followAuction("", false, false), at);
+    EXPECT_EQ(followAuction("00P", false, false), at);
+    EXPECT_EQ(followAuction("00P", true, false), editor.root);
+    EXPECT_EQ(followAuction("00P", false, true), nullptr);
 
     struct Case {
         const char* text;
@@ -523,7 +526,7 @@ TEST_F(Follow, ShortAndMalformedTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        CallNode* node = followAuction(c.text, 0, 0);
+        CallNode* node = followAuction(c.text, false, false);
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(auctionOf(node), c.reached);
     }
@@ -531,12 +534,12 @@ TEST_F(Follow, ShortAndMalformedTexts) {
 
 TEST_F(Follow, StandAloneCreatesOnlyAMissingPass) {
     int nodes = countNodes(editor.root);
-    CallNode* reached = followAuction("001HP1S", 1, 0);
+    CallNode* reached = followAuction("001HP1S", true, false);
     EXPECT_EQ(auctionOf(reached), "1H P"); // the bookmark's last call is gone: stop before it
     EXPECT_EQ(countNodes(editor.root), nodes);
     EXPECT_EQ(rememberedPath(), "1H P");
 
-    CallNode* pass = followAuction("001HPPP", 1, 0);
+    CallNode* pass = followAuction("001HPPP", true, false);
     EXPECT_EQ(auctionOf(pass), "1H P P"); // made, and the walk ends there
     EXPECT_EQ(countNodes(editor.root), nodes + 1);
     EXPECT_EQ(pass->onPath, 1);
@@ -546,19 +549,19 @@ TEST_F(Follow, StandAloneCreatesOnlyAMissingPass) {
     EXPECT_STREQ(pass->outcomes, "YYYYYY");
     EXPECT_TREE_SOUND();
     // Following the same text again finds it.
-    EXPECT_EQ(followAuction("001HPP1S", 1, 0), pass);
+    EXPECT_EQ(followAuction("001HPP1S", true, false), pass);
     EXPECT_EQ(countNodes(editor.root), nodes + 1);
 }
 
 TEST_F(Follow, HostedCreatesEveryMissingCallButAnOpening) {
     editor.hostWindow = 4242;
     int nodes = countNodes(editor.root);
-    EXPECT_EQ(followAuction("001D1H", 1, 0), editor.root);
+    EXPECT_EQ(followAuction("001D1H", true, false), editor.root);
     EXPECT_EQ(countNodes(editor.root), nodes);
 
     CallNode* opening = addCall(editor.root, 1, 0, "", 3, 4);
     nodes = countNodes(editor.root);
-    CallNode* reached = followAuction("341CP2H{Raise}D", 1, 0);
+    CallNode* reached = followAuction("341CP2H{Raise}D", true, false);
     EXPECT_EQ(auctionOf(reached), "1C P 2H{Raise} X");
     EXPECT_EQ(countNodes(editor.root), nodes + 3);
     for (const CallNode* n = reached; n != opening; n = n->parent) {
@@ -569,20 +572,20 @@ TEST_F(Follow, HostedCreatesEveryMissingCallButAnOpening) {
         EXPECT_EQ(n->onPath, 1);
     }
     EXPECT_TREE_SOUND();
-    EXPECT_EQ(followAuction("341CP2H{raise}D", 0, 0), reached);
+    EXPECT_EQ(followAuction("341CP2H{raise}D", false, false), reached);
 
     // A missing call without create is not found at all.
-    EXPECT_EQ(followAuction("001HP2S", 0, 0), nullptr);
+    EXPECT_EQ(followAuction("001HP2S", false, false), nullptr);
 }
 
 TEST_F(Follow, AQualifierThatFollowsNoCallIsNeverMade) {
     editor.hostWindow = 4242;
     int nodes = countNodes(editor.root);
-    EXPECT_EQ(auctionOf(followAuction("001H{}{b}P", 1, 0)), "1H");
-    EXPECT_EQ(followAuction("001H{}{b}P", 0, 0), nullptr);
+    EXPECT_EQ(auctionOf(followAuction("001H{}{b}P", true, false)), "1H");
+    EXPECT_EQ(followAuction("001H{}{b}P", false, false), nullptr);
     EXPECT_EQ(countNodes(editor.root), nodes);
-    EXPECT_EQ(auctionOf(followAuction("001H{}P{c}", 1, 0)), "1H P{c}");
-    EXPECT_EQ(auctionOf(followAuction("001HP{c}{d}", 1, 0)), "1H P{c}");
+    EXPECT_EQ(auctionOf(followAuction("001H{}P{c}", true, false)), "1H P{c}");
+    EXPECT_EQ(auctionOf(followAuction("001HP{c}{d}", true, false)), "1H P{c}");
     EXPECT_EQ(countNodes(editor.root), nodes + 1);
     EXPECT_TREE_SOUND();
 }
@@ -591,19 +594,19 @@ TEST_F(Follow, QualifierLimits) {
     editor.hostWindow = 4242;
     int nodes = countNodes(editor.root);
     std::string fifty(50, 'q');
-    CallNode* made = followAuction("001HP2C{" + fifty + "}", 1, 0);
+    CallNode* made = followAuction("001HP2C{" + fifty + "}", true, false);
     EXPECT_EQ(std::string(made->qualifier), fifty);
     EXPECT_EQ(countNodes(editor.root), nodes + 1);
 
     // 51 characters are never stored, and never found.
     std::string text = "001HP2D{" + std::string(51, 'q') + "}2H";
-    EXPECT_EQ(auctionOf(followAuction(text, 1, 0)), "1H P");
-    EXPECT_EQ(followAuction(text, 0, 0), nullptr);
-    EXPECT_EQ(auctionOf(followAuction("001HP2D{" + std::string(60, 'q'), 1, 0)), "1H P");
+    EXPECT_EQ(auctionOf(followAuction(text, true, false)), "1H P");
+    EXPECT_EQ(followAuction(text, false, false), nullptr);
+    EXPECT_EQ(auctionOf(followAuction("001HP2D{" + std::string(60, 'q'), true, false)), "1H P");
     EXPECT_EQ(countNodes(editor.root), nodes + 1);
 
     // The text ends inside the braces: the qualifier read so far, and that call is the last.
-    CallNode* open = followAuction("001HP2H{abc", 1, 0);
+    CallNode* open = followAuction("001HP2H{abc", true, false);
     EXPECT_STREQ(open->qualifier, "abc");
     EXPECT_EQ(countNodes(editor.root), nodes + 2);
     EXPECT_TREE_SOUND();
@@ -614,8 +617,8 @@ TEST_F(Follow, ConditionDigitsOutsideTheirDomainsFitNothing) {
     int nodes = countNodes(editor.root);
     for (const char* text : {"701HP2C", "091HP2C", "-01HP2C", "0/1HP2C"}) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(followAuction(text, 0, 0), nullptr);
-        EXPECT_EQ(followAuction(text, 1, 0), editor.root);
+        EXPECT_EQ(followAuction(text, false, false), nullptr);
+        EXPECT_EQ(followAuction(text, true, false), editor.root);
     }
     EXPECT_EQ(countNodes(editor.root), nodes);
 }
@@ -623,7 +626,7 @@ TEST_F(Follow, ConditionDigitsOutsideTheirDomainsFitNothing) {
 TEST_F(Follow, WithoutMemoryTheDeepestNodeReachedIsTheAnswer) {
     editor.hostWindow = 4242;
     limitNodeAllocations(1);
-    CallNode* reached = followAuction("001HP2C2D", 1, 0);
+    CallNode* reached = followAuction("001HP2C2D", true, false);
     EXPECT_EQ(auctionOf(reached), "1H P 2C");
     EXPECT_TREE_SOUND();
 }
@@ -645,5 +648,5 @@ TEST_F(Follow, TheTailSearchTriesGenericSequences) {
     EXPECT_EQ(followAuctionTail("001N2H", 1), nullptr);
     EXPECT_EQ(followAuctionTail("00", 1), nullptr);
     // The generic nodes are invisible to the ordinary lookup.
-    EXPECT_EQ(followAuction("002C", 0, 0), nullptr);
+    EXPECT_EQ(followAuction("002C", false, false), nullptr);
 }

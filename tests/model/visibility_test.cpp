@@ -1,5 +1,6 @@
 #include "model_fixture.h"
 
+#include "platform/command_ids.h"
 #include "model/visibility.h"
 
 class Visibility : public ModelTest {

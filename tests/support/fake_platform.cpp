@@ -1,13 +1,30 @@
 #include "support/fake_platform.h"
 
+#include "model/upper_hooks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-FakePlatform::FakePlatform() { installPlatform(this); }
+namespace {
+FakePlatform* installedFake = nullptr;
+}
+
+FakePlatform::FakePlatform() {
+    installPlatform(this);
+    installedFake = this;
+    viewHooks.refreshView = [] { installedFake->refreshView(); };
+    viewHooks.resetScroll = [] { installedFake->resetScroll(); };
+    viewHooks.invalidateView = [](bool update) { installedFake->invalidateView(update); };
+    viewHooks.refreshHover = [] { installedFake->refreshHover(); };
+}
 
 FakePlatform::~FakePlatform() {
     installPlatform(nullptr);
+    if (installedFake == this) {
+        installedFake = nullptr;
+        viewHooks = ViewHooks{};
+    }
     if (!boxAnswers.empty()) ADD_FAILURE() << boxAnswers.size() << " queued message-box answer(s) unused";
 }
 

@@ -23,10 +23,11 @@ class FakePlatform : public Platform {
     FakePlatform();  // installs itself
     ~FakePlatform() override; // uninstalls itself
 
-    void refreshView() override;
-    void resetScroll() override;
-    void invalidateView(bool update) override;
-    void refreshHover() override;
+    // The view's functions, which the fake installs as the view hooks while it is installed.
+    void refreshView();
+    void resetScroll();
+    void invalidateView(bool update);
+    void refreshHover();
     int messageBox(std::string_view text, std::string_view caption, BoxIcon icon,
                    BoxButtons buttons) override;
     void sendCommand(int command) override;

@@ -1,7 +1,7 @@
 #include "view/layout.h"
 
-#include "app/command_ids.h"
-#include "app/editor_state.h"
+#include "platform/command_ids.h"
+#include "model/editor_state.h"
 #include "model/call_node.h"
 #include "model/visibility.h"
 #include "support/fake_platform.h"
@@ -228,8 +228,8 @@ TEST_F(Layout, ViewerShowsFilterBoxesOnlyAtTheRootsContinuationPage) {
     editor.editorMode = 0;
     editor.rootPage = 1;
     refreshView();
-    EXPECT_FALSE(fake.isControlVisible(kCmdVulBox));
-    EXPECT_FALSE(fake.isControlVisible(kCmdDealerBox));
+    EXPECT_FALSE(fake.isControlVisible(kVulBox));
+    EXPECT_FALSE(fake.isControlVisible(kDealerBox));
     EXPECT_EQ(fake.invalidatedAll, 1);
 
     refreshView(); // no change of visibility: nothing more to repaint
@@ -237,16 +237,16 @@ TEST_F(Layout, ViewerShowsFilterBoxesOnlyAtTheRootsContinuationPage) {
 
     editor.rootPage = 0;
     refreshView();
-    EXPECT_TRUE(fake.isControlVisible(kCmdVulBox));
-    EXPECT_TRUE(fake.isControlVisible(kCmdDealerBox));
+    EXPECT_TRUE(fake.isControlVisible(kVulBox));
+    EXPECT_TRUE(fake.isControlVisible(kDealerBox));
     EXPECT_EQ(fake.invalidatedAll, 2);
 }
 
 TEST_F(Layout, CardScreenHidesFilterBoxesInEitherLayout) {
     editor.cardScreen = 2;
     refreshView();
-    EXPECT_FALSE(fake.isControlVisible(kCmdVulBox));
-    EXPECT_FALSE(fake.isControlVisible(kCmdDealerBox));
+    EXPECT_FALSE(fake.isControlVisible(kVulBox));
+    EXPECT_FALSE(fake.isControlVisible(kDealerBox));
 }
 
 // ---- the scroll bar ---------------------------------------------------------------------

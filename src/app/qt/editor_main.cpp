@@ -1,10 +1,12 @@
 #include "app/qt/editor_main.h"
 
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 #include "app/startup.h"
 #include "files/call_path.h"
+#include "host/card_directories.h"
+#include "host/transport.h"
 #include "platform/qt/dialog_script.h"
-#include "platform/qt/main_window_qt.h"
+#include "app/qt/main_window_qt.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/text.h"
 
@@ -55,8 +57,12 @@ bool writeStateFile(const std::string& path, MainWindow& window) {
         << "clean=" << editor.clean << "\n"
         << "systemName=" << (editor.root ? editor.root->qualifier : "") << "\n"
         << "current=" << (editor.current ? callPath(editor.current) : std::string()) << "\n"
+        << "visible=" << (window.isVisible() ? 1 : 0) << "\n"
         << "client=" << client.width() << "x" << client.height() << "\n"
-        << "aboutBoxes=" << dialogScript().aboutBoxesShown << "\n";
+        << "aboutBoxes=" << dialogScript().aboutBoxesShown << "\n"
+        << "hostTitle=" << editor.hostTitle << "\n"
+        << "defaultCardDirectory=" << editor.cardDirectories[0] << "\n"
+        << "ownCardDirectory=" << editor.cardDirectories[1] << "\n";
     for (const ShownBoxRecord& box : dialogScript().shownBoxes)
         out << "box=" << box.caption << ": " << oneLine(box.text) << "\n";
     out.flush();
@@ -74,6 +80,10 @@ bool parseEditorOptions(int argc, char** argv, EditorOptions& options, std::stri
                               : arg == "--screenshot" ? &options.screenshot
                               : arg == "--state-file" ? &options.stateFile
                                                       : nullptr;
+        if (arg == "--unattended") {
+            options.unattended = true;
+            continue;
+        }
         if (target) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 error = arg + " needs a value";
@@ -89,22 +99,27 @@ bool parseEditorOptions(int argc, char** argv, EditorOptions& options, std::stri
     return true;
 }
 
-void startEditor(MainWindow& window, const std::string& commandLine) {
+bool startEditor(MainWindow& window, const std::string& commandLine, std::string* error) {
     initialise(commandLine);
-    if (isHosted()) std::signal(SIGPIPE, SIG_IGN); // a host that went away is noticed by the time-out
+    if (isHosted()) {
+        std::signal(SIGPIPE, SIG_IGN); // a host that went away is noticed by the time-out
+        // Without its port the host could never reach the editor: end before any window.
+        std::string reason;
+        if (!window.openHostPort(reason)) {
+            if (error) *error = "no message port for the host: " + reason;
+            return false;
+        }
+    }
 
     if (!isHosted()) runAboutBox(nullptr);
 
     setText(editor.windowName, loadResourceString(103).toStdString(), kWindowNameLimit);
     setText(editor.className, loadResourceString(109).toStdString(), kWindowNameLimit);
 
-    std::string error;
-    if (isHosted() && !window.openHostPort(error))
-        std::fprintf(stderr, "vantrel: no message port for the host: %s\n", error.c_str());
-
     window.create();
     if (!window.isDestroyed()) window.show();
     if (!window.isDestroyed()) handleTemporaryCard();
+    return true;
 }
 
 int runEditor(int argc, char** argv) {
@@ -117,17 +132,22 @@ int runEditor(int argc, char** argv) {
     if (!checkCommandLine(options.commandLine, error)) return fail(error);
     if (!options.dataDir.empty() && !useDataDirectory(options.dataDir, error)) return fail(error);
 
-    const bool unattended = !options.screenshot.empty();
-    if (unattended) dialogScript().mode = DialogScript::Mode::Unattended;
+    const bool screenshot = !options.screenshot.empty();
+    if (screenshot || options.unattended) dialogScript().mode = DialogScript::Mode::Unattended;
 
     MainWindow window; // the platform from here on; the window itself comes later
-    startEditor(window, options.commandLine);
+    if (!options.stateFile.empty()) {
+        window.beforeShutdown = [&window, path = options.stateFile] {
+            if (!writeStateFile(path, window)) std::fprintf(stderr, "vantrel: cannot write %s\n", path.c_str());
+        };
+    }
+    if (!startEditor(window, options.commandLine, &error)) return fail(error);
 
-    if (!options.stateFile.empty() || unattended) app.processEvents();
+    if (!options.stateFile.empty() || screenshot) app.processEvents();
     if (!options.stateFile.empty() && !writeStateFile(options.stateFile, window))
         std::fprintf(stderr, "vantrel: cannot write %s\n", options.stateFile.c_str());
 
-    if (unattended) {
+    if (screenshot) {
         int status = 0;
         if (!window.isDestroyed()) {
             if (!window.grab().save(QString::fromLocal8Bit(options.screenshot.c_str()), "PNG")) {
@@ -136,7 +156,11 @@ int runEditor(int argc, char** argv) {
             }
             window.destroyMainWindow();
         }
+        window.flushHostMessages(kHostFlushMilliseconds);
         return status;
     }
-    return app.exec();
+    const int status = app.exec();
+    // What the host's full queue held back still reaches it before the program ends.
+    window.flushHostMessages(kHostFlushMilliseconds);
+    return status;
 }

@@ -34,7 +34,7 @@ class TemplateDialog : public QDialog {
     std::function<void(QPainter&)> onPaint;
     bool handlesOkCancel = false;
 
-  public slots:
+  public Q_SLOTS:
     void reject() override;
 
   protected:

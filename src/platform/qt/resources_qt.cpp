@@ -27,34 +27,6 @@ QJsonObject readJson(const QString& resource) {
 
 } // namespace
 
-std::vector<MenuResource> loadMenuResource(int id) {
-    std::vector<MenuResource> menus;
-    const QJsonArray popups = readJson(":/menu.json")["menu"][QString::number(id)].toArray();
-    for (const QJsonValue& popup : popups) {
-        MenuResource menu;
-        menu.title = popup["title"].toString();
-        for (const QJsonValue& entry : popup["items"].toArray()) {
-            MenuItemResource item;
-            item.separator = entry["separator"].toBool();
-            item.text = entry["text"].toString();
-            item.command = entry["command"].toInt();
-            item.grayed = entry["grayed"].toBool();
-            item.checkable = entry.toObject().contains("checked");
-            item.checked = entry["checked"].toBool();
-            menu.items.push_back(item);
-        }
-        menus.push_back(menu);
-    }
-    return menus;
-}
-
-std::vector<AcceleratorResource> loadAcceleratorResource(int id) {
-    std::vector<AcceleratorResource> table;
-    for (const QJsonValue& entry : readJson(":/menu.json")["accelerators"][QString::number(id)].toArray())
-        table.push_back({entry["key"].toString(), entry["command"].toInt()});
-    return table;
-}
-
 QString loadResourceString(int id) {
     return readJson(":/strings.json")[QString::number(id)].toString();
 }
@@ -85,4 +57,11 @@ bool loadDialogResource(const QString& name, DialogResource& dialog) {
         dialog.controls.push_back(control);
     }
     return true;
+}
+
+QFont controlFont() {
+    QFont font("Liberation Sans");
+    font.setPixelSize(14);
+    font.setWeight(QFont::DemiBold);
+    return font;
 }

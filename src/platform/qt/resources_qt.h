@@ -1,32 +1,15 @@
-// The program's resources, kept as data in resources/ and compiled into the binary: the menu
-// and accelerator table 109, the string table, the icon "QUORLIN_ICON" and dialog templates.
+// The program's resources, kept as data in resources/ and compiled into the binary: the string
+// table, the icon "QUORLIN_ICON" and dialog templates. The menu and its accelerators are built
+// from the command table.
 #pragma once
 
+#include <QFont>
 #include <QIcon>
 #include <QString>
 #include <QStringList>
 
 #include <string>
 #include <vector>
-
-struct MenuItemResource {
-    QString text;
-    int command = 0;
-    bool separator = false;
-    bool grayed = false;    // the item starts grayed
-    bool checkable = false; // the item carries a check mark
-    bool checked = false;
-};
-
-struct MenuResource {
-    QString title;
-    std::vector<MenuItemResource> items;
-};
-
-struct AcceleratorResource {
-    QString key; // a key sequence such as "Alt+?"
-    int command = 0;
-};
 
 // A control of a dialog template, placed in dialog units.
 struct DialogControlResource {
@@ -50,9 +33,10 @@ struct DialogResource {
 void initResources();
 
 // Empty when the resource does not exist.
-std::vector<MenuResource> loadMenuResource(int id);
-std::vector<AcceleratorResource> loadAcceleratorResource(int id);
 QString loadResourceString(int id);
 QIcon loadResourceIcon(const QString& name);
 // False when there is no template of that name.
 bool loadDialogResource(const QString& name, DialogResource& dialog);
+
+// The font of the controls: the view's small font (Arial -14, semibold; Liberation Sans here).
+QFont controlFont();

@@ -1,8 +1,8 @@
 #include "view/qt/paint_view.h"
 
-#include "app/colors.h"
-#include "app/editor_state.h"
-#include "platform/qt/main_window_qt.h"
+#include "model/colors.h"
+#include "model/editor_state.h"
+#include "platform/qt/resources_qt.h"
 
 #include <QPainter>
 
@@ -21,8 +21,8 @@ void paintView(QPainter& painter, const Rect& client) {
 
     painter.setFont(controlFont());
     painter.setPen(toQColor(window.foreground));
-    const bool atRootPage0 = editor.current && editor.current == editor.root && editor.rootPage == 0;
-    if (editor.cardScreen == 0 && (editor.editorMode || atRootPage0)) {
+    const bool atRootPage0 = editor.current && editor.current == editor.root && editor.rootPage == kRootPageBidding;
+    if (editor.cardScreen == kCardScreenNone && (editor.editorMode || atRootPage0)) {
         // Right-aligned to x 55 and x 315, top at 14, on a single line.
         painter.drawText(QRect(0, 14, 55, 86), Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, "Vul:");
         painter.drawText(QRect(0, 14, 315, 86), Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,

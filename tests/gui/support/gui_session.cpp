@@ -1,6 +1,6 @@
 #include "support/gui_session.h"
 
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 #include "app/qt/editor_main.h"
 
 #include <QAbstractButton>
@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QTimer>
+
+#include "platform/qt/dialog_builder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -142,4 +144,24 @@ bool itemState(MainWindow& window, int command, bool enabled, int checked, QStri
         return false;
     }
     return true;
+}
+
+void driveNextDialog(std::function<void(TemplateDialog&)> driver) {
+    dialogScript().dialogDrivers.push_back(std::move(driver));
+}
+
+std::shared_ptr<bool> answerNextDialog(const QString& caption, int button) {
+    auto seen = std::make_shared<bool>(false);
+    driveNextDialog([=](TemplateDialog& dialog) {
+        auto* control = qobject_cast<QAbstractButton*>(dialog.control(button));
+        if (dialog.windowTitle() != caption || !control || !control->isEnabled()) {
+            dialogScript().unexpected.push_back("dialog " + dialog.windowTitle().toStdString() +
+                                                " without an enabled button " + std::to_string(button));
+            dialog.done(2);
+            return;
+        }
+        *seen = true;
+        QTest::mouseClick(control, Qt::LeftButton);
+    });
+    return seen;
 }

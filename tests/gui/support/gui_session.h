@@ -4,15 +4,17 @@
 #pragma once
 
 #include "platform/qt/dialog_script.h"
-#include "platform/qt/main_window_qt.h"
+#include "app/qt/main_window_qt.h"
 
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 class QAbstractButton;
+class TemplateDialog;
 
 class GuiSession {
   public:
@@ -50,6 +52,13 @@ void chooseComboItem(MainWindow& window, int control, int index);
 // Arranges for the next modal dialog to be checked for `caption` and closed by clicking its
 // control `buttonId`; the flag becomes true when that happened.
 std::shared_ptr<bool> closeNextModal(const QString& caption, int buttonId);
+
+// Queues `driver` for the next template dialog (Define, Colours, ...): it runs once the
+// dialog is up and must end it.
+void driveNextDialog(std::function<void(TemplateDialog&)> driver);
+// Queues a driver that checks the next template dialog's caption and closes it with its
+// control `button`; the flag becomes true when that happened.
+std::shared_ptr<bool> answerNextDialog(const QString& caption, int button);
 
 // Whether a menu item's enabled state agrees with `enabled` and its check mark with
 // `checked` (-1: not looked at); `why` says what differs.

@@ -6,12 +6,29 @@
 #pragma once
 
 #include "model/call_node.h"
+#include "model/carding.h"
+#include "model/colors.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
 
-struct ColorEntry;
+// Why the last failed load failed: the file (as named to the loader; empty when `reason`
+// names it itself), the 1-based line of the rejected line (0 when no line was at fault),
+// and the reason in plain words. Cleared at the start of every top-level load.
+struct LoadFailure {
+    std::string file;
+    int line = 0;
+    std::string reason;
+};
+
+// The host's shared block as the link holds it: the object's descriptor and what is mapped.
+struct SharedBlock {
+    int fd = -1;
+    void* view = nullptr;
+    std::size_t mapped = 0; // bytes mapped at view
+};
 
 // Limits of the state's texts, in bytes.
 constexpr int kPathLimit = 255;       // fileName, filePath, fileDir, baseCardName
@@ -19,6 +36,22 @@ constexpr int kDataDirLimit = 199;    // dataDir
 constexpr int kWindowNameLimit = 99;  // windowName, className
 constexpr int kHostTitleLimit = 99;   // hostTitle
 constexpr int kSettingValueLimit = 1023; // one value of the settings file, bookmarkAuction
+
+// What the viewer shows at the root (rootPage).
+constexpr int kRootPageBidding = 0;     // the continuations
+constexpr int kRootPageCardSummary = 1; // the convention card summary with the card panel
+constexpr int kRootPageCarding = 2;     // the defensive carding pages
+
+// The card page last chosen on the card summary (cardView).
+constexpr int kCardViewNone = -1;
+constexpr int kCardViewCarding = 0;
+constexpr int kCardViewDefensiveBidding = 1;
+constexpr int kCardViewOffensiveBidding = 2;
+
+// The card screen shown over the view (cardScreen).
+constexpr int kCardScreenNone = 0;
+constexpr int kCardScreenChooser = 1;
+constexpr int kCardScreenConventions = 2; // the conventions manager
 
 // The offered-calls table holds this many rows.
 constexpr int kOfferedRowLimit = 30;
@@ -67,8 +100,8 @@ struct EditorState {
     IncludeEntry* loadingInclude = nullptr;
 
     // The view.
-    int rootPage = 0;
-    int cardView = -1;
+    int rootPage = kRootPageBidding;
+    int cardView = kCardViewNone;
     bool scrollBar = false; // whether the scroll bar control exists
     int scrollOffset = 0;
     int pageRows = 0;
@@ -85,7 +118,7 @@ struct EditorState {
     int captureCount = 0;
 
     // Convention cards and carding.
-    int cardScreen = 0;
+    int cardScreen = kCardScreenNone;
     int cardingPresent = 0;
     int cardingPage = 0;
     int cardOrigin = 0;
@@ -95,10 +128,32 @@ struct EditorState {
     // Host link.
     std::time_t lastHeartbeat = 0;
     std::string hostTitle;
+    // The card directories the host names: 0 the default convention cards, 1 the player's own
+    // cards; at most kCardDirectoryLimit bytes each, empty until the host names them.
+    std::string cardDirectories[2];
 
     // Define dialog.
     CallNode* defineNode = nullptr;
     bool defineDialog = false;
+
+    // The loader: the first failure of the current load, and whether a Merge is loading.
+    LoadFailure loadFailure;
+    bool merging = false;
+
+    // The host link's shared block; `hostBlockOpen` once the object is open (its view may
+    // still be missing).
+    SharedBlock hostBlock;
+    bool hostBlockOpen = false;
+
+    // 0 normally; -1 while File > Open runs for the card chooser's "Look for Other Convention
+    // Cards", which makes Open show the file dialog even in the host's Work mode. Open then
+    // stores its result here (1 when a file was loaded, 0 when not).
+    int lookForOtherResult = 0;
+
+    // Start-up: the data directory was chosen on the command line (the working directory is
+    // then already it), and the directory the program was started in.
+    bool dataDirectoryChosen = false;
+    std::string startDirectory;
 
     // Colours dialog: the entry selected in its list, the colours of its sample box, and the
     // colour chooser's 16 custom colours (black at start-up, kept while the program runs).
@@ -109,11 +164,16 @@ struct EditorState {
 };
 
 extern EditorState editor;
+// The display colours (the colour table's entries point into it) and the defensive carding
+// record, which live from start-up to shutdown.
+extern ColorPair colorValues[kColorCount];
+extern CardingAgreements* carding;
 
 bool isHosted();
 // Stand-alone, or hosted in mode 2: the setting that keeps the bookmark and the settings.
 bool isBookmarkSetting();
 
 // Frees the tree, the include list, the colour table and the carding record, and returns
-// every member to its start-up value. For tests and for a second start in one process.
+// every member, the colours and the carding record to their start-up values. For tests and
+// for a second start in one process. The shared block is not closed: the host link does that.
 void resetEditorState();

@@ -1,6 +1,6 @@
-#include "app/colors.h"
+#include "model/colors.h"
 
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 
 #include <new>
 

@@ -8,37 +8,22 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "view/qt/bidding_view.h"
 
 #include <QMainWindow>
 #include <QWidget>
 
 #include <functional>
 #include <map>
+#include <memory>
 
+class HostSender;
 class QAction;
 class QComboBox;
 class QPushButton;
 class QScrollBar;
 class QSocketNotifier;
 class QTimer;
-
-// The client area. It paints the view and hands keys, pointer events and leaving to the core.
-class ViewWidget : public QWidget {
-    Q_OBJECT
-  public:
-    explicit ViewWidget(QWidget* parent);
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-};
-
-// The font of the controls: the view's small font (Arial -14, semibold; Liberation Sans here).
-QFont controlFont();
 
 class MainWindow : public QMainWindow, public Platform {
     Q_OBJECT
@@ -53,20 +38,21 @@ class MainWindow : public QMainWindow, public Platform {
     void create();
     // Listens on our message port for the host's messages (hosted only); false with a reason.
     bool openHostPort(std::string& error);
+    // Waits up to `timeoutMs` for the messages to the host that its full queue held back;
+    // run before the program ends. True when none is left.
+    bool flushHostMessages(int timeoutMs);
     // Whether the window has been destroyed (Exit, the close box, the host).
     bool isDestroyed() const { return m_destroyed; }
 
     QAction* action(int command) const;
     QWidget* control(int number) const;
-    ViewWidget* view() const { return m_view; }
+    BiddingView* view() const { return m_view; }
     // What "post the quit message" does; by default the application's event loop ends.
     std::function<void()> quit;
+    // Run when the window is being destroyed, before the shutdown frees the system.
+    std::function<void()> beforeShutdown;
 
     // Platform.
-    void refreshView() override;
-    void resetScroll() override;
-    void invalidateView(bool update) override;
-    void refreshHover() override;
     int messageBox(std::string_view text, std::string_view caption, BoxIcon icon,
                    BoxButtons buttons) override;
     void sendCommand(int command) override;
@@ -112,10 +98,6 @@ class MainWindow : public QMainWindow, public Platform {
     int runDialog(std::string_view name, DialogHandler& handler) override;
     bool chooseColor(std::uint32_t initial, std::uint32_t customColors[16], std::uint32_t& chosen) override;
 
-    // The dirty part of the client area, painted by the next paint or by updateWindow().
-    const QRegion& pendingRegion() const { return m_pending; }
-    void paintDone() { m_pending = QRegion(); }
-
   protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -125,17 +107,20 @@ class MainWindow : public QMainWindow, public Platform {
     void buildControls();
     void runCommand(int number, long long control, int notification);
     void readHostPort();
+    // Watches the sender's socket for writability while messages to the host wait.
+    void watchHostSender();
     void fitToClient(int width, int height);
 
-    ViewWidget* m_view = nullptr;
+    BiddingView* m_view = nullptr;
     std::map<int, QAction*> m_actions;
     std::map<int, bool> m_checked; // check marks as the program set them
     std::map<int, QWidget*> m_controls;
     QScrollBar* m_scrollBar = nullptr;
     std::map<int, QTimer*> m_timers;
-    QRegion m_pending;
     int m_hostPort = -1;
     QSocketNotifier* m_hostNotifier = nullptr;
+    std::unique_ptr<HostSender> m_hostSender;
+    QSocketNotifier* m_sendNotifier = nullptr;
     bool m_created = false;
     bool m_destroyed = false;
 };

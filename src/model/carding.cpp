@@ -1,4 +1,5 @@
-#include "cards/carding.h"
+#include "model/carding.h"
+#include "model/editor_state.h"
 
 #include <cstring>
 #include <new>

@@ -42,7 +42,6 @@ struct ColorPair {
 };
 
 // The 32 colour variables.
-extern ColorPair colorValues[kColorCount];
 
 struct ColorEntry {
     std::string name;                  // also the stem of its settings keys

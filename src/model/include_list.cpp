@@ -1,6 +1,6 @@
-#include "files/include_list.h"
+#include "model/include_list.h"
 
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 #include "platform/text.h"
 
 #include <new>

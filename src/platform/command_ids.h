@@ -5,8 +5,6 @@
 constexpr int kCmdHelp = 9;
 constexpr int kCmdAbout = 104;
 constexpr int kCmdExit = 105;
-constexpr int kCmdDealerBox = 1029;
-constexpr int kCmdVulBox = 1030;
 constexpr int kCmdCardList1 = 1124;
 constexpr int kCmdCardList2 = 1125;
 constexpr int kCmdUseCard = 2024;
@@ -29,5 +27,7 @@ constexpr int kCmdColors = 32800;
 constexpr int kCmdEditor = 32804;
 constexpr int kCmdDelete = 32806;
 
-// Controls that are not commands.
+// Controls. The filter boxes and the card lists report to the main window like commands.
 constexpr int kControlScrollBar = 1025;
+constexpr int kDealerBox = 1029;
+constexpr int kVulBox = 1030;

@@ -1,11 +1,11 @@
-#include "platform/qt/main_window_qt.h"
+#include "app/qt/main_window_qt.h"
 
-#include "app/command_ids.h"
+#include "platform/command_ids.h"
 #include "app/commands.h"
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "host/host_commands.h"
+#include "app/host_commands.h"
 #include "host/host_link.h"
 #include "host/transport.h"
 #include "model/domains.h"
@@ -15,9 +15,10 @@
 #include "platform/qt/dialog_window_qt.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/text.h"
+#include "platform/window_metrics.h"
 #include "view/layout.h"
 #include "view/pointer.h"
-#include "view/qt/paint_view.h"
+#include "view/qt/bidding_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,25 +45,6 @@
 
 namespace {
 
-// The window's border: the outer width 700 of the editor layout leaves a client 694 wide.
-constexpr int kFrameWidth = 6;
-constexpr int kEditorClientWidth = 694;
-constexpr int kEditorClientHeight = 379;
-constexpr int kViewerClientWidth = 394;
-constexpr int kViewerClientHeight = 450;
-
-// The command buttons along the bottom of the client area.
-struct ButtonPlace {
-    const char* text;
-    int number;
-    int x;
-    int width;
-};
-constexpr ButtonPlace kButtons[] = {
-    {"Define", kCmdDefine, 0, 57}, {"Top", kCmdTop, 57, 57},        {"Up", kCmdUp, 114, 57},
-    {"Down", kCmdDown, 171, 57},   {"Bottom", kCmdBottom, 228, 57}, {"Copy", kCmdCopy, 285, 57},
-    {"Paste", kCmdPaste, 342, 59},
-};
 constexpr int kButtonHeight = 30;
 constexpr int kComboTop = 10;
 constexpr int kComboHeight = 22;
@@ -98,15 +80,6 @@ Key keyOf(int qtKey) {
     }
 }
 
-int keyStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
-    int keys = 0;
-    if (buttons & Qt::LeftButton) keys |= kPointerLeftButton;
-    if (buttons & Qt::RightButton) keys |= kPointerRightButton;
-    if (modifiers & Qt::ShiftModifier) keys |= kPointerShift;
-    if (modifiers & Qt::ControlModifier) keys |= kPointerControl;
-    return keys;
-}
-
 QMessageBox::Icon qtIcon(BoxIcon icon) {
     switch (icon) {
     case BoxIcon::Warning:
@@ -131,58 +104,6 @@ bool takeChosenPath(const QString& chosenPath, ChosenFile& chosen) {
 
 } // namespace
 
-QFont controlFont() {
-    QFont font("Liberation Sans");
-    font.setPixelSize(14);
-    font.setWeight(QFont::DemiBold);
-    return font;
-}
-
-// ----- the client area
-
-ViewWidget::ViewWidget(QWidget* parent) : QWidget(parent) {
-    setObjectName("view");
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void ViewWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    paintView(painter, {0, 0, width(), height()});
-    if (theWindow) theWindow->paintDone();
-}
-
-void ViewWidget::keyPressEvent(QKeyEvent* event) {
-    onKeyDown(keyOf(event->key()));
-}
-
-void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    onPointerMove(p.x(), p.y(), keyStateOf(event->buttons(), event->modifiers()));
-}
-
-void ViewWidget::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const QPoint p = event->position().toPoint();
-    onButtonDown(p.x(), p.y(), keyStateOf(event->buttons(), event->modifiers()));
-}
-
-void ViewWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const QPoint p = event->position().toPoint();
-    onButtonUp(p.x(), p.y(), keyStateOf(event->buttons(), event->modifiers()));
-}
-
-void ViewWidget::leaveEvent(QEvent*) {
-    // The pointer left the client area for the frame or the menu bar: the capture the view
-    // holds while the pointer is over it ends here.
-    if (editor.captureCount != 0) {
-        platform().releaseMouseCapture();
-        --editor.captureCount;
-    }
-}
-
 // ----- the window
 
 MainWindow::MainWindow() {
@@ -190,7 +111,8 @@ MainWindow::MainWindow() {
     installPlatform(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    m_view = new ViewWidget(this);
+    m_view = new BiddingView(this);
+    installViewHooks();
     setCentralWidget(m_view);
     m_view->setFixedSize(kEditorClientWidth, kEditorClientHeight);
     buildMenu();
@@ -198,47 +120,50 @@ MainWindow::MainWindow() {
 }
 
 MainWindow::~MainWindow() {
+    if (m_hostSender) m_hostSender->flush(kHostFlushMilliseconds);
     if (m_hostPort >= 0) closeMessagePort(m_hostPort, getpid());
     if (theWindow == this) {
         theWindow = nullptr;
         installPlatform(nullptr);
+        removeViewHooks();
     }
 }
 
 void MainWindow::buildMenu() {
-    for (const MenuResource& popup : loadMenuResource(109)) {
-        QMenu* menu = menuBar()->addMenu(popup.title);
-        for (const MenuItemResource& item : popup.items) {
-            if (item.separator) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* action = menu->addAction(item.text);
-            action->setObjectName(QString("command_%1").arg(item.command));
-            action->setEnabled(!item.grayed);
-            action->setCheckable(item.checkable);
-            action->setChecked(item.checked);
-            const int command = item.command;
-            m_checked[command] = item.checked;
-            connect(action, &QAction::triggered, this, [this, action, command] {
-                // A menu item's check mark changes only when the program sets it.
-                if (action->isCheckable()) action->setChecked(m_checked[command]);
-                runCommand(command, 0, 0);
-            });
-            m_actions[command] = action;
-        }
+    std::map<std::string, QMenu*> menus;
+    for (const Command& command : commandTable()) {
+        if (!command.menu) continue;
+        QMenu*& menu = menus[command.menu];
+        if (!menu) menu = menuBar()->addMenu(command.menu);
+        if (command.itemFlags & kItemSeparatorBefore) menu->addSeparator();
+        QAction* action = menu->addAction(command.text);
+        const int number = command.number;
+        action->setObjectName(QString("command_%1").arg(number));
+        action->setEnabled(!(command.itemFlags & kItemGrayed));
+        const bool checked = command.itemFlags & kItemChecked;
+        action->setCheckable(checked);
+        action->setChecked(checked);
+        m_checked[number] = checked;
+        connect(action, &QAction::triggered, this, [this, action, number] {
+            // A menu item's check mark changes only when the program sets it.
+            if (action->isCheckable()) action->setChecked(m_checked[number]);
+            runCommand(number, 0, 0);
+        });
+        m_actions[number] = action;
     }
 }
 
 void MainWindow::buildControls() {
     const int bottom = m_view->height();
-    for (const ButtonPlace& place : kButtons) {
+    for (const Command& command : commandTable()) {
+        const CommandButton& place = command.button;
+        if (!place.text) continue;
         auto* button = new QPushButton(place.text, m_view);
-        button->setObjectName(QString("control_%1").arg(place.number));
+        button->setObjectName(QString("control_%1").arg(command.number));
         button->setGeometry(place.x, bottom - kButtonHeight, place.width, kButtonHeight);
         button->setFont(controlFont());
         button->setFocusPolicy(Qt::NoFocus);
-        const int number = place.number;
+        const int number = command.number;
         connect(button, &QPushButton::clicked, this, [this, number] { runCommand(number, number, 0); });
         button->show();
         m_controls[number] = button;
@@ -273,17 +198,19 @@ void MainWindow::create() {
 
     completeStartup();
     if (m_destroyed) return;
-    // The client area is 379 pixels high in the editor layout.
     fitToClient(kEditorClientWidth, kEditorClientHeight);
     buildControls();
     if (editor.editorMode == 0) applyModeLayout();
     syncFilters();
-    ::refreshView();
+    refreshView();
 
-    for (const AcceleratorResource& accelerator : loadAcceleratorResource(109)) {
-        auto* shortcut = new QShortcut(QKeySequence(accelerator.key), this);
-        const int command = accelerator.command;
-        connect(shortcut, &QShortcut::activated, this, [this, command] { runCommand(command, 0, 1); });
+    for (const Command& command : commandTable()) {
+        for (const char* key : command.accelerators) {
+            if (!key) continue;
+            auto* shortcut = new QShortcut(QKeySequence(key), this);
+            const int number = command.number;
+            connect(shortcut, &QShortcut::activated, this, [this, number] { runCommand(number, 0, 1); });
+        }
     }
 }
 
@@ -308,24 +235,6 @@ QWidget* MainWindow::control(int number) const {
     if (number == kControlScrollBar) return m_scrollBar;
     auto it = m_controls.find(number);
     return it == m_controls.end() ? nullptr : it->second;
-}
-
-// ----- the view's hooks: a destroyed window has nothing left to refresh
-
-void MainWindow::refreshView() {
-    if (!m_destroyed) ::refreshView();
-}
-
-void MainWindow::resetScroll() {
-    if (!m_destroyed) ::resetScroll();
-}
-
-void MainWindow::invalidateView(bool update) {
-    if (!m_destroyed) ::invalidateView(update);
-}
-
-void MainWindow::refreshHover() {
-    if (!m_destroyed) ::refreshHover();
 }
 
 // ----- boxes and dialogs
@@ -591,23 +500,20 @@ Rect MainWindow::clientRect() {
 }
 
 void MainWindow::invalidateRect(const Rect& region) {
-    const QRect r(region.left, region.top, region.width(), region.height());
-    m_pending += r;
-    m_view->update(r);
+    m_view->invalidate(QRect(region.left, region.top, region.width(), region.height()));
 }
 
 void MainWindow::invalidateAll() {
-    m_pending += m_view->rect();
-    m_view->update();
+    m_view->invalidateAll();
 }
 
 void MainWindow::updateWindow() {
-    if (!m_pending.isEmpty() && m_view->isVisible()) m_view->repaint(m_pending);
+    m_view->paintPending();
 }
 
 void MainWindow::resizeMainWindow(int width, int clientHeight) {
     if (clientHeight > 0)
-        fitToClient(width - kFrameWidth, clientHeight);
+        fitToClient(width - kWindowFrameWidth, clientHeight);
     else
         fitToClient(kViewerClientWidth, kViewerClientHeight);
 }
@@ -617,10 +523,13 @@ void MainWindow::resizeMainWindow(int width, int clientHeight) {
 void MainWindow::destroyMainWindow() {
     if (m_destroyed) return;
     m_destroyed = true;
+    // A destroyed window has nothing left to refresh.
+    removeViewHooks();
     if (!isMinimized()) {
         editor.windowLeft = x();
         editor.windowTop = y();
     }
+    if (beforeShutdown) beforeShutdown();
     shutdown();
     editor.mainWindow = 0;
     closeHostLink();
@@ -704,6 +613,7 @@ long long MainWindow::windowHandle() {
 bool MainWindow::openHostPort(std::string& error) {
     m_hostPort = openMessagePort(windowHandle(), error);
     if (m_hostPort < 0) return false;
+    m_hostSender = std::make_unique<HostSender>(editor.hostWindow);
     m_hostNotifier = new QSocketNotifier(m_hostPort, QSocketNotifier::Read, this);
     connect(m_hostNotifier, &QSocketNotifier::activated, this, [this] { readHostPort(); });
     return true;
@@ -717,13 +627,37 @@ void MainWindow::readHostPort() {
         if (result != ReadResult::Message || m_destroyed) continue;
         if (message.wParam == 1) {
             runHostRecord(message.lParam);
-            if (!m_destroyed) ::refreshHover();
+            if (!m_destroyed) refreshHover();
         }
     }
 }
 
 void MainWindow::postToHost(long long wParam, long long lParam) {
-    postHostMessage(m_hostPort, editor.hostWindow, {kHostLinkMessage, wParam, lParam});
+    if (!m_hostSender) return;
+    m_hostSender->post({kHostLinkMessage, wParam, lParam});
+    watchHostSender();
+}
+
+void MainWindow::watchHostSender() {
+    const int fd = m_hostSender && m_hostSender->pending() ? m_hostSender->fd() : -1;
+    if (m_sendNotifier && (fd < 0 || m_sendNotifier->socket() != fd)) {
+        m_sendNotifier->setEnabled(false);
+        m_sendNotifier->deleteLater();
+        m_sendNotifier = nullptr;
+    }
+    if (fd < 0 || m_sendNotifier) return;
+    m_sendNotifier = new QSocketNotifier(fd, QSocketNotifier::Write, this);
+    connect(m_sendNotifier, &QSocketNotifier::activated, this, [this] {
+        m_hostSender->sendPending();
+        watchHostSender();
+    });
+}
+
+bool MainWindow::flushHostMessages(int timeoutMs) {
+    if (!m_hostSender) return true;
+    const bool done = m_hostSender->flush(timeoutMs);
+    watchHostSender();
+    return done;
 }
 
 void MainWindow::writeHostOutput(std::string_view text) {

@@ -1,6 +1,11 @@
 // The host's command records: the shared block opened on first use, the record picked by its
-// number, and the commands carried out. Built so far: 1 close, 2 show, 11 heartbeat; every
-// other command is answered with the empty answer.
+// number, and the commands carried out:
+//
+//   1 close   2 show (Y) / hide   3 open PATH   4 new   5 editor (Y) / viewer layout
+//   6 describe a call   7 show a call   8 title TEXT   9 card chooser
+//   10 card directories DEFAULT<TAB>OWN   11 heartbeat
+//
+// Every command is answered once: 6 with its answer record, all others with the empty answer.
 #pragma once
 
 #include <string_view>

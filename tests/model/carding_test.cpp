@@ -1,6 +1,6 @@
-#include "cards/carding.h"
+#include "model/carding.h"
 
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 
 #include <gtest/gtest.h>
 

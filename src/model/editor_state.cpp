@@ -1,7 +1,7 @@
-#include "app/editor_state.h"
+#include "model/editor_state.h"
 
-#include "app/colors.h"
-#include "cards/carding.h"
+#include "model/colors.h"
+#include "model/carding.h"
 
 EditorState editor;
 
@@ -14,4 +14,6 @@ void resetEditorState() {
     freeColorTable();
     freeCardingAgreements();
     editor = EditorState{};
+    for (ColorPair& pair : colorValues)
+        pair = ColorPair{};
 }

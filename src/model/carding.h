@@ -32,7 +32,6 @@ struct CardingAgreements {
 };
 
 // The program-wide record; nullptr before resetCardingAgreements and after freeing it.
-extern CardingAgreements* carding;
 
 // Which tables a built-in holding stands in (the `tables` argument of addLeadHolding).
 constexpr int kTablesNotrumpOnly = 0;
