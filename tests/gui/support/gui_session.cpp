@@ -147,7 +147,18 @@ bool itemState(MainWindow& window, int command, bool enabled, int checked, QStri
 }
 
 void driveNextDialog(std::function<void(TemplateDialog&)> driver) {
-    dialogScript().dialogDrivers.push_back(std::move(driver));
+    dialogScript().dialogDrivers.push_back([driver = std::move(driver)](TemplateDialog& dialog) {
+        // The user works in the dialog: it is the active window, as a window manager makes it.
+        dialog.activateWindow();
+        QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }, 2000);
+        driver(dialog);
+        // A driver whose check failed stops half-way: close its dialog so the test goes on.
+        if (dialog.isVisible()) {
+            if (!QTest::currentTestFailed())
+                dialogScript().unexpected.push_back("dialog " + dialog.windowTitle().toStdString() + " left open");
+            dialog.done(2);
+        }
+    });
 }
 
 std::shared_ptr<bool> answerNextDialog(const QString& caption, int button) {
