@@ -35,8 +35,9 @@ struct DialogScript {
     std::vector<std::string> unexpected;
     int aboutBoxesShown = 0;
     // Template dialogs (Define, Colours, ...): each one that opens takes the next driver, which
-    // runs once the dialog is up and acts as a user would (it must end the dialog). Scripted,
-    // a dialog with no driver queued is recorded as unexpected and answered Cancel unshown.
+    // runs once the dialog is up and acts as a user would (it must end the dialog); in any
+    // mode but Unattended. Scripted, a dialog with no driver queued is recorded as unexpected
+    // and answered Cancel unshown.
     std::deque<std::function<void(TemplateDialog&)>> dialogDrivers;
     std::vector<std::string> shownDialogs; // template names, in the order they opened
     // The colour chooser: each opening takes the next answer, a colour (red in the low byte)

@@ -285,21 +285,15 @@ void setDialogPainter(const QString& name, DialogPainter painter) {
 int runTemplateDialog(std::string_view name, DialogHandler& handler, QWidget* owner) {
     DialogScript& script = dialogScript();
     const QString templateName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    // Nobody is there to answer it.
+    if (script.mode == DialogScript::Mode::Unattended) return kAnswerCancel;
     std::function<void(TemplateDialog&)> driver;
-    switch (script.mode) {
-    case DialogScript::Mode::Unattended:
-        // Nobody is there to answer it.
-        return kAnswerCancel;
-    case DialogScript::Mode::Scripted:
-        if (script.dialogDrivers.empty()) {
-            script.unexpected.push_back("dialog " + std::string(name));
-            return kAnswerCancel;
-        }
+    if (!script.dialogDrivers.empty()) {
         driver = std::move(script.dialogDrivers.front());
         script.dialogDrivers.pop_front();
-        break;
-    case DialogScript::Mode::Interactive:
-        break;
+    } else if (script.mode == DialogScript::Mode::Scripted) {
+        script.unexpected.push_back("dialog " + std::string(name));
+        return kAnswerCancel;
     }
 
     std::unique_ptr<TemplateDialog> dialog = buildDialog(templateName, owner);
