@@ -95,6 +95,7 @@ class MainWindow : public QMainWindow, public Platform {
     void releaseMouseCapture() override;
     Point cursorPosition() override;
     bool isPointerOverView() override;
+    bool isChildControlAt(Point client) override;
     int runDialog(std::string_view name, DialogHandler& handler) override;
     bool chooseColor(std::uint32_t initial, std::uint32_t customColors[16], std::uint32_t& chosen) override;
 
@@ -107,6 +108,8 @@ class MainWindow : public QMainWindow, public Platform {
     void buildControls();
     void runCommand(int number, long long control, int notification);
     void readHostPort();
+    // The open (forSaving false) or save file dialog, or its scripted answer in tests.
+    bool chooseFile(bool forSaving, std::string_view startDir, ChosenFile& chosen);
     // Watches the sender's socket for writability while messages to the host wait.
     void watchHostSender();
     void fitToClient(int width, int height);

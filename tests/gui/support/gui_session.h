@@ -3,8 +3,8 @@
 // drive the window the way a user does.
 #pragma once
 
-#include "platform/qt/dialog_script.h"
 #include "app/qt/main_window_qt.h"
+#include "platform/qt/dialog_script.h"
 
 #include <QTest>
 
@@ -28,6 +28,10 @@ class GuiSession {
     // Starts the editor with this command line. Stand-alone, the About box that opens first
     // is checked and closed with OK.
     void start(const std::string& commandLine = "");
+
+    // Starts the editor on `system` (the bytes of test.bss in the data directory), opened by
+    // the bookmark at `auction` ("001C1N": the conditions and the calls), in Editor mode.
+    void startAtBookmark(const std::string& system, const std::string& auction, bool constructive = false);
 
     MainWindow& window() { return *m_window; }
     std::filesystem::path dataDir() const { return m_dir / "data"; }
@@ -59,6 +63,10 @@ void driveNextDialog(std::function<void(TemplateDialog&)> driver);
 // Queues a driver that checks the next template dialog's caption and closes it with its
 // control `button`; the flag becomes true when that happened.
 std::shared_ptr<bool> answerNextDialog(const QString& caption, int button);
+
+// With VANTREL_SHOTS naming a directory, writes a picture of `widget` there as NAME.png, to
+// be looked at; otherwise does nothing.
+void saveShot(QWidget& widget, const QString& name);
 
 // Whether a menu item's enabled state agrees with `enabled` and its check mark with
 // `checked` (-1: not looked at); `why` says what differs.

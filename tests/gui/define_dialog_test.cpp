@@ -32,13 +32,7 @@ const char* const kSystem = "*00{Dialog tests}=NYYYYYYFor the tests\r\n"
                             "007S=NYYYYYY058Grand slam try\r\n";
 
 void startAt(GuiSession& session, const std::string& auction, bool constructive = false) {
-    const std::string path = session.writeFile("test.bss", kSystem);
-    const std::string ini = (session.dataDir() / "quorlin.ini").string();
-    writeIniValue(ini, "SETTINGS", "CONSTRUCTIVE", constructive ? "Y" : "N");
-    writeIniValue(ini, "BOOKMARK", "FILE_NAME", "test.bss");
-    writeIniValue(ini, "BOOKMARK", "FILE_PATH", path);
-    writeIniValue(ini, "BOOKMARK", "AUCTION", auction);
-    session.start("");
+    session.startAtBookmark(kSystem, auction, constructive);
 }
 
 template <typename T> T* controlOf(TemplateDialog& dialog, int id) {
@@ -118,6 +112,7 @@ class DefineDialogTest : public QObject {
     void theDescriptionKeepsItsLimitWhileTypingAndPasting();
     void keyboardUse();
     void controlsStandBelowTheAuctionBand();
+    void theBandShowsTheAuctionOrTheRootsPrompt();
 };
 
 void DefineDialogTest::okAndNextWalksThroughTheBidsInRankOrder() {
@@ -193,6 +188,7 @@ void DefineDialogTest::theRootTakesTheSystemsNameAndSummary() {
     MainWindow& window = session.window();
     QCOMPARE(editor.current, editor.root);
     defineWith(window, [](TemplateDialog& d) {
+        saveShot(d, "define_root");
         QCOMPARE(controlOf<QLabel>(d, kDefineQualifierLabel)->text(), QString("Name"));
         QCOMPARE(controlOf<QLabel>(d, kDefineDescriptionLabel)->text(), QString("Summary"));
         QStringList enabled;
@@ -224,6 +220,7 @@ void DefineDialogTest::lengthListsKeepTheMinimumAtMostTheMaximum() {
     MainWindow& window = session.window();
     CallNode* oneSpade = editor.current;
     defineWith(window, [](TemplateDialog& d) {
+        saveShot(d, "define_one_spade");
         QListWidget* minimum = list(d, kDefineMinLength);
         QListWidget* maximum = list(d, kDefineMaxLength);
         QCOMPARE(selectedRow(minimum), 2);
@@ -505,6 +502,7 @@ void DefineDialogTest::controlsStandBelowTheAuctionBand() {
     DialogResource resource;
     QVERIFY(loadDialogResource("DESCRIBEBID", resource));
     defineWith(window, [&](TemplateDialog& d) {
+        saveShot(d, "define_overcall");
         // Round 2 (the overcall's): 22 * 2 + 30.
         const int band = 74;
         const QRect frame = dialogUnitsToPixels(0, 0, resource.width, resource.height);
@@ -518,5 +516,40 @@ void DefineDialogTest::controlsStandBelowTheAuctionBand() {
     QVERIFY(dialogScript().unexpected.empty());
 }
 
+void DefineDialogTest::theBandShowsTheAuctionOrTheRootsPrompt() {
+    GuiSession session;
+    startAt(session, "001C1N");
+    MainWindow& window = session.window();
+    const QColor auction(224, 224, 64);
+    defineWith(window, [&](TemplateDialog& d) {
+        const QImage band = d.grab().toImage();
+        // The grid, 380 wide, centred: the overcall (round 2, seat 1) in the first column of
+        // the second row, highlighted white; the call area around it in the AUCTION colour.
+        const int x0 = (d.width() - 380) / 2;
+        QCOMPARE(band.pixelColor(x0 + 1, 60), auction);
+        QCOMPARE(band.pixelColor(x0 + 8, 60), QColor(255, 255, 255));
+        QCOMPARE(band.pixelColor(x0 + 95 + 20, 60), auction);
+        QCOMPARE(band.pixelColor(x0 + 3 * 95 + 20, 70), auction);
+        QVERIFY(band.pixelColor(x0 - 5, 60) != auction);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    editor.current = editor.root;
+    defineWith(window, [&](TemplateDialog& d) {
+        const QImage band = d.grab().toImage();
+        int dark = 0, auctionPixels = 0;
+        for (int y = 0; y < 74 - 22; ++y)
+            for (int x = 0; x < d.width(); ++x) {
+                dark += band.pixelColor(x, y).value() < 60;
+                auctionPixels += band.pixelColor(x, y) == auction;
+            }
+        QVERIFY(dark > 500);            // the prompt's black text, between y 10 and 54
+        QCOMPARE(auctionPixels, 0);     // and no auction
+        for (int x = 0; x < d.width(); ++x)
+            QVERIFY(band.pixelColor(x, 5).value() >= 60);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    QVERIFY(dialogScript().unexpected.empty());
+}
+
 QTEST_MAIN(DefineDialogTest)
-#include "test_define_dialog.moc"
+#include "define_dialog_test.moc"

@@ -71,6 +71,7 @@ void ColorsDialogTest::opensWithAWhiteEmptySampleAndNoEditButtons() {
     GuiSession session;
     session.start();
     openColors(session.window(), [](TemplateDialog& d) {
+        saveShot(d, "colors_opened");
         QCOMPARE(d.windowTitle(), QString("Colors"));
         QListWidget* list = entryList(d);
         QCOMPARE(list->count(), kColorCount);
@@ -103,9 +104,26 @@ void ColorsDialogTest::theEditButtonsFollowWhatTheEntryHas() {
     addColorEntry("ONLY_BACKGROUND", &only, nullptr);
     openColors(session.window(), [](TemplateDialog& d) {
         pickEntry(d, kColorButton);
+        saveShot(d, "colors_button");
         QVERIFY(button(d, kColorsEditBackground)->isEnabled());
         QVERIFY(button(d, kColorsEditForeground)->isEnabled());
-        QCOMPARE(pixel(d, sampleBox(d).center()), QColor(0, 0, 128));
+        // The sample: the entry's background inside, "Testing 123" and the name in its text
+        // colour, red diamonds and hearts, all inside the frame.
+        const QRect box = sampleBox(d);
+        const QImage image = d.grab().toImage();
+        QCOMPARE(image.pixelColor(box.center()), QColor(0, 0, 128));
+        auto count = [&](QRect area, QColor color) {
+            int n = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    n += image.pixelColor(x, y) == color;
+            return n;
+        };
+        const QColor text(224, 224, 64);
+        QVERIFY(count(QRect(box.left() + 1, box.top() + 10, kSampleWidth - 2, 22), text) > 30); // "Testing 123"
+        QVERIFY(count(QRect(box.left() + 1, box.bottom() - 20, kSampleWidth - 2, 20), text) > 10); // "BUTTON"
+        QVERIFY(count(QRect(box.left() + 1, box.top() + 30, kSampleWidth - 2, 26), QColor(255, 0, 0)) > 30);
+        QCOMPARE(count(QRect(box.left(), box.bottom() + 1, kSampleWidth, 10), text), 0);
         pickEntry(d, kColorCount);
         QVERIFY(button(d, kColorsEditBackground)->isEnabled());
         QVERIFY(!button(d, kColorsEditForeground)->isEnabled());
@@ -120,7 +138,9 @@ void ColorsDialogTest::aChosenBackgroundRepaintsTheViewAndWritesItsKeys() {
     GuiSession session;
     session.start();
     MainWindow& window = session.window();
-    const QPoint inView(window.view()->width() - 5, window.view()->height() / 2);
+    // Below the auction, left of the continuations: the window's background.
+    const QPoint inView(200, 300);
+    saveShot(window, "main_before_colour");
     QCOMPARE(pixel(*window.view(), inView), qcolor(kColorDefaults[kColorWindowBackground].background));
     dialogScript().colorAnswers = {int(rgb(200, 40, 10))};
     openColors(window, [&](TemplateDialog& d) {
@@ -227,4 +247,4 @@ void ColorsDialogTest::keyboardUse() {
 }
 
 QTEST_MAIN(ColorsDialogTest)
-#include "test_colors_dialog.moc"
+#include "colors_dialog_test.moc"
