@@ -7,7 +7,7 @@ cd "$here"
 scripts/install-deps
 
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc 2>/dev/null || echo 2)" --target vantrel
+cmake --build --preset default -j "$(nproc 2>/dev/null || echo 2)" --target vantrel host_simulator
 
 # The editor works in a data directory outside the checkout, so that its settings file and
 # the files it saves never land in the source tree. Example files that are missing there are

@@ -6,7 +6,7 @@
 // message to the editor, receive its answer message, read the answer text from the editor's
 // standard output. A floor round trip is one 24-byte datagram to the echo child and back.
 // Floor and describe batches alternate in one run; the ratio is the median of the pairs'
-// ratios, with the lowest and highest pair as its spread.
+// ratios, with the middle half of the pairs and the lowest and highest pair as its spread.
 #include "host/transport.h"
 
 #include <benchmark/benchmark.h>
@@ -204,10 +204,13 @@ void stopPeers() {
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "cannot remove %s\n", p.dir.c_str());
 }
 
-double median(std::vector<double> values) {
+// The value below which `share` of the values lie (0.5: the median).
+double quantile(std::vector<double> values, double share) {
     std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    const double at = share * static_cast<double>(values.size() - 1);
+    const std::size_t low = static_cast<std::size_t>(at);
+    const std::size_t high = low + 1 < values.size() ? low + 1 : low;
+    return values[low] + (values[high] - values[low]) * (at - static_cast<double>(low));
 }
 
 void describeRoundTripAgainstPingPong(benchmark::State& state) {
@@ -248,9 +251,11 @@ void describeRoundTripAgainstPingPong(benchmark::State& state) {
             ratios.push_back(step / floor);
         }
     }
-    state.counters["floor_us"] = median(floors);
-    state.counters["describe_us"] = median(steps);
-    state.counters["ratio"] = median(ratios);
+    state.counters["floor_us"] = quantile(floors, 0.5);
+    state.counters["describe_us"] = quantile(steps, 0.5);
+    state.counters["ratio"] = quantile(ratios, 0.5);
+    state.counters["ratio_p25"] = quantile(ratios, 0.25);
+    state.counters["ratio_p75"] = quantile(ratios, 0.75);
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
 }
