@@ -1,18 +1,20 @@
 #include "files/loader.h"
 
-#include "platform/command_ids.h"
-#include "files/window_title.h"
-#include "model/editor_state.h"
-#include "model/include_list.h"
+#include "files/file_line_reader.h"
 #include "files/system_format.h"
 #include "files/system_snapshot.h"
+#include "files/window_title.h"
 #include "host/host_link.h"
 #include "model/call_node.h"
+#include "model/editor_state.h"
+#include "model/include_list.h"
 #include "model/upper_hooks.h"
+#include "platform/command_ids.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,43 +45,28 @@ void reportFailedLoad() {
     if (!editor.quietLoad && (!isHosted() || editor.hostMode == 2)) showError(kErrorOpeningFile);
 }
 
-// Reads a whole regular file; false when it cannot be opened or read (a directory or a
-// device is no system file).
-bool readWholeFile(const std::string& path, std::string& out) {
+// Opens a regular file for reading; -1 when it cannot be opened (a directory or a device is
+// no system file).
+int openSystemFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        return -1;
     }
-    out.clear();
-    out.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
+    return fd;
 }
 
 // The loader looks a node up by the line's own keys only. findChild also applies the viewer's
 // filters, so a filter set while loading would make a second node beside one it hides and
 // the tree would depend on what the user happened to be looking at.
 CallNode* findLoadedChild(const CallNode* parent, const CallToken& token, const CallLine& line, int generic) {
-    for (CallNode* c = parent->firstChild; c; c = c->nextSibling) {
-        if (c->level != token.level || c->strain != token.strain) continue;
+    ChildCandidates candidates(parent, token.level, token.strain, token.qualifier);
+    while (CallNode* c = candidates.next()) {
         if (c->generic == 0 && c->weOpen != line.weOpen) continue;
         if (c->generic != generic) continue;
         if (c->dealerCondition != line.dealer || c->vulCondition != line.vul) continue;
-        if (!equalsIgnoringCase(token.qualifier, c->qualifier)) continue;
         return c;
     }
     return nullptr;
@@ -161,53 +148,14 @@ bool applyCallLine(const CallLine& line, bool included, bool generic) {
     return true;
 }
 
-// One file: read it, then (top-level) its includes. `name` is the path as the user sees it;
-// `path` is where it is opened.
-bool loadFile(const std::string& path, const std::string& name, bool included) {
-    if (!included) {
-        editor.baseCardName.clear();
-        editor.cardingPresent = 0;
-        editor.loadFailure = LoadFailure{};
-    }
-    int result = 0;
-    if (!included && path.size() > static_cast<std::size_t>(kPathLimit)) {
-        // The file names could not hold it, and a cut path would name another file.
-        recordFailure(name, 0, "the path is longer than " + std::to_string(kPathLimit) + " bytes");
-    } else {
-        std::string text;
-        if (readWholeFile(path, text)) {
-            result = readSystemText(text, included, name);
-        } else {
-            reportMissingFile("File not found: " + name);
-        }
-    }
-    if (result && !included) result = loadIncludes();
-    // Paths with ~ (backup and temporary files) are never taken as a system.
-    if (name.find('~') != std::string::npos && result) {
-        recordFailure(name, 0, "a path that contains ~ is not loaded");
-        result = 0;
-    }
-
-    if (!result && !included) {
-        if (editor.merging) return 0;
-        platform().sendCommand(kCmdNew);
-        if (isHosted()) notifyOpenFile();
-        reportFailedLoad();
-        return 0;
-    }
-    updateTitle();
-    return result;
-}
-
-} // namespace
-
-bool readSystemText(std::string_view text, bool included, const std::string& name) {
+// The lines of one file into the tree: what a load does between opening the file and loading
+// its includes. `Reader` is LineReader or FileLineReader.
+template <typename Reader> bool readLines(Reader& reader, bool included, const std::string& name) {
     if (!editor.root) newSystem();
     if (!editor.root) {
         recordFailure(name, 0, "out of memory");
         return 0;
     }
-    LineReader reader(text);
     CallLine call;
     CardingLine cardingLine;
     int generic = 0; // set by the first '?' line, kept for the rest of the file
@@ -251,6 +199,56 @@ bool readSystemText(std::string_view text, bool included, const std::string& nam
         }
     }
     return 1;
+}
+
+// One file: read it, then (top-level) its includes. `name` is the path as the user sees it;
+// `path` is where it is opened.
+bool loadFile(const std::string& path, const std::string& name, bool included) {
+    if (!included) {
+        editor.baseCardName.clear();
+        editor.cardingPresent = 0;
+        editor.loadFailure = LoadFailure{};
+    }
+    int result = 0;
+    int fd = -1;
+    if (!included && path.size() > static_cast<std::size_t>(kPathLimit)) {
+        // The file names could not hold it, and a cut path would name another file.
+        recordFailure(name, 0, "the path is longer than " + std::to_string(kPathLimit) + " bytes");
+    } else if ((fd = openSystemFile(path)) >= 0) {
+        // The file is read a block at a time: its text is never held beside the tree.
+        FileLineReader reader(fd);
+        result = readLines(reader, included, name);
+        if (result && reader.error()) {
+            recordFailure(name, 0, std::string("cannot read the file: ") + std::strerror(reader.error()));
+            result = 0;
+        }
+        ::close(fd);
+    } else {
+        reportMissingFile("File not found: " + name);
+    }
+    if (result && !included) result = loadIncludes();
+    // Paths with ~ (backup and temporary files) are never taken as a system.
+    if (name.find('~') != std::string::npos && result) {
+        recordFailure(name, 0, "a path that contains ~ is not loaded");
+        result = 0;
+    }
+
+    if (!result && !included) {
+        if (editor.merging) return 0;
+        platform().sendCommand(kCmdNew);
+        if (isHosted()) notifyOpenFile();
+        reportFailedLoad();
+        return 0;
+    }
+    updateTitle();
+    return result;
+}
+
+} // namespace
+
+bool readSystemText(std::string_view text, bool included, const std::string& name) {
+    LineReader reader(text);
+    return readLines(reader, included, name);
 }
 
 bool loadSystemFile(const std::string& path, bool included) {

@@ -1,8 +1,8 @@
 #include "files/system_format.h"
 
+#include "model/call_node.h"
 #include "model/carding.h"
 #include "model/editor_state.h"
-#include "model/call_node.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -49,23 +49,29 @@ bool isYesNo(char c) {
 
 } // namespace
 
+void takePiece(std::string_view bytes, std::size_t& consumed, std::string_view& line, bool& endsAtLf) {
+    std::size_t limit = std::min(bytes.size(), static_cast<std::size_t>(kLinePieceLimit));
+    const char* data = bytes.data();
+    const void* lf = std::memchr(data, '\n', limit);
+    std::size_t pieceSize = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : limit;
+    consumed = pieceSize + (lf ? 1 : 0);
+    endsAtLf = lf != nullptr;
+    // The piece ends at its first CR or NUL as well: what follows is not part of the line.
+    std::size_t size = pieceSize;
+    if (const void* cr = std::memchr(data, '\r', size)) size = static_cast<const char*>(cr) - data;
+    if (const void* nul = std::memchr(data, '\0', size)) size = static_cast<const char*>(nul) - data;
+    line = std::string_view(data, size);
+}
+
 bool LineReader::next(std::string_view& line) {
     while (pos_ < text_.size()) {
-        std::size_t start = pos_;
-        std::size_t limit = std::min(text_.size() - start, static_cast<std::size_t>(kLinePieceLimit));
-        const char* data = text_.data() + start;
-        const void* lf = std::memchr(data, '\n', limit);
-        std::size_t pieceSize = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : limit;
-        pos_ = start + pieceSize + (lf ? 1 : 0);
+        std::size_t consumed = 0;
+        bool endsAtLf = false;
+        takePiece(text_.substr(pos_), consumed, line, endsAtLf);
+        pos_ += consumed;
         lineNumber_ = nextLineNumber_;
-        if (lf) ++nextLineNumber_;
-        // The piece ends at its first CR or NUL as well: what follows is not part of the line.
-        std::size_t size = pieceSize;
-        if (const void* cr = std::memchr(data, '\r', size)) size = static_cast<const char*>(cr) - data;
-        if (const void* nul = std::memchr(data, '\0', size)) size = static_cast<const char*>(nul) - data;
-        if (size == 0) continue;
-        line = std::string_view(data, size);
-        return true;
+        if (endsAtLf) ++nextLineNumber_;
+        if (!line.empty()) return true;
     }
     return false;
 }
@@ -321,6 +327,10 @@ void appendCardingText(std::string& out, std::string_view text) {
 }
 
 void appendCallLine(std::string& out, const CallNode* node, std::string_view path) {
+    appendCallLine(out, node, path, node->description);
+}
+
+void appendCallLine(std::string& out, const CallNode* node, std::string_view path, std::string_view description) {
     if (!node->weOpen) out += '*';
     out += static_cast<char>('0' + node->dealerCondition);
     out += static_cast<char>('0' + node->vulCondition);
@@ -344,7 +354,7 @@ void appendCallLine(std::string& out, const CallNode* node, std::string_view pat
             out += static_cast<char>('0' + node->maxLength);
         }
     }
-    appendDescription(out, node->description);
+    appendDescription(out, description);
     out += "\r\n";
 }
 

@@ -33,6 +33,11 @@ constexpr int kSuitHoldingCount = 18;
 constexpr int kSignalCount = 18;
 constexpr int kCardingLetterCount = kNotrumpHoldingCount + kSuitHoldingCount + kSignalCount;
 
+// Takes one piece from the front of `bytes`, which hold at least kLinePieceLimit bytes or
+// the rest of the file: `consumed` bytes go (the piece with its LF), `line` is the piece up to
+// its first CR, LF or NUL (empty for an empty piece), `endsAtLf` whether an LF ended it.
+void takePiece(std::string_view bytes, std::size_t& consumed, std::string_view& line, bool& endsAtLf);
+
 // Splits a file's bytes into its lines by the piece rule above. The views point into the
 // text, which must outlive the reader.
 class LineReader {
@@ -119,6 +124,8 @@ void appendCardingText(std::string& out, std::string_view text);
 // Appends the call line of `node`, whose path (in the notation of call_path.h) is `path`,
 // with its CR LF. The root's line carries the system's name instead of a path.
 void appendCallLine(std::string& out, const CallNode* node, std::string_view path);
+// The same with `description` written in place of the node's own.
+void appendCallLine(std::string& out, const CallNode* node, std::string_view path, std::string_view description);
 
 // The number of positions of a lead holding that its lead letters name: the valid choices
 // of the holding are 1 to this number.

@@ -9,6 +9,7 @@
 
 void setQualifier(CallNode* node, std::string_view text) {
     copyText(node->qualifier, text, kQualifierLimit);
+    dropChildIndex(node->parent); // the node's key in its parent's index changed
 }
 
 void setOutcomes(CallNode* node, std::string_view text) {
@@ -89,6 +90,7 @@ static void forgetNode(const CallNode* node) {
 void freeChain(CallNode* node) {
     // Siblings are walked iteratively and children recursively, so the depth of recursion
     // is the depth of the tree (at most a few dozen calls), not the number of nodes.
+    if (node) dropChildIndex(node->parent); // that list is going
     while (node) {
         CallNode* next = node->nextSibling;
         freeChain(node->firstChild);
@@ -103,6 +105,7 @@ void deleteNode(CallNode* node) {
     CallNode* parent = node->parent;
     // The position may not stay inside the branch that goes; it moves to the branch's parent.
     if (isInSubtree(editor.current, node)) editor.current = parent;
+    removeFromChildIndex(parent, node);
     if (parent->firstChild == node) parent->firstChild = node->nextSibling;
     if (parent->lastChild == node) parent->lastChild = node->prevSibling;
     if (node->prevSibling) node->prevSibling->nextSibling = node->nextSibling;
@@ -137,28 +140,28 @@ void newSystem() {
 CallNode* findChild(const CallNode* parent, int level, int strain, const char* qualifier, int dealer, int vul,
                     int weOpen, int generic) {
     if (!parent) return nullptr;
-    for (CallNode* c = parent->firstChild; c; c = c->nextSibling) {
-        if (c->level != level || c->strain != strain) continue;
-        if (c->generic == 0 && c->weOpen != weOpen) continue;
-        if (c->generic != generic) continue;
-        if (!matchesFilters(c)) continue;
-        if (qualifier && !equalsIgnoringCase(qualifier, c->qualifier)) continue;
-        if (dealer >= 0 && (c->dealerCondition != dealer || c->vulCondition != vul)) continue;
-        return c;
+    auto passes = [&](const CallNode* c) {
+        if (c->generic == 0 && c->weOpen != weOpen) return false;
+        if (c->generic != generic) return false;
+        if (!matchesFilters(c)) return false;
+        return dealer < 0 || (c->dealerCondition == dealer && c->vulCondition == vul);
+    };
+    if (qualifier) {
+        ChildCandidates candidates(parent, level, strain, qualifier);
+        while (CallNode* c = candidates.next())
+            if (passes(c)) return c;
+        return nullptr;
     }
+    // Any qualifier: every child of the call is a candidate, so the list is read in order.
+    for (CallNode* c = parent->firstChild; c; c = c->nextSibling)
+        if (c->level == level && c->strain == strain && passes(c)) return c;
     return nullptr;
 }
 
 CallNode* makeCall(CallNode* parent, int level, int strain, std::string_view qualifier) {
     if (!parent) return nullptr;
     std::string_view wanted = cutText(qualifier, kQualifierLimit);
-    CallNode* node = nullptr;
-    for (CallNode* c = parent->firstChild; c; c = c->nextSibling) {
-        if (c->level == level && c->strain == strain && equalsIgnoringCase(wanted, c->qualifier)) {
-            node = c;
-            break;
-        }
-    }
+    CallNode* node = ChildCandidates(parent, level, strain, wanted).next();
     if (!node) {
         CallDefinition def;
         def.level = level;
@@ -196,8 +199,7 @@ void clearPath() {
     if (editor.root) clearPathFrom(editor.root->firstChild, nullptr);
 }
 
-// The definition of `node` as createNode takes it.
-static CallDefinition definitionOf(const CallNode* node) {
+CallDefinition definitionOf(const CallNode* node) {
     CallDefinition def;
     def.level = node->level;
     def.strain = node->strain;
@@ -231,6 +233,15 @@ static CallNode* cloneBranch(const CallNode* node, CallNode* parent) {
     return copy;
 }
 
+// The node under `destParent` that a copy of `source` merges with: the first child with its
+// call and qualifier under the current filters.
+static CallNode* findCopyTarget(const CallNode* destParent, const CallNode* source) {
+    ChildCandidates candidates(destParent, source->level, source->strain, source->qualifier);
+    while (CallNode* c = candidates.next())
+        if (c->vulCondition == editor.vulFilter && c->dealerCondition == editor.dealerFilter) return c;
+    return nullptr;
+}
+
 void copyBranch(CallNode* source, CallNode* destParent, int depth) {
     if (!source) return;
     int d = depth + 1;
@@ -239,33 +250,18 @@ void copyBranch(CallNode* source, CallNode* destParent, int depth) {
         editor.clean = 0;
         // A copy is made under the current filters, so an earlier copy is looked for under them
         // too: pasting the same branch twice updates the first copy instead of adding another.
-        CallNode* target = nullptr;
-        for (CallNode* c = destParent->firstChild; c; c = c->nextSibling) {
-            if (c->strain == source->strain && c->level == source->level &&
-                c->vulCondition == editor.vulFilter && c->dealerCondition == editor.dealerFilter &&
-                equalsIgnoringCase(c->qualifier, source->qualifier)) {
-                target = c;
-                break;
-            }
-        }
+        CallNode* target = findCopyTarget(destParent, source);
         if (!target) {
-            CallDefinition def;
-            def.strain = source->strain;
-            def.level = source->level;
-            def.disposition = source->disposition;
-            def.maxLength = source->maxLength;
-            def.minLength = source->minLength;
+            CallDefinition def = definitionOf(source);
             // Round and seat follow from the new parent: a branch pasted at another depth
-            // takes the seats of its new place in the auction.
+            // takes the seats of its new place in the auction. The copy is made for the
+            // filters and the side shown, and is never generic.
             def.round = nextRound(destParent);
             def.seat = nextSeat(destParent);
-            def.qualifier = source->qualifier;
-            def.description = source->description;
-            def.artificial = source->artificial;
-            def.outcomes = std::string_view(source->outcomes, kOutcomeCount);
             def.vulCondition = editor.vulFilter;
             def.dealerCondition = editor.dealerFilter;
             def.weOpen = editor.weOpen;
+            def.generic = 0;
             target = createNode(destParent, def);
         } else {
             setText(target->description, source->description, kFileDescriptionLimit);

@@ -7,6 +7,7 @@
 // file created the node. editor.current and editor.copySource only refer to nodes.
 #pragma once
 
+#include "model/child_index.h"
 #include "model/domains.h"
 
 #include <string>
@@ -15,9 +16,10 @@
 struct IncludeEntry;
 
 // Where a node comes from (CallNode::origin).
-constexpr int kOriginOwn = 0;             // the system's own node
-constexpr int kOriginIncluded = 1;        // made while an included file loaded; never written back
-constexpr int kOriginOwnAlsoIncluded = 2; // own node that an included file also names; its own definition kept
+constexpr int kOriginOwn = 0;      // the system's own node
+constexpr int kOriginIncluded = 1; // made while an included file loaded; never written back
+constexpr int kOriginOwnAlsoIncluded =
+    2; // own node that an included file also names; its own definition kept
 
 struct CallNode {
     CallNode* parent = nullptr;
@@ -26,6 +28,7 @@ struct CallNode {
     CallNode* nextSibling = nullptr;
     CallNode* prevSibling = nullptr;
     IncludeEntry* includeEntry = nullptr; // set only for nodes made while an include loads
+    mutable ChildIndexHandle childIndex;  // finds children by call; built when a lookup needs it
     int weOpen = 0;                       // 1: sequences in which our side opens; 0: the opponents open
     int onPath = 0;                       // remembered-path mark
     int origin = 0;                       // kOriginOwn, kOriginIncluded, kOriginOwnAlsoIncluded
@@ -68,6 +71,8 @@ struct CallDefinition {
     int generic = 0;
 };
 
+// The definition of `node` as createNode takes it (its origin left at own).
+CallDefinition definitionOf(const CallNode* node);
 // Sets the node's qualifier, cut to 50 bytes without splitting a UTF-8 sequence.
 void setQualifier(CallNode* node, std::string_view text);
 // Sets the node's outcomes from up to six characters; missing ones stay as they were.

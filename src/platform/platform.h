@@ -97,7 +97,7 @@ class Platform {
     // The main window's client area and repainting.
     virtual Rect clientRect() = 0;
     virtual void invalidateRect(const Rect& region) = 0; // without erasing
-    virtual void invalidateAll() = 0;                     // the whole client area, erased
+    virtual void invalidateAll() = 0;                    // the whole client area, erased
     virtual void updateWindow() = 0;
 
     // The main window itself.

@@ -1,12 +1,12 @@
 #include "app/qt/editor_main.h"
 
-#include "model/editor_state.h"
+#include "app/qt/main_window_qt.h"
 #include "app/startup.h"
 #include "files/call_path.h"
 #include "host/card_directories.h"
 #include "host/transport.h"
+#include "model/editor_state.h"
 #include "platform/qt/dialog_script.h"
-#include "app/qt/main_window_qt.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/text.h"
 

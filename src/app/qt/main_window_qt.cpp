@@ -1,15 +1,15 @@
 #include "app/qt/main_window_qt.h"
 
-#include "platform/command_ids.h"
 #include "app/commands.h"
-#include "model/editor_state.h"
+#include "app/host_commands.h"
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "app/host_commands.h"
 #include "host/host_link.h"
 #include "host/transport.h"
 #include "model/domains.h"
+#include "model/editor_state.h"
 #include "model/visibility.h"
+#include "platform/command_ids.h"
 #include "platform/qt/dialog_builder.h"
 #include "platform/qt/dialog_script.h"
 #include "platform/qt/resources_qt.h"
@@ -47,9 +47,6 @@ namespace {
 constexpr int kButtonHeight = 30;
 constexpr int kComboTop = 10;
 constexpr int kComboHeight = 22;
-
-constexpr const char* kVulItems[] = {"Any",        "None Vul", "Only We Vul",  "Only They Vul", "Both vul",
-                                     "We not vul", "We vul",   "They not vul", "They vul"};
 
 constexpr const char* kFileFilter = "Bidding system (*.bss)";
 
@@ -182,8 +179,8 @@ void MainWindow::buildControls() {
     QComboBox* vul = makeBox(kVulBox, 60, 140);
     for (std::string_view name : kDealerConditionNames)
         dealer->addItem(QString::fromUtf8(name.data(), name.size()));
-    for (const char* name : kVulItems)
-        vul->addItem(name);
+    for (std::string_view name : kVulConditionNames)
+        vul->addItem(QString::fromUtf8(name.data(), name.size()));
     dealer->setCurrentIndex(0);
     vul->setCurrentIndex(0);
 }
@@ -276,47 +273,35 @@ int MainWindow::messageBox(std::string_view text, std::string_view caption, BoxI
 }
 
 bool MainWindow::chooseOpenFile(std::string_view startDir, ChosenFile& chosen) {
-    DialogScript& script = dialogScript();
-    script.startDirs.emplace_back(startDir);
-    QString path;
-    switch (script.mode) {
-    case DialogScript::Mode::Scripted:
-        if (script.openPaths.empty()) {
-            script.unexpected.push_back("open dialog");
-            return false;
-        }
-        path = QString::fromStdString(script.openPaths.front());
-        script.openPaths.pop_front();
-        break;
-    case DialogScript::Mode::Unattended:
-        return false;
-    case DialogScript::Mode::Interactive:
-        path = QFileDialog::getOpenFileName(this, "Open", QFile::decodeName(std::string(startDir).c_str()),
-                                            kFileFilter);
-        break;
-    }
-    return !path.isEmpty() && takeChosenPath(path, chosen);
+    return chooseFile(false, startDir, chosen);
 }
 
 bool MainWindow::chooseSaveFile(std::string_view startDir, ChosenFile& chosen) {
+    return chooseFile(true, startDir, chosen);
+}
+
+bool MainWindow::chooseFile(bool forSaving, std::string_view startDir, ChosenFile& chosen) {
     DialogScript& script = dialogScript();
     script.startDirs.emplace_back(startDir);
+    std::deque<std::string>& scripted = forSaving ? script.savePaths : script.openPaths;
     QString path;
     switch (script.mode) {
     case DialogScript::Mode::Scripted:
-        if (script.savePaths.empty()) {
-            script.unexpected.push_back("save dialog");
+        if (scripted.empty()) {
+            script.unexpected.push_back(forSaving ? "save dialog" : "open dialog");
             return false;
         }
-        path = QString::fromStdString(script.savePaths.front());
-        script.savePaths.pop_front();
+        path = QString::fromStdString(scripted.front());
+        scripted.pop_front();
         break;
     case DialogScript::Mode::Unattended:
         return false;
-    case DialogScript::Mode::Interactive:
-        path = QFileDialog::getSaveFileName(this, "Save As", QFile::decodeName(std::string(startDir).c_str()),
-                                            kFileFilter);
+    case DialogScript::Mode::Interactive: {
+        const QString dir = QFile::decodeName(std::string(startDir).c_str());
+        path = forSaving ? QFileDialog::getSaveFileName(this, "Save As", dir, kFileFilter)
+                         : QFileDialog::getOpenFileName(this, "Open", dir, kFileFilter);
         break;
+    }
     }
     return !path.isEmpty() && takeChosenPath(path, chosen);
 }

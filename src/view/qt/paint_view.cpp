@@ -21,7 +21,8 @@ void paintView(QPainter& painter, const Rect& client) {
 
     painter.setFont(controlFont());
     painter.setPen(toQColor(window.foreground));
-    const bool atRootPage0 = editor.current && editor.current == editor.root && editor.rootPage == kRootPageBidding;
+    const bool atRootPage0 =
+        editor.current && editor.current == editor.root && editor.rootPage == kRootPageBidding;
     if (editor.cardScreen == kCardScreenNone && (editor.editorMode || atRootPage0)) {
         // Right-aligned to x 55 and x 315, top at 14, on a single line.
         painter.drawText(QRect(0, 14, 55, 86), Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, "Vul:");

@@ -2,13 +2,13 @@
 // and controls in both layouts, the About box, the keys, painting, the title, and its end.
 #include "support/gui_session.h"
 
-#include "model/colors.h"
-#include "platform/command_ids.h"
-#include "model/editor_state.h"
-#include "view/layout.h"
 #include "app/ini_file.h"
+#include "model/colors.h"
+#include "model/editor_state.h"
 #include "model/visibility.h"
+#include "platform/command_ids.h"
 #include "platform/qt/dialog_builder.h"
+#include "view/layout.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -519,4 +519,4 @@ void MainWindowTest::hostedWindowEndsWithoutHeartbeat() {
 }
 
 QTEST_MAIN(MainWindowTest)
-#include "test_main_window.moc"
+#include "main_window_test.moc"

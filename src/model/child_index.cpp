@@ -1,0 +1,182 @@
+#include "model/child_index.h"
+
+#include "model/call_node.h"
+#include "platform/text.h"
+
+#include <cstdint>
+#include <new>
+#include <vector>
+
+struct ChildIndex {
+    const CallNode* covered = nullptr; // the last child entered; the children after it are not yet
+    std::size_t used = 0;              // slots holding a child or a removal mark
+    std::vector<CallNode*> slots;      // a power of two of them
+};
+
+namespace {
+
+// A lookup that reads more siblings than this builds the index for the next one.
+constexpr int kScanLimit = 16;
+constexpr std::size_t kSmallestTable = 32;
+
+// Marks the slot of a removed child. Never read through; a later entry never takes it, so that
+// the entries of one key stay in sibling order along their probe sequence.
+char removedMark;
+CallNode* const kRemoved = reinterpret_cast<CallNode*>(&removedMark);
+
+char foldCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// FNV-1a over the call and the qualifier with its ASCII letters folded, as equalsIgnoringCase
+// compares them.
+std::size_t keyHash(int level, int strain, std::string_view qualifier) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](unsigned char byte) {
+        h ^= byte;
+        h *= 1099511628211ull;
+    };
+    mix(static_cast<unsigned char>(level));
+    mix(static_cast<unsigned char>(strain));
+    for (char c : qualifier)
+        mix(static_cast<unsigned char>(foldCase(c)));
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+std::size_t keyHash(const CallNode* node) {
+    return keyHash(node->level, node->strain, node->qualifier);
+}
+
+// Enters `child` at the first empty slot of its probe sequence. The table has room.
+void place(ChildIndex& index, CallNode* child) {
+    std::size_t mask = index.slots.size() - 1;
+    std::size_t slot = keyHash(child) & mask;
+    while (index.slots[slot])
+        slot = (slot + 1) & mask;
+    index.slots[slot] = child;
+    ++index.used;
+}
+
+// Rebuilds the table from the child list, with room for as many children again; false when
+// memory ran out (the index is then unusable and must be dropped).
+bool rebuild(const CallNode* parent, ChildIndex& index) {
+    std::size_t count = 0;
+    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling)
+        ++count;
+    std::size_t size = kSmallestTable;
+    while (size < count * 3)
+        size *= 2;
+    try {
+        index.slots.assign(size, nullptr);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    index.used = 0;
+    for (CallNode* c = parent->firstChild; c; c = c->nextSibling)
+        place(index, c);
+    index.covered = parent->lastChild;
+    return true;
+}
+
+// Enters the children appended since the index last looked; false when memory ran out.
+bool catchUp(const CallNode* parent, ChildIndex& index) {
+    while (index.covered != parent->lastChild) {
+        // At most half the slots in use keeps the probe sequences short.
+        if ((index.used + 1) * 2 > index.slots.size()) return rebuild(parent, index);
+        CallNode* next = index.covered ? index.covered->nextSibling : parent->firstChild;
+        place(index, next);
+        index.covered = next;
+    }
+    return true;
+}
+
+// The parent's index, brought up to date; nullptr when it has none (or memory ran out).
+ChildIndex* currentIndex(const CallNode* parent) {
+    ChildIndex* index = parent->childIndex.get();
+    if (index && !catchUp(parent, *index)) {
+        parent->childIndex.reset();
+        return nullptr;
+    }
+    return index;
+}
+
+void buildIndex(const CallNode* parent) {
+    auto* index = new (std::nothrow) ChildIndex;
+    if (!index) return;
+    if (!rebuild(parent, *index)) {
+        delete index;
+        return;
+    }
+    parent->childIndex.adopt(index);
+}
+
+} // namespace
+
+void ChildIndexHandle::reset() {
+    delete index_;
+    index_ = nullptr;
+}
+
+void ChildIndexHandle::adopt(ChildIndex* index) {
+    reset();
+    index_ = index;
+}
+
+ChildCandidates::ChildCandidates(const CallNode* parent, int level, int strain, std::string_view qualifier)
+    : parent_(parent), level_(level), strain_(strain), qualifier_(qualifier) {
+    if (!parent_) return;
+    index_ = currentIndex(parent_);
+    if (index_)
+        slot_ = keyHash(level, strain, qualifier) & (index_->slots.size() - 1);
+    else
+        sibling_ = parent_->firstChild;
+}
+
+ChildCandidates::~ChildCandidates() {
+    if (parent_ && !index_ && scanned_ > kScanLimit) buildIndex(parent_);
+}
+
+bool ChildCandidates::matches(const CallNode* node) const {
+    return node->level == level_ && node->strain == strain_ && equalsIgnoringCase(qualifier_, node->qualifier);
+}
+
+CallNode* ChildCandidates::next() {
+    if (index_) {
+        std::size_t mask = index_->slots.size() - 1;
+        for (;;) {
+            CallNode* n = index_->slots[slot_];
+            if (!n) return nullptr;
+            slot_ = (slot_ + 1) & mask;
+            if (n != kRemoved && matches(n)) return n;
+        }
+    }
+    while (sibling_) {
+        CallNode* n = sibling_;
+        sibling_ = n->nextSibling;
+        ++scanned_;
+        if (matches(n)) return n;
+    }
+    return nullptr;
+}
+
+void dropChildIndex(const CallNode* parent) {
+    if (parent) parent->childIndex.reset();
+}
+
+void removeFromChildIndex(const CallNode* parent, const CallNode* child) {
+    ChildIndex* index = parent ? parent->childIndex.get() : nullptr;
+    if (!index) return;
+    std::size_t mask = index->slots.size() - 1;
+    for (std::size_t slot = keyHash(child) & mask; index->slots[slot]; slot = (slot + 1) & mask) {
+        if (index->slots[slot] == child) {
+            index->slots[slot] = kRemoved;
+            break;
+        }
+    }
+    // A child after `covered` was never entered; nothing else refers to it.
+    if (index->covered == child) index->covered = child->prevSibling;
+}
+
+bool hasChildIndex(const CallNode* parent) {
+    return parent && parent->childIndex.get() != nullptr;
+}

@@ -1,0 +1,79 @@
+// Finding a node's children by call without reading every sibling.
+//
+// Every lookup of a child by call and qualifier (the loader, findChild, makeCall, Paste) asks
+// for the candidates: the children with that call and that qualifier (ignoring case), in
+// sibling order; it then applies its own tests (side, generic mark, conditions, filters) and
+// takes the first that passes. A node with few children is simply scanned. Once a lookup has
+// had to read more than a handful of siblings, the node gets an index: an open-addressing
+// table from call and qualifier to the children that carry them. The table keeps sibling
+// order among the children of one key because children are only ever appended at the end of
+// a list, a new entry goes to the first empty slot of its probe sequence, and a removed entry
+// leaves a mark that no later entry takes.
+//
+// Keeping the index true:
+// - createNode appends children without touching the index; the next lookup enters every
+//   child after the last one it knows (`covered`), so appending costs nothing here.
+// - deleteNode takes the node out of its parent's index; freeChain drops the index of the
+//   parent whose list it frees; setQualifier drops the parent's index (the key changed).
+// - A copied node starts without an index: its copy has other children.
+// Code that links or unlinks children in any other way must call dropChildIndex on the
+// parent. Level and strain of a node are never changed once it is in a tree.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+struct CallNode;
+struct ChildIndex;
+
+// Owns the index of one node's children (none until a lookup asks for it).
+class ChildIndexHandle {
+  public:
+    ChildIndexHandle() = default;
+    ChildIndexHandle(const ChildIndexHandle&) {}
+    ChildIndexHandle& operator=(const ChildIndexHandle&) {
+        reset();
+        return *this;
+    }
+    ~ChildIndexHandle() { reset(); }
+
+    ChildIndex* get() const { return index_; }
+    void reset();
+    void adopt(ChildIndex* index);
+
+  private:
+    ChildIndex* index_ = nullptr;
+};
+
+// The children of `parent` with the call (level, strain) and the qualifier `qualifier`
+// (ignoring the case of ASCII letters), in sibling order. The tree must not change while the
+// candidates are read.
+class ChildCandidates {
+  public:
+    ChildCandidates(const CallNode* parent, int level, int strain, std::string_view qualifier);
+    ~ChildCandidates();
+    ChildCandidates(const ChildCandidates&) = delete;
+    ChildCandidates& operator=(const ChildCandidates&) = delete;
+
+    // The next candidate; nullptr after the last.
+    CallNode* next();
+
+  private:
+    bool matches(const CallNode* node) const;
+
+    const CallNode* parent_;
+    int level_;
+    int strain_;
+    std::string_view qualifier_;
+    ChildIndex* index_ = nullptr; // reading the index; otherwise scanning the siblings
+    std::size_t slot_ = 0;
+    CallNode* sibling_ = nullptr;
+    int scanned_ = 0;
+};
+
+// Forgets the index of `parent`'s children; the next lookup that needs one builds it anew.
+void dropChildIndex(const CallNode* parent);
+// Takes `child` out of its parent's index before it is unlinked from the list.
+void removeFromChildIndex(const CallNode* parent, const CallNode* child);
+// Whether `parent` holds an index now (for tests).
+bool hasChildIndex(const CallNode* parent);
