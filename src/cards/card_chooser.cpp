@@ -233,4 +233,5 @@ void closeConventionsManager(int discard) {
 
 void installCardScreenHooks() {
     cardScreenHooks.closeConventionsManager = [](bool discard) { closeConventionsManager(discard ? 1 : 0); };
+    cardScreenHooks.freeCardLists = freeCardLists;
 }

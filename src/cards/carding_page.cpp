@@ -57,7 +57,7 @@ OpeningLeadsLayout layOutOpeningLeads(const Rect& frame, const TextWidth& smallT
             const bool smallCardLed = h->leadCards[0] == 'x';
             int count = 0;
             int x = columnLeft;
-            LeadRow row;
+            LeadHoldingRow row;
             row.left = columnLeft;
             row.top = rowTop;
             row.clipRight = clipRight;

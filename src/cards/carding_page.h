@@ -35,7 +35,7 @@ struct LeadLetter {
 
 // One holding: its letters from the left, written at `top` and clipped at `clipRight` and the
 // frame's bottom.
-struct LeadRow {
+struct LeadHoldingRow {
     int left = 0;
     int top = 0;
     int clipRight = 0;
@@ -48,7 +48,7 @@ struct OpeningLeadsLayout {
     // "Leads vs NT:" and "Leads vs suits:", each on one line, vertically centred in the band.
     Rect headingCells[2];
     int dividerX = 0;
-    std::vector<LeadRow> rows; // the notrump table's holdings, then the suit table's
+    std::vector<LeadHoldingRow> rows; // the notrump table's holdings, then the suit table's
 };
 // The layout of both lead tables in `frame`; `smallTextWidth` measures in the small font.
 OpeningLeadsLayout layOutOpeningLeads(const Rect& frame, const TextWidth& smallTextWidth);

@@ -16,7 +16,7 @@ class CardingPage : public CardsTest {
     // is "[x]x".
     static std::vector<std::string> marked(const OpeningLeadsLayout& layout) {
         std::vector<std::string> rows;
-        for (const LeadRow& row : layout.rows) {
+        for (const LeadHoldingRow& row : layout.rows) {
             rows.emplace_back();
             for (const LeadLetter& l : row.letters)
                 rows.back() += l.marked ? "[" + l.text + "]" : l.text;
@@ -64,7 +64,7 @@ TEST_F(CardingPage, LeadRowsFillTwoColumnsPerHalfOfElevenRows) {
     EXPECT_EQ(layout.dividerX, 197);
     std::map<int, int> holdingsPerColumn;    // column left -> holdings there
     std::map<int, std::pair<int, int>> tops; // column left -> first and last row top
-    for (const LeadRow& row : layout.rows) {
+    for (const LeadHoldingRow& row : layout.rows) {
         ++holdingsPerColumn[row.left];
         EXPECT_EQ(row.clipRight, row.left + 394 / 4 - 5);
         auto [it, fresh] = tops.try_emplace(row.left, row.top, row.top);

@@ -297,7 +297,7 @@ void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
     measure.selectFont(smallFont);
     const OpeningLeadsLayout layout = layOutOpeningLeads(
         {0, 34, 394, 300}, [&measure](std::string_view t) { return measure.textExtent(t).width; });
-    const LeadRow& akx = layout.rows[9];
+    const LeadHoldingRow& akx = layout.rows[9];
     QCOMPARE(akx.letters.size(), std::size_t(3));
     QVERIFY(akx.letters[1].marked);
     const Rect mark = akx.letters[1].mark;

@@ -149,8 +149,7 @@ int runEditor(int argc, char** argv) {
     if (!startEditor(window, options.commandLine, &error)) return fail(error);
 
     if (!options.stateFile.empty() || screenshot) app.processEvents();
-    // A host that closed the editor while these events ran had the state written before the
-    // shutdown; written again now, it would show the state after the tree was freed.
+    // A host may have closed the editor already; its final state is written then.
     if (!options.stateFile.empty() && !window.isDestroyed() && !writeStateFile(options.stateFile, window))
         std::fprintf(stderr, "vantrel: cannot write %s\n", options.stateFile.c_str());
 

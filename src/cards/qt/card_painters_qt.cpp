@@ -43,7 +43,7 @@ void paintOpeningLeads(DeviceContext& dc, const Rect& frame) {
     dc.lineTo(layout.dividerX, frame.bottom);
     // The led card's mark.
     dc.selectBrush(brushOf(kColorPopupBackground));
-    for (const LeadRow& row : layout.rows) {
+    for (const LeadHoldingRow& row : layout.rows) {
         for (const LeadLetter& letter : row.letters) {
             if (letter.marked)
                 dc.roundRect(letter.mark.left, letter.mark.top, letter.mark.right, letter.mark.bottom,
