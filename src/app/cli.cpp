@@ -85,6 +85,10 @@ bool isCommandLineTool(int argc, char** argv) {
     return false;
 }
 
+bool commandLineToolNeedsWindowSystem(int argc, char** argv) {
+    return false;
+}
+
 int runCommandLineTool(int argc, char** argv) {
     std::string_view mode;
     std::string dataDir;
@@ -148,7 +152,5 @@ int runCommandLineTool(int argc, char** argv) {
             status = 1;
         }
     }
-    editor.dataDir.clear();
-    resetEditorState();
     return status;
 }

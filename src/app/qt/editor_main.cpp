@@ -144,7 +144,9 @@ int runEditor(int argc, char** argv) {
     if (!startEditor(window, options.commandLine, &error)) return fail(error);
 
     if (!options.stateFile.empty() || screenshot) app.processEvents();
-    if (!options.stateFile.empty() && !writeStateFile(options.stateFile, window))
+    // A host command handled meanwhile may have ended the editor already; its state was then
+    // written at the shutdown, and the tree is gone.
+    if (!options.stateFile.empty() && !window.isDestroyed() && !writeStateFile(options.stateFile, window))
         std::fprintf(stderr, "vantrel: cannot write %s\n", options.stateFile.c_str());
 
     if (screenshot) {
