@@ -23,8 +23,8 @@ bool hasGenericNode(const CallNode* node) {
 }
 
 // A fresh system, the text read into it (as an included file when asked), and the result
-// written; false when the writer refused the tree.
-bool readThenWrite(std::string_view text, bool included, std::string& written, int& accepted) {
+// written.
+void readThenWrite(std::string_view text, bool included, std::string& written, int& accepted) {
     newSystem();
     editor.baseCardName.clear();
     editor.cardingPresent = 0;
@@ -35,7 +35,7 @@ bool readThenWrite(std::string_view text, bool included, std::string& written, i
     } else {
         accepted = readSystemText(text, false, "fuzz");
     }
-    return writeSystemText(written);
+    writeSystemText(written);
 }
 
 } // namespace
@@ -54,12 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string first, second, third;
     int accepted = 0;
-    if (!readThenWrite(text, included, first, accepted)) return 0;
+    readThenWrite(text, included, first, accepted);
     bool generic = hasGenericNode(editor.root);
 
-    if (!readThenWrite(first, false, second, accepted) || !accepted) __builtin_trap();
+    readThenWrite(first, false, second, accepted);
+    if (!accepted) __builtin_trap();
     // Generic nodes are written as ordinary ones, so only a file without them comes back as it was.
     if (!included && !generic && accepted && second != first) __builtin_trap();
-    if (!readThenWrite(second, false, third, accepted) || !accepted || third != second) __builtin_trap();
+    readThenWrite(second, false, third, accepted);
+    if (!accepted || third != second) __builtin_trap();
     return 0;
 }

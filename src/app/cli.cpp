@@ -1,13 +1,13 @@
 #include "app/cli.h"
 
-#include "model/editor_state.h"
-#include "model/carding.h"
 #include "files/file_commands.h"
-#include "platform/safe_replace.h"
-#include "files/writer.h"
-#include "model/include_list.h"
 #include "files/loader.h"
+#include "files/writer.h"
 #include "model/call_node.h"
+#include "model/carding.h"
+#include "model/editor_state.h"
+#include "model/include_list.h"
+#include "platform/safe_replace.h"
 
 #include <cstdio>
 #include <string>
@@ -147,9 +147,18 @@ int runCommandLineTool(int argc, char** argv) {
         if (!loadFresh(in)) {
             print(stderr, "vantrel: " + in + ":" + failureText(in) + "\n");
             status = 1;
-        } else if (!writeSystemText(text, &reason) || !writeFileSafely(out, text, reason)) {
-            print(stderr, "vantrel: could not write " + out + ": " + reason + "\n");
-            status = 1;
+        } else {
+            const WriteReport report = writeSystemText(text);
+            if (!writeFileSafely(out, text, reason)) {
+                print(stderr, "vantrel: could not write " + out + ": " + reason + "\n");
+                status = 1;
+            } else if (!report.empty()) {
+                std::string message = describeWriteReport(report);
+                for (std::size_t at = 0; (at = message.find("\n\n", at)) != std::string::npos;)
+                    message.replace(at, 2, "\nvantrel: " + out + ": ");
+                print(stderr, "vantrel: " + out + ": " + message + "\n");
+                if (!report.allWritten()) status = 1;
+            }
         }
     }
     return status;

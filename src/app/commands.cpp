@@ -1,19 +1,19 @@
 #include "app/commands.h"
 
-#include "platform/command_ids.h"
-#include "files/window_title.h"
-#include "model/editor_state.h"
 #include "app/main_window.h"
 #include "cards/card_chooser.h"
 #include "cards/save_card_dialog.h"
 #include "dialogs/colors_dialog.h"
 #include "dialogs/define_dialog.h"
 #include "files/file_commands.h"
+#include "files/window_title.h"
 #include "host/host_link.h"
 #include "model/call_node.h"
+#include "model/editor_state.h"
 #include "model/navigation.h"
-#include "model/visibility.h"
 #include "model/upper_hooks.h"
+#include "model/visibility.h"
+#include "platform/command_ids.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -56,6 +56,10 @@ void filterBoxCommand(int number, int notification) {
         }
     }
     hover();
+}
+
+void cardListCommand(int number, int notification) {
+    if (notification == kSelectionChanged) onCardListSelection(number);
 }
 
 void useCardCommand() {
@@ -169,7 +173,8 @@ void editorCommand() {
         platform().destroyScrollBar();
         editor.scrollBar = false;
     }
-    editor.rootPage = editor.current == editor.root && !editor.editorMode ? kRootPageCardSummary : kRootPageBidding;
+    editor.rootPage =
+        editor.current == editor.root && !editor.editorMode ? kRootPageCardSummary : kRootPageBidding;
     applyModeLayout();
     requestRefreshView();
     requestInvalidateView(true);
@@ -232,46 +237,38 @@ namespace {
 // The command table: every command of the main window with its menu item, accelerators, button
 // and key. The menu bar, the buttons, the keyboard table and the dispatch are all built from it.
 // Menu items appear in the table's order under their menu's title.
+// clang-format off
 const Command kCommands[] = {
-    {kCmdNew, "&File", "&New", 0, {}, {}, Key::Other, KeyGate::Button, [](int, int) { newCommand(); }},
-    {kCmdOpen, "&File", "&Open...", 0, {}, {}, Key::Other, KeyGate::Button, [](int number, int) { openOrMergeCommand(number); }},
-    {kCmdSave, "&File", "&Save", 0, {}, {}, Key::Other, KeyGate::Button, [](int, int) { save(); }},
-    {kCmdSaveAs, "&File", "Save &As...", 0, {}, {}, Key::Other, KeyGate::Button, [](int, int) { saveAsCommand(); }},
-    {kCmdMerge, "&File", "&Merge...", 0, {}, {}, Key::Other, KeyGate::Button, [](int number, int) { openOrMergeCommand(number); }},
-    {kCmdExit, "&File", "E&xit", 0, {}, {}, Key::Other, KeyGate::Button, [](int, int) { exitCommand(); }},
-    {kCmdDelete, "&Edit", "&Delete", 0, {}, {}, Key::Delete, KeyGate::MenuItem, [](int, int) { deleteCommand(); }},
-    {kCmdCopy, "&Edit", "&Copy", 0, {}, {"Copy", 285, 57}, Key::Other, KeyGate::Button, [](int, int) { copyCommand(); }},
-    {kCmdPaste, "&Edit", "&Paste", 0, {}, {"Paste", 342, 59}, Key::Other, KeyGate::Button, [](int, int) { pasteCommand(); }},
-    {kCmdEditor, "&Settings", "&Editor", kItemChecked, {}, {}, Key::Other, KeyGate::Button, [](int, int) { editorCommand(); }},
-    {kCmdWeOpen, "&Settings", "&We open", kItemChecked, {}, {}, Key::Other, KeyGate::Button, [](int, int) { weOpenCommand(); }},
-    {kCmdConstructive, "&Settings", "&Constructive", kItemChecked, {}, {}, Key::Other, KeyGate::Button,
-     [](int, int) { constructiveCommand(); }},
-    {kCmdTooltips, "&Settings", "&Tooltips", kItemChecked, {}, {}, Key::Other, KeyGate::Button, [](int, int) { tooltipsCommand(); }},
-    {kCmdColors, "&Settings", "Colors...", 0, {}, {}, Key::Other, KeyGate::Button, [](int, int) { colorsCommand(); }},
-    {kCmdTop, "&Actions", "&Top", 0, {}, {"Top", 57, 57}, Key::Home, KeyGate::MenuItem, [](int, int) { goTop(); }},
-    {kCmdUp, "&Actions", "&Up", 0, {}, {"Up", 114, 57}, Key::Up, KeyGate::Button, [](int, int) { goUp(); }},
-    {kCmdDown, "&Actions", "&Down", 0, {}, {"Down", 171, 57}, Key::Down, KeyGate::Button, [](int, int) { goDown(); }},
-    {kCmdBottom, "&Actions", "&Bottom", 0, {}, {"Bottom", 228, 57}, Key::End, KeyGate::MenuItem, [](int, int) { goBottom(); }},
-    {kCmdDefine, "&Actions", "D&efine", kItemSeparatorBefore, {}, {"Define", 0, 57}, Key::Enter, KeyGate::Button,
-     [](int, int) { defineCommand(); }},
-    {kCmdHelp, "&Help", "&Help", kItemGrayed, {}, {}, Key::Other, KeyGate::Button, [](int, int) {}},
-    {kCmdAbout, "&Help", "&About Vantrel...", 0, {"Alt+?", "Alt+/"}, {}, Key::Other, KeyGate::Button,
-     [](int, int) { platform().showAboutBox(); }},
+    // number, menu, item text, item flags, accelerators, button (text, x, width), key, key gate, handler
+    {kCmdNew,          "&File",     "&New",              0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { newCommand(); }},
+    {kCmdOpen,         "&File",     "&Open...",          0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int number, int) { openOrMergeCommand(number); }},
+    {kCmdSave,         "&File",     "&Save",             0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { save(); }},
+    {kCmdSaveAs,       "&File",     "Save &As...",       0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { saveAsCommand(); }},
+    {kCmdMerge,        "&File",     "&Merge...",         0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int number, int) { openOrMergeCommand(number); }},
+    {kCmdExit,         "&File",     "E&xit",             0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { exitCommand(); }},
+    {kCmdDelete,       "&Edit",     "&Delete",           0,                    {}, {},                   Key::Delete, KeyGate::MenuItem, [](int, int) { deleteCommand(); }},
+    {kCmdCopy,         "&Edit",     "&Copy",             0,                    {}, {"Copy", 285, 57},    Key::Other,  KeyGate::Button,   [](int, int) { copyCommand(); }},
+    {kCmdPaste,        "&Edit",     "&Paste",            0,                    {}, {"Paste", 342, 59},   Key::Other,  KeyGate::Button,   [](int, int) { pasteCommand(); }},
+    {kCmdEditor,       "&Settings", "&Editor",           kItemChecked,         {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { editorCommand(); }},
+    {kCmdWeOpen,       "&Settings", "&We open",          kItemChecked,         {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { weOpenCommand(); }},
+    {kCmdConstructive, "&Settings", "&Constructive",     kItemChecked,         {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { constructiveCommand(); }},
+    {kCmdTooltips,     "&Settings", "&Tooltips",         kItemChecked,         {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { tooltipsCommand(); }},
+    {kCmdColors,       "&Settings", "Colors...",         0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { colorsCommand(); }},
+    {kCmdTop,          "&Actions",  "&Top",              0,                    {}, {"Top", 57, 57},      Key::Home,   KeyGate::MenuItem, [](int, int) { goTop(); }},
+    {kCmdUp,           "&Actions",  "&Up",               0,                    {}, {"Up", 114, 57},      Key::Up,     KeyGate::Button,   [](int, int) { goUp(); }},
+    {kCmdDown,         "&Actions",  "&Down",             0,                    {}, {"Down", 171, 57},    Key::Down,   KeyGate::Button,   [](int, int) { goDown(); }},
+    {kCmdBottom,       "&Actions",  "&Bottom",           0,                    {}, {"Bottom", 228, 57},  Key::End,    KeyGate::MenuItem, [](int, int) { goBottom(); }},
+    {kCmdDefine,       "&Actions",  "D&efine",           kItemSeparatorBefore, {}, {"Define", 0, 57},    Key::Enter,  KeyGate::Button,   [](int, int) { defineCommand(); }},
+    {kCmdHelp,         "&Help",     "&Help",             kItemGrayed,          {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) {}},
+    {kCmdAbout,        "&Help",     "&About Vantrel...", 0,                    {"Alt+?", "Alt+/"}, {},   Key::Other,  KeyGate::Button,   [](int, int) { platform().showAboutBox(); }},
     // Controls that report to the main window like commands.
-    {kDealerBox, nullptr, nullptr, 0, {}, {}, Key::Other, KeyGate::Button,
-     [](int number, int notification) { filterBoxCommand(number, notification); }},
-    {kVulBox, nullptr, nullptr, 0, {}, {}, Key::Other, KeyGate::Button,
-     [](int number, int notification) { filterBoxCommand(number, notification); }},
-    {kCmdCardList1, nullptr, nullptr, 0, {}, {}, Key::Other, KeyGate::Button,
-     [](int number, int notification) {
-         if (notification == kSelectionChanged) onCardListSelection(number);
-     }},
-    {kCmdCardList2, nullptr, nullptr, 0, {}, {}, Key::Other, KeyGate::Button,
-     [](int number, int notification) {
-         if (notification == kSelectionChanged) onCardListSelection(number);
-     }},
-    {kCmdUseCard, nullptr, nullptr, 0, {}, {}, Key::Other, KeyGate::Button, [](int, int) { useCardCommand(); }},
+    {kDealerBox,       nullptr,     nullptr,             0,                    {}, {},                   Key::Other,  KeyGate::Button,   filterBoxCommand},
+    {kVulBox,          nullptr,     nullptr,             0,                    {}, {},                   Key::Other,  KeyGate::Button,   filterBoxCommand},
+    {kCmdCardList1,    nullptr,     nullptr,             0,                    {}, {},                   Key::Other,  KeyGate::Button,   cardListCommand},
+    {kCmdCardList2,    nullptr,     nullptr,             0,                    {}, {},                   Key::Other,  KeyGate::Button,   cardListCommand},
+    {kCmdUseCard,      nullptr,     nullptr,             0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { useCardCommand(); }},
 };
+// clang-format on
 
 } // namespace
 

@@ -25,12 +25,12 @@ enum class KeyGate { Button, MenuItem };
 // One command of the main window. Its button's control number is the command number.
 struct Command {
     int number;
-    const char* menu;    // the title of the menu holding the item; nullptr: no menu item
-    const char* text;    // the item's text, with '&' before its mnemonic
-    unsigned itemFlags;  // kItemChecked, kItemGrayed, kItemSeparatorBefore
+    const char* menu;   // the title of the menu holding the item; nullptr: no menu item
+    const char* text;   // the item's text, with '&' before its mnemonic
+    unsigned itemFlags; // kItemChecked, kItemGrayed, kItemSeparatorBefore
     const char* accelerators[2];
     CommandButton button;
-    Key key;             // Key::Other: no key of its own
+    Key key; // Key::Other: no key of its own
     KeyGate keyGate;
     void (*run)(int number, int notification);
 };

@@ -1,9 +1,8 @@
 #include "app/host_commands.h"
 
 #include "app/commands.h"
-#include "files/window_title.h"
 #include "app/startup.h"
-#include "model/editor_state.h"
+#include "files/window_title.h"
 #include "cards/card_chooser.h"
 #include "files/file_commands.h"
 #include "files/loader.h"
@@ -11,6 +10,7 @@
 #include "host/card_directories.h"
 #include "host/host_link.h"
 #include "host/transport.h"
+#include "model/editor_state.h"
 #include "model/upper_hooks.h"
 #include "platform/command_ids.h"
 #include "platform/platform.h"
@@ -88,7 +88,8 @@ void openHostLink() {
         return;
     }
     editor.hostBlockOpen = true;
-    if (!mapSharedBlock(editor.hostBlock, error)) reportLinkFailure("Could not map view of file (%d).\n", error);
+    if (!mapSharedBlock(editor.hostBlock, error))
+        reportLinkFailure("Could not map view of file (%d).\n", error);
 }
 
 void closeHostLink() {

@@ -1,9 +1,9 @@
 #include "app/main_window.h"
 
-#include "platform/command_ids.h"
 #include "app/commands.h"
 #include "model/editor_state.h"
 #include "model/upper_hooks.h"
+#include "platform/command_ids.h"
 #include "platform/platform.h"
 #include "platform/window_metrics.h"
 
@@ -41,9 +41,10 @@ void onKeyDown(Key key) {
     if (key == Key::Other) return;
     for (const Command& command : commandTable()) {
         if (command.key != key) continue;
-        const bool allowed = command.keyGate == KeyGate::Button
-                                 ? platform().isControlEnabled(command.number)
-                                 : platform().hasMenu() && platform().menuItemState(command.number) == ItemState::Plain;
+        const bool allowed =
+            command.keyGate == KeyGate::Button
+                ? platform().isControlEnabled(command.number)
+                : platform().hasMenu() && platform().menuItemState(command.number) == ItemState::Plain;
         if (allowed) platform().sendCommand(command.number);
         return;
     }

@@ -1,9 +1,9 @@
 #include "app/settings.h"
 
-#include "model/colors.h"
-#include "model/editor_state.h"
 #include "app/ini_file.h"
 #include "files/call_path.h"
+#include "model/colors.h"
+#include "model/editor_state.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 

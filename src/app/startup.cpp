@@ -1,15 +1,15 @@
 #include "app/startup.h"
 
-#include "model/colors.h"
 #include "app/commands.h"
-#include "files/window_title.h"
-#include "model/editor_state.h"
 #include "app/settings.h"
 #include "cards/card_chooser.h"
-#include "model/carding.h"
 #include "files/loader.h"
+#include "files/window_title.h"
 #include "host/host_link.h"
 #include "model/call_node.h"
+#include "model/carding.h"
+#include "model/colors.h"
+#include "model/editor_state.h"
 #include "model/navigation.h"
 #include "model/upper_hooks.h"
 #include "platform/platform.h"
@@ -76,7 +76,8 @@ void initialise(const std::string& commandLine) {
     installCardScreenHooks();
     // The directory we were started in: a relative path on the command line is taken from
     // there even when the data directory lies elsewhere.
-    const std::string startDirectory = editor.dataDirectoryChosen ? editor.startDirectory : workingDirectory();
+    const std::string startDirectory =
+        editor.dataDirectoryChosen ? editor.startDirectory : workingDirectory();
 
     // The host client's installation directory, when it is set and usable; else stay.
     if (!editor.dataDirectoryChosen) {

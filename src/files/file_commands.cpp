@@ -29,13 +29,17 @@ bool pathFits(const std::string& path) {
 
 bool saveFile(bool quiet) {
     std::string text, reason;
-    bool ok = writeSystemText(text, &reason) && writeFileSafely(editor.filePath, text, reason);
-    if (!ok) {
+    const WriteReport report = writeSystemText(text);
+    if (!writeFileSafely(editor.filePath, text, reason)) {
         if (!quiet) showSaveError(editor.filePath, reason);
         return false;
     }
-    editor.clean = 1;
+    // A call that no line can hold is not on disk: the system still differs from the file.
+    editor.clean = report.allWritten() ? 1 : 0;
     notifyOpenFile();
+    if (!quiet && !report.empty())
+        platform().messageBox(describeWriteReport(report), kCaptionMessage,
+                              report.allWritten() ? BoxIcon::Information : BoxIcon::Warning, BoxButtons::Ok);
     return true;
 }
 

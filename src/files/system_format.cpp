@@ -1,8 +1,8 @@
 #include "files/system_format.h"
 
+#include "model/call_node.h"
 #include "model/carding.h"
 #include "model/editor_state.h"
-#include "model/call_node.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -340,6 +340,10 @@ void appendCardingText(std::string& out, std::string_view text) {
 }
 
 void appendCallLine(std::string& out, const CallNode* node, std::string_view path) {
+    appendCallLine(out, node, path, node->description);
+}
+
+void appendCallLine(std::string& out, const CallNode* node, std::string_view path, std::string_view description) {
     if (!node->weOpen) out += '*';
     out += static_cast<char>('0' + node->dealerCondition);
     out += static_cast<char>('0' + node->vulCondition);
@@ -363,7 +367,7 @@ void appendCallLine(std::string& out, const CallNode* node, std::string_view pat
             out += static_cast<char>('0' + node->maxLength);
         }
     }
-    appendDescription(out, node->description);
+    appendDescription(out, description);
     out += "\r\n";
 }
 

@@ -126,6 +126,8 @@ void appendCardingText(std::string& out, std::string_view text);
 // Appends the call line of `node`, whose path (in the notation of call_path.h) is `path`,
 // with its CR LF. The root's line carries the system's name instead of a path.
 void appendCallLine(std::string& out, const CallNode* node, std::string_view path);
+// The same with `description` written in place of the node's own.
+void appendCallLine(std::string& out, const CallNode* node, std::string_view path, std::string_view description);
 
 // The number of positions of a lead holding that its lead letters name: the valid choices
 // of the holding are 1 to this number.

@@ -1,8 +1,9 @@
 #include "files/system_snapshot.h"
 
-#include "model/editor_state.h"
-#include "model/include_list.h"
 #include "model/call_node.h"
+#include "model/editor_state.h"
+#include "model/entry_list.h"
+#include "model/include_list.h"
 
 #include <cstring>
 #include <new>
@@ -47,14 +48,6 @@ CallNode* copyNode(CopyContext& ctx, const CallNode* source, CallNode* parent) {
         node->lastChild = child;
     }
     return node;
-}
-
-void freeEntries(IncludeEntry* entry) {
-    while (entry) {
-        IncludeEntry* next = entry->next;
-        delete entry;
-        entry = next;
-    }
 }
 
 } // namespace
@@ -129,7 +122,7 @@ void discardSnapshot(SystemSnapshot& snapshot) {
         freeChain(snapshot.root->firstChild);
         delete snapshot.root;
     }
-    freeEntries(snapshot.includeList);
+    deleteEntryList(snapshot.includeList);
     snapshot.root = nullptr;
     snapshot.includeList = nullptr;
     snapshot.current = snapshot.copySource = nullptr;

@@ -3,9 +3,9 @@
 // the include list, the carding agreements, baseCardName, cardingPresent and clean.
 #pragma once
 
+#include "files/system_format.h"
 #include "model/carding.h"
 #include "model/editor_state.h"
-#include "files/system_format.h"
 
 #include <string>
 

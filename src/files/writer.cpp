@@ -30,33 +30,58 @@ std::string shownPath(std::string_view path) {
     return std::string(cutText(path, 60)) + "...";
 }
 
-// Appends the node's line and checks that a reader takes it back as one line.
-bool appendCheckedLine(std::string& out, const CallNode* node, std::string_view path, bool braceOnPath,
-                       std::string* error) {
+// Appends the node's line so that a reader takes it back as one line. A description that would
+// make the line too long is cut (never inside a UTF-8 sequence or a line break) to what fits;
+// when even the line without its description is too long, the node gets no line.
+void appendFittingLine(std::string& out, const CallNode* node, std::string_view path, bool braceOnPath,
+                       WriteReport& report) {
     if (braceOnPath) {
-        if (error)
-            *error = "a qualifier on the way to " + shownPath(path) + " holds '}', which a file cannot hold";
-        return false;
+        report.braces.push_back(shownPath(path));
+        return;
     }
-    std::size_t start = out.size();
+    const std::size_t start = out.size();
     appendCallLine(out, node, path);
-    if (out.size() - start - 2 > static_cast<std::size_t>(kWrittenLineLimit)) {
-        if (error)
-            *error = "the line of " + shownPath(path) + " would be longer than " +
-                     std::to_string(kWrittenLineLimit) + " characters";
-        return false;
+    const std::size_t length = out.size() - start - 2; // without its CR LF
+    const std::size_t limit = static_cast<std::size_t>(kWrittenLineLimit);
+    if (length <= limit) return;
+    out.resize(start);
+    // A description is written one byte for one, so the line is too long by `excess` bytes of it.
+    const std::string& text = node->description;
+    const std::size_t excess = length - limit;
+    if (excess > text.size()) {
+        report.refused.push_back(shownPath(path));
+        return;
     }
-    return true;
+    std::string_view kept = cutText(text, text.size() - excess);
+    if (!kept.empty() && kept.back() == '\r' && text[kept.size()] == '\n') kept.remove_suffix(1);
+    appendCallLine(out, node, path, kept);
+    report.shortened.push_back(shownPath(path));
+}
+
+// "1C 1H 2N" for at most five calls, then "...".
+std::string callList(const std::vector<std::string>& calls) {
+    constexpr std::size_t kNamed = 5;
+    std::string out;
+    for (std::size_t i = 0; i < calls.size() && i < kNamed; ++i) {
+        if (i) out += ' ';
+        out += calls[i];
+    }
+    if (calls.size() > kNamed) out += " ...";
+    return out;
+}
+
+std::string countOfCalls(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " call" : " calls");
 }
 
 } // namespace
 
-bool writeSystemText(std::string& out, std::string* error) {
+WriteReport writeSystemText(std::string& out) {
+    WriteReport report;
     out.clear();
     const CallNode* root = editor.root;
     if (root) {
-        if (!appendCheckedLine(out, root, {}, std::strchr(root->qualifier, '}') != nullptr, error))
-            return false;
+        appendFittingLine(out, root, {}, std::strchr(root->qualifier, '}') != nullptr, report);
         if (editor.baseCardName.empty()) {
             // Depth first in the order of the child lists; `path` holds the calls down to the
             // node, `marks` its length (and the brace count) before each node on the way.
@@ -72,7 +97,7 @@ bool writeSystemText(std::string& out, std::string* error) {
                 marks.push_back({path.size(), braces});
                 appendCall(path, node);
                 if (std::strchr(node->qualifier, '}')) ++braces;
-                if (isWritten(node) && !appendCheckedLine(out, node, path, braces > 0, error)) return false;
+                if (isWritten(node)) appendFittingLine(out, node, path, braces > 0, report);
                 if (node->firstChild) {
                     node = node->firstChild;
                     continue;
@@ -100,12 +125,13 @@ bool writeSystemText(std::string& out, std::string* error) {
         out += e->name;
         out += "\r\n";
     }
-    return true;
+    return report;
 }
 
-bool writeSystemFile(std::ostream& out, std::string* error) {
+bool writeSystemFile(std::ostream& out, std::string* error, WriteReport* report) {
     std::string text;
-    if (!writeSystemText(text, error)) return false;
+    WriteReport written = writeSystemText(text);
+    if (report) *report = std::move(written);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
     if (!out) {
@@ -113,4 +139,26 @@ bool writeSystemFile(std::ostream& out, std::string* error) {
         return false;
     }
     return true;
+}
+
+std::string describeWriteReport(const WriteReport& report) {
+    std::string text;
+    auto paragraph = [&text](const std::string& p) {
+        if (!text.empty()) text += "\n\n";
+        text += p;
+    };
+    if (!report.shortened.empty())
+        paragraph((report.shortened.size() == 1 ? "The description of 1 call was" :
+                   "The descriptions of " + std::to_string(report.shortened.size()) + " calls were") +
+                  std::string(" shortened to fit a line: ") + callList(report.shortened));
+    auto couldNotBeSaved = [](std::size_t n) {
+        return countOfCalls(n) + " could not be saved, since " + (n == 1 ? "its auction" : "their auctions");
+    };
+    if (!report.refused.empty())
+        paragraph(couldNotBeSaved(report.refused.size()) + (report.refused.size() == 1 ? " is" : " are") +
+                  " longer than a line of the file holds: " + callList(report.refused));
+    if (!report.braces.empty())
+        paragraph(couldNotBeSaved(report.braces.size()) + (report.braces.size() == 1 ? " holds" : " hold") +
+                  " a qualifier with '}', which a file cannot hold: " + callList(report.braces));
+    return text;
 }

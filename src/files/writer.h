@@ -3,11 +3,27 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
+
+// What a write had to change so that every line reads back as one line. The calls are named
+// by their paths as a message shows them.
+struct WriteReport {
+    std::vector<std::string> shortened; // calls whose description was cut so that their line fits
+    std::vector<std::string> refused;   // calls whose path alone is longer than a line holds
+    std::vector<std::string> braces;    // calls below a qualifier holding '}', which a file cannot hold
+    bool allWritten() const { return refused.empty() && braces.empty(); }
+    bool empty() const { return shortened.empty() && allWritten(); }
+};
 
 // Builds the whole system as the file's bytes: call lines, the carding line, include lines.
-// False, with the reason in `error` when given, when a line could not be read back as
-// written (longer than a reader takes, or a qualifier holding '}'); `out` is then unusable.
-bool writeSystemText(std::string& out, std::string* error = nullptr);
-// Writes the whole system to `out`. Returns false when the stream reported an error or the
-// system cannot be written (see writeSystemText); in the latter case nothing is written.
-bool writeSystemFile(std::ostream& out, std::string* error = nullptr);
+// No line is longer than a reader takes: a description that would make its line too long is
+// cut to what fits, and a call that cannot fit even without its description gets no line;
+// every other call is written all the same. The report says which calls were touched.
+WriteReport writeSystemText(std::string& out);
+// Writes the whole system to `out`; false, with the reason in `error` when given, when the
+// stream reported an error. `report` (when given) receives what writeSystemText reports.
+bool writeSystemFile(std::ostream& out, std::string* error = nullptr, WriteReport* report = nullptr);
+
+// The report as a message for the user, one paragraph per kind; empty when there is nothing
+// to say. At most a few calls are named, then "...".
+std::string describeWriteReport(const WriteReport& report);

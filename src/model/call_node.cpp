@@ -233,8 +233,7 @@ void clearPath() {
     if (editor.root) clearPathFrom(editor.root->firstChild, nullptr);
 }
 
-// The definition of `node` as createNode takes it.
-static CallDefinition definitionOf(const CallNode* node) {
+CallDefinition definitionOf(const CallNode* node) {
     CallDefinition def;
     def.level = node->level;
     def.strain = node->strain;
@@ -287,23 +286,16 @@ void copyBranch(CallNode* source, CallNode* destParent, int depth) {
         // too: pasting the same branch twice updates the first copy instead of adding another.
         CallNode* target = findCopyTarget(destParent, source);
         if (!target) {
-            CallDefinition def;
-            def.strain = source->strain;
-            def.level = source->level;
-            def.disposition = source->disposition;
-            def.maxLength = source->maxLength;
-            def.minLength = source->minLength;
+            CallDefinition def = definitionOf(source);
             // Round and seat follow from the new parent: a branch pasted at another depth
-            // takes the seats of its new place in the auction.
+            // takes the seats of its new place in the auction. The copy is made for the
+            // filters and the side shown, and is never generic.
             def.round = nextRound(destParent);
             def.seat = nextSeat(destParent);
-            def.qualifier = source->qualifier;
-            def.description = source->description;
-            def.artificial = source->artificial;
-            def.outcomes = std::string_view(source->outcomes, kOutcomeCount);
             def.vulCondition = editor.vulFilter;
             def.dealerCondition = editor.dealerFilter;
             def.weOpen = editor.weOpen;
+            def.generic = 0;
             target = createNode(destParent, def);
         } else {
             setText(target->description, source->description, kFileDescriptionLimit);

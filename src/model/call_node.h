@@ -22,9 +22,10 @@ struct IncludeEntry;
 inline constexpr char kNoQualifier[] = "";
 
 // Where a node comes from (CallNode::origin).
-constexpr int kOriginOwn = 0;             // the system's own node
-constexpr int kOriginIncluded = 1;        // made while an included file loaded; never written back
-constexpr int kOriginOwnAlsoIncluded = 2; // own node that an included file also names; its own definition kept
+constexpr int kOriginOwn = 0;      // the system's own node
+constexpr int kOriginIncluded = 1; // made while an included file loaded; never written back
+constexpr int kOriginOwnAlsoIncluded =
+    2; // own node that an included file also names; its own definition kept
 
 // The fields of a node, copied member by member; CallNode below adds the ownership of the
 // qualifier text. Every integer field's domain is small, so each takes 16 bits: with the
@@ -88,6 +89,8 @@ struct CallDefinition {
     int generic = 0;
 };
 
+// The definition of `node` as createNode takes it (its origin left at own).
+CallDefinition definitionOf(const CallNode* node);
 // Sets the node's qualifier, cut to 50 bytes without splitting a UTF-8 sequence. The node's
 // key in its parent's child index changes with it.
 void setQualifier(CallNode* node, std::string_view text);

@@ -1,5 +1,6 @@
 #include "model/carding.h"
 #include "model/editor_state.h"
+#include "model/entry_list.h"
 
 #include <cstring>
 #include <new>
@@ -7,41 +8,46 @@
 CardingAgreements* carding = nullptr;
 
 const BuiltInHolding kBuiltInHoldings[kBuiltInHoldingCount] = {
-    {"xx", "x", kTablesBoth, 1, 1},
-    {"xxx", "x", kTablesBoth, 1, 3},
-    {"xxxx", "x", kTablesBoth, 4, 4},
-    {"xxxxx", "x", kTablesBoth, 4, 4},
-    {"Qxx", "x", kTablesBoth, 2, 2},
-    {"Qxxx", "x", kTablesBoth, 3, 3},
-    {"Qxxxx", "x", kTablesBoth, 3, 3},
-    {"Qxxxxx", "x", kTablesBoth, 3, 3},
-    {"Qxxxxxx", "x", kTablesBoth, 3, 3},
-    {"AK", "AK", kTablesSuitsOnly, 0, 1},
-    {"AKx", "AK", kTablesBoth, 2, 2},
-    {"KQJ", "KQ", kTablesBoth, 1, 1},
-    {"QJT", "QJ", kTablesBoth, 1, 1},
-    {"JT9", "JT", kTablesBoth, 1, 1},
-    {"T98", "T9", kTablesBoth, 1, 1},
-    {"KQT9", "KQ", kTablesNotrumpOnly, 1, 0},
-    {"AKJT", "AK", kTablesNotrumpOnly, 1, 0},
-    {"AQJ", "QJ", kTablesNotrumpOnly, 1, 0},
-    {"AJT", "JT", kTablesNotrumpOnly, 1, 0},
-    {"AT9", "T9", kTablesNotrumpOnly, 1, 0},
-    {"KJT", "JT", kTablesBoth, 1, 1},
-    {"KT9", "T9", kTablesBoth, 1, 1},
+    {"xx", "x", kTablesBoth, 1, 1},           {"xxx", "x", kTablesBoth, 1, 3},
+    {"xxxx", "x", kTablesBoth, 4, 4},         {"xxxxx", "x", kTablesBoth, 4, 4},
+    {"Qxx", "x", kTablesBoth, 2, 2},          {"Qxxx", "x", kTablesBoth, 3, 3},
+    {"Qxxxx", "x", kTablesBoth, 3, 3},        {"Qxxxxx", "x", kTablesBoth, 3, 3},
+    {"Qxxxxxx", "x", kTablesBoth, 3, 3},      {"AK", "AK", kTablesSuitsOnly, 0, 1},
+    {"AKx", "AK", kTablesBoth, 2, 2},         {"KQJ", "KQ", kTablesBoth, 1, 1},
+    {"QJT", "QJ", kTablesBoth, 1, 1},         {"JT9", "JT", kTablesBoth, 1, 1},
+    {"T98", "T9", kTablesBoth, 1, 1},         {"KQT9", "KQ", kTablesNotrumpOnly, 1, 0},
+    {"AKJT", "AK", kTablesNotrumpOnly, 1, 0}, {"AQJ", "QJ", kTablesNotrumpOnly, 1, 0},
+    {"AJT", "JT", kTablesNotrumpOnly, 1, 0},  {"AT9", "T9", kTablesNotrumpOnly, 1, 0},
+    {"KJT", "JT", kTablesBoth, 1, 1},         {"KT9", "T9", kTablesBoth, 1, 1},
     {"QT9", "T9", kTablesBoth, 1, 1},
 };
 
 const std::array<std::string_view, kSignalMethodCount> kSignalNamesDialog = {
-    "No agreement",        "Attitude (Hi=Enc.)",   "Attitude (Hi=disc.)", "Attitude (Odd=Enc.)",
-    "Attitude (Even=Enc.)", "Count (Hi=Even)",     "Count (Hi=Odd)",      "Count (Odd/Even)",
-    "Suit Pref (Hi=Hi)",   "Suit Pref (Hi=Low)",   "Other",
+    "No agreement",
+    "Attitude (Hi=Enc.)",
+    "Attitude (Hi=disc.)",
+    "Attitude (Odd=Enc.)",
+    "Attitude (Even=Enc.)",
+    "Count (Hi=Even)",
+    "Count (Hi=Odd)",
+    "Count (Odd/Even)",
+    "Suit Pref (Hi=Hi)",
+    "Suit Pref (Hi=Low)",
+    "Other",
 };
 
 const std::array<std::string_view, kSignalMethodCount> kSignalNamesPage = {
-    "No agreement",        "Attitude (Hi=Enc.)",   "Attitude (Hi=Disc.)", "Attitude (Odd=Enc.)",
-    "Attitude (Odd=Disc.)", "Count (Hi=Even)",     "Count (Hi=Odd)",      "Count (Odd/Even)",
-    "Suit Pref (Hi=Hi)",   "Suit Pref (Hi=Low)",   "Other",
+    "No agreement",
+    "Attitude (Hi=Enc.)",
+    "Attitude (Hi=Disc.)",
+    "Attitude (Odd=Enc.)",
+    "Attitude (Odd=Disc.)",
+    "Count (Hi=Even)",
+    "Count (Hi=Odd)",
+    "Count (Odd/Even)",
+    "Suit Pref (Hi=Hi)",
+    "Suit Pref (Hi=Low)",
+    "Other",
 };
 
 static void appendHolding(int table, const char* holding, const char* leadCards, int choice) {
@@ -57,7 +63,8 @@ static void appendHolding(int table, const char* holding, const char* leadCards,
     carding->leadTableTails[table] = h;
 }
 
-void addLeadHolding(const char* holding, const char* leadCards, int tables, int notrumpChoice, int suitChoice) {
+void addLeadHolding(const char* holding, const char* leadCards, int tables, int notrumpChoice,
+                    int suitChoice) {
     if (!carding) return;
     if (tables == kTablesNotrumpOnly || tables == kTablesBoth)
         appendHolding(kLeadNotrump, holding, leadCards, notrumpChoice);
@@ -75,13 +82,8 @@ void resetCardingAgreements() {
 
 void freeCardingAgreements() {
     if (!carding) return;
-    for (LeadHolding* head : carding->leadTables) {
-        while (head) {
-            LeadHolding* next = head->next;
-            delete head;
-            head = next;
-        }
-    }
+    for (LeadHolding*& head : carding->leadTables)
+        deleteEntryList(head);
     delete carding;
     carding = nullptr;
 }
@@ -89,6 +91,7 @@ void freeCardingAgreements() {
 int leadTableSize(int table) {
     int n = 0;
     if (carding)
-        for (LeadHolding* h = carding->leadTables[table]; h; h = h->next) ++n;
+        for (LeadHolding* h = carding->leadTables[table]; h; h = h->next)
+            ++n;
     return n;
 }

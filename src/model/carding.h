@@ -14,7 +14,7 @@ constexpr int kSituationDeclarerLeads = 1;
 constexpr int kSituationDiscards = 2;
 
 constexpr int kSignalMethodCount = 11;
-constexpr int kCardingTextLimit = 499;  // what the dialog and the reader keep
+constexpr int kCardingTextLimit = 499; // what the dialog and the reader keep
 constexpr int kCardingTextBuffer = 504;
 
 struct LeadHolding {
@@ -53,7 +53,8 @@ extern const std::array<std::string_view, kSignalMethodCount> kSignalNamesDialog
 extern const std::array<std::string_view, kSignalMethodCount> kSignalNamesPage;
 
 void resetCardingAgreements();
-void addLeadHolding(const char* holding, const char* leadCards, int tables, int notrumpChoice, int suitChoice);
+void addLeadHolding(const char* holding, const char* leadCards, int tables, int notrumpChoice,
+                    int suitChoice);
 void freeCardingAgreements();
 
 // The number of holdings of a lead table (22 against notrump, 18 against suits).

@@ -1,6 +1,7 @@
 #include "model/colors.h"
 
 #include "model/editor_state.h"
+#include "model/entry_list.h"
 
 #include <new>
 
@@ -32,7 +33,8 @@ void addColorEntry(const char* name, ColorRef* background, ColorRef* foreground)
     entry->background = background;
     entry->foreground = foreground;
     ColorEntry** tail = &editor.colorList;
-    while (*tail) tail = &(*tail)->next;
+    while (*tail)
+        tail = &(*tail)->next;
     *tail = entry;
 }
 
@@ -50,11 +52,5 @@ void buildColorTable() {
 }
 
 void freeColorTable() {
-    ColorEntry* entry = editor.colorList;
-    while (entry) {
-        ColorEntry* next = entry->next;
-        delete entry;
-        entry = next;
-    }
-    editor.colorList = nullptr;
+    deleteEntryList(editor.colorList);
 }

@@ -10,11 +10,18 @@
 using ColorRef = std::uint32_t;
 
 constexpr ColorRef rgb(int red, int green, int blue) {
-    return static_cast<ColorRef>(red) | (static_cast<ColorRef>(green) << 8) | (static_cast<ColorRef>(blue) << 16);
+    return static_cast<ColorRef>(red) | (static_cast<ColorRef>(green) << 8) |
+           (static_cast<ColorRef>(blue) << 16);
 }
-constexpr int redOf(ColorRef c) { return static_cast<int>(c & 0xFF); }
-constexpr int greenOf(ColorRef c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int blueOf(ColorRef c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int redOf(ColorRef c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int greenOf(ColorRef c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int blueOf(ColorRef c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 enum ColorId {
     kColorWindowBackground,
@@ -44,8 +51,8 @@ struct ColorPair {
 // The 32 colour variables.
 
 struct ColorEntry {
-    std::string name;                  // also the stem of its settings keys
-    ColorRef* foreground = nullptr;    // refers to a colour variable
+    std::string name;               // also the stem of its settings keys
+    ColorRef* foreground = nullptr; // refers to a colour variable
     ColorRef* background = nullptr;
     ColorEntry* next = nullptr;
 };

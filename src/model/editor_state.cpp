@@ -1,13 +1,17 @@
 #include "model/editor_state.h"
 
-#include "model/colors.h"
 #include "model/carding.h"
+#include "model/colors.h"
 
 EditorState editor;
 
-bool isHosted() { return editor.hostWindow != 0; }
+bool isHosted() {
+    return editor.hostWindow != 0;
+}
 
-bool isBookmarkSetting() { return !isHosted() || editor.hostMode == 2; }
+bool isBookmarkSetting() {
+    return !isHosted() || editor.hostMode == 2;
+}
 
 void resetEditorState() {
     freeTree();

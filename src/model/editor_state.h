@@ -30,10 +30,10 @@ struct SharedBlock {
 };
 
 // Limits of the state's texts, in bytes.
-constexpr int kPathLimit = 255;       // fileName, filePath, fileDir, baseCardName
-constexpr int kDataDirLimit = 199;    // dataDir
-constexpr int kWindowNameLimit = 99;  // windowName, className
-constexpr int kHostTitleLimit = 99;   // hostTitle
+constexpr int kPathLimit = 255;          // fileName, filePath, fileDir, baseCardName
+constexpr int kDataDirLimit = 199;       // dataDir
+constexpr int kWindowNameLimit = 99;     // windowName, className
+constexpr int kHostTitleLimit = 99;      // hostTitle
 constexpr int kSettingValueLimit = 1023; // one value of the settings file, bookmarkAuction
 
 // What the viewer shows at the root (rootPage).
@@ -73,8 +73,8 @@ struct EditorState {
     int vulFilter = 0;
 
     // Start-up, windows and host.
-    long long mainWindow = 0;  // the main window's handle; 0 before it exists and after it ends
-    long long hostWindow = 0;  // the host's message port; 0 when stand-alone
+    long long mainWindow = 0; // the main window's handle; 0 before it exists and after it ends
+    long long hostWindow = 0; // the host's message port; 0 when stand-alone
     int hostMode = 0;
     std::string className;
     std::string windowName;

@@ -1,6 +1,7 @@
 #include "model/include_list.h"
 
 #include "model/editor_state.h"
+#include "model/entry_list.h"
 #include "platform/text.h"
 
 #include <new>
@@ -19,13 +20,7 @@ IncludeEntry* addInclude(std::string_view name, int isBaseCard) {
 }
 
 void freeIncludeList() {
-    IncludeEntry* entry = editor.includeList;
-    while (entry) {
-        IncludeEntry* next = entry->next;
-        delete entry;
-        entry = next;
-    }
-    editor.includeList = nullptr;
+    deleteEntryList(editor.includeList);
     editor.loadingInclude = nullptr;
 }
 

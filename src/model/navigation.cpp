@@ -1,10 +1,10 @@
 #include "model/navigation.h"
 
-#include "platform/command_ids.h"
-#include "model/editor_state.h"
 #include "model/call_node.h"
-#include "model/visibility.h"
+#include "model/editor_state.h"
 #include "model/upper_hooks.h"
+#include "model/visibility.h"
+#include "platform/command_ids.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -184,7 +184,8 @@ void makeOfferedCall(int index) {
     requestInvalidateView(false);
 
     const CallNode* now = editor.current;
-    if (made && mayDefine && now->origin != kOriginIncluded && (now->parent->isRoot() || now->parent->origin == kOriginOwn))
+    if (made && mayDefine && now->origin != kOriginIncluded &&
+        (now->parent->isRoot() || now->parent->origin == kOriginOwn))
         platform().sendCommand(kCmdDefine);
 }
 
@@ -273,46 +274,46 @@ void rebuildPathUnderFilters() {
     if (!editor.current || !editor.root) return;
     editor.clean = 0;
 
-    CallNode* w = editor.root;
-    for (CallNode* o = firstMarkedChild(editor.root); o; o = firstMarkedChild(o)) {
+    CallNode* copyParent = editor.root; // where the path under the new filters has reached
+    for (CallNode* original = firstMarkedChild(editor.root); original;
+         original = firstMarkedChild(original)) {
         CallNode* copy = nullptr;
         {
-            ChildCandidates candidates(w, o->level, o->strain, o->qualifier);
+            ChildCandidates candidates(copyParent, original->level, original->strain, original->qualifier);
             while ((copy = candidates.next()))
                 if (copy->vulCondition == editor.vulFilter && copy->dealerCondition == editor.dealerFilter &&
                     copy->weOpen == editor.weOpen)
                     break;
         }
         if (!copy) {
-            CallDefinition def;
-            def.level = o->level;
-            def.strain = o->strain;
+            // An undefined copy of the call, made for the filters: the same call, side,
+            // qualifier, artificial mark and outcomes, but no meaning of its own yet. It keeps
+            // the qualifier it was looked for by, so that changing the filters back and forth
+            // finds it again instead of making another.
+            CallDefinition def = definitionOf(original);
             def.vulCondition = editor.vulFilter;
             def.dealerCondition = editor.dealerFilter;
-            def.round = o->round;
-            def.seat = o->seat;
-            // The copy keeps the qualifier it was looked for by, so that changing the filters
-            // back and forth finds it again instead of making another.
-            def.qualifier = o->qualifier;
-            def.weOpen = o->weOpen;
-            def.artificial = o->artificial;
-            def.outcomes = std::string_view(o->outcomes, kOutcomeCount);
-            copy = createNode(w, def);
+            def.disposition = 0;
+            def.maxLength = kNoUpperLength;
+            def.minLength = 0;
+            def.description = {};
+            def.generic = 0;
+            copy = createNode(copyParent, def);
             // Without memory the rebuild stops; the position stays where it was.
             if (!copy) return;
         }
-        // The copy becomes the way down from w: marks left on its siblings by earlier paths
+        // The copy becomes the way down from copyParent: marks left on its siblings by earlier paths
         // would otherwise come first and lead the auction elsewhere.
-        for (CallNode* c = w->firstChild; c; c = c->nextSibling)
-            if (c != copy && c != o) c->onPath = 0;
+        for (CallNode* c = copyParent->firstChild; c; c = c->nextSibling)
+            if (c != copy && c != original) c->onPath = 0;
         copy->onPath = 1;
         // A node that already fits the filters is its own copy and keeps its mark.
-        if (copy != o) o->onPath = 0;
-        w = copy;
-        if (o == editor.current) break;
+        if (copy != original) original->onPath = 0;
+        copyParent = copy;
+        if (original == editor.current) break;
     }
 
-    editor.current = w;
+    editor.current = copyParent;
     requestResetScroll();
     syncFilters();
     requestRefreshView();

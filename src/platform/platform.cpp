@@ -8,7 +8,9 @@ namespace {
 class SilentPlatform final : public Platform {
   public:
     int messageBox(std::string_view, std::string_view, BoxIcon, BoxButtons buttons) override {
-        return buttons == BoxButtons::Ok ? kAnswerOk : buttons == BoxButtons::YesNo ? kAnswerNo : kAnswerCancel;
+        return buttons == BoxButtons::Ok      ? kAnswerOk
+               : buttons == BoxButtons::YesNo ? kAnswerNo
+                                              : kAnswerCancel;
     }
     void sendCommand(int) override {}
     void postCommand(int) override {}
@@ -50,6 +52,10 @@ Platform* installed = nullptr;
 
 } // namespace
 
-Platform& platform() { return installed ? *installed : silentPlatform; }
+Platform& platform() {
+    return installed ? *installed : silentPlatform;
+}
 
-void installPlatform(Platform* p) { installed = p; }
+void installPlatform(Platform* p) {
+    installed = p;
+}

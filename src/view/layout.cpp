@@ -1,11 +1,11 @@
 #include "view/layout.h"
 
-#include "platform/command_ids.h"
 #include "model/editor_state.h"
 #include "model/upper_hooks.h"
 #include "model/visibility.h"
-#include "view/pointer.h"
+#include "platform/command_ids.h"
 #include "platform/platform.h"
+#include "view/pointer.h"
 
 #include <algorithm>
 
@@ -134,7 +134,8 @@ void refreshView() {
     setItem(kCmdBottom, down && noCardScreen);
     // On the summary page Down and Bottom return to the page last chosen there.
     const bool viewerAtRoot = !editorMode && atRoot();
-    if (viewerAtRoot && editor.rootPage == kRootPageCardSummary && editor.cardView != kCardViewNone && noCardScreen) {
+    if (viewerAtRoot && editor.rootPage == kRootPageCardSummary && editor.cardView != kCardViewNone &&
+        noCardScreen) {
         setItemAndButton(kCmdDown, true);
         setItemAndButton(kCmdBottom, true);
     }
@@ -203,7 +204,8 @@ void invalidateView(bool update) {
         invalidate(205, 10, 228, 33);          // the condition square
     } else {
         int total = countContinuationRows();
-        int listRight = total > editor.pageRows && editor.rootPage == kRootPageBidding ? right - kScrollBarWidth : right;
+        int listRight =
+            total > editor.pageRows && editor.rootPage == kRootPageBidding ? right - kScrollBarWidth : right;
         // At the root's continuation page the filter boxes stand above the list.
         if (!(atRoot() && editor.rootPage == kRootPageBidding)) invalidate(0, 0, right, editor.offeredTop);
         invalidate(0, editor.offeredTop - 30, listRight, bottom - kViewerBottomBand);

@@ -1,12 +1,12 @@
 #include "app/commands.h"
 
-#include "platform/command_ids.h"
-#include "files/window_title.h"
-#include "model/editor_state.h"
 #include "app/main_window.h"
 #include "cards/card_chooser.h"
 #include "files/file_commands.h"
+#include "files/window_title.h"
 #include "model/call_node.h"
+#include "model/editor_state.h"
+#include "platform/command_ids.h"
 #include "support/fake_platform.h"
 #include "view/layout.h"
 

@@ -1,9 +1,9 @@
 #include "app/main_window.h"
 
-#include "platform/command_ids.h"
-#include "model/editor_state.h"
 #include "model/call_node.h"
+#include "model/editor_state.h"
 #include "model/upper_hooks.h"
+#include "platform/command_ids.h"
 #include "support/fake_platform.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +28,8 @@ class MainWindow : public ::testing::Test {
     FakePlatform fake;
 };
 
-constexpr int kLayoutControls[] = {kVulBox, kDealerBox, kCmdUp,    kCmdDown,  kCmdTop,
-                                   kCmdBottom, kCmdCopy,      kCmdPaste, kCmdDefine};
+constexpr int kLayoutControls[] = {kVulBox,    kDealerBox, kCmdUp,    kCmdDown,  kCmdTop,
+                                   kCmdBottom, kCmdCopy,   kCmdPaste, kCmdDefine};
 
 int discarded = 0;
 

@@ -1,9 +1,9 @@
 #include "app/settings.h"
 
-#include "model/colors.h"
-#include "model/editor_state.h"
 #include "app/ini_file.h"
 #include "model/call_node.h"
+#include "model/colors.h"
+#include "model/editor_state.h"
 #include "support/fake_platform.h"
 
 #include <gtest/gtest.h>

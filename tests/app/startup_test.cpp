@@ -1,7 +1,7 @@
-#include "model/editor_state.h"
 #include "app/ini_file.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "model/editor_state.h"
 #include "support/fake_platform.h"
 
 #include <gtest/gtest.h>

@@ -21,7 +21,7 @@ std::vector<std::string> filesIn(const fs::path& dir) {
 
 std::string written() {
     std::string text;
-    EXPECT_TRUE(writeSystemText(text));
+    EXPECT_TRUE(writeSystemText(text).empty());
     return text;
 }
 

@@ -2,12 +2,12 @@
 // platform whose File > New does what the shell's does, and a scratch data directory.
 #pragma once
 
-#include "platform/command_ids.h"
-#include "model/editor_state.h"
-#include "model/carding.h"
 #include "files/call_path.h"
 #include "files/loader.h"
 #include "model/call_node.h"
+#include "model/carding.h"
+#include "model/editor_state.h"
+#include "platform/command_ids.h"
 #include "support/fake_platform.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "files_fixture.h"
 
 #include "files/file_commands.h"
+#include "files/system_format.h"
 #include "files/writer.h"
 #include "model/include_list.h"
-#include "files/system_format.h"
 
 #include <cstring>
 
@@ -14,7 +14,7 @@ const fs::path kUsersDir = fs::path(VANTREL_TEST_DATA) / "users";
 
 std::string written() {
     std::string text;
-    EXPECT_TRUE(writeSystemText(text));
+    EXPECT_TRUE(writeSystemText(text).empty());
     return text;
 }
 

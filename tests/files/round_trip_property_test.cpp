@@ -171,8 +171,8 @@ TEST_F(RoundTrip, RandomSystemsComeBackNodeForNode) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         newSystem();
         RandomSystem(seed).build();
-        std::string text, error;
-        ASSERT_TRUE(writeSystemText(text, &error)) << error;
+        std::string text;
+        ASSERT_TRUE(writeSystemText(text).empty());
 
         CallNode* original = editor.root;
         editor.root = nullptr;
@@ -182,7 +182,7 @@ TEST_F(RoundTrip, RandomSystemsComeBackNodeForNode) {
         expectSameTree(original, editor.root, "root");
 
         std::string again;
-        ASSERT_TRUE(writeSystemText(again));
+        ASSERT_TRUE(writeSystemText(again).empty());
         EXPECT_EQ(again, text);
 
         freeChain(original->firstChild);

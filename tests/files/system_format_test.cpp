@@ -1,7 +1,7 @@
 #include "files/system_format.h"
 
-#include "model/editor_state.h"
 #include "model/carding.h"
+#include "model/editor_state.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,9 @@ TEST(CallLineFormat, AcceptedLinesGiveTheirFields) {
         EXPECT_EQ(c.vul, e.vul);
         EXPECT_EQ(describePath(c), e.path);
         EXPECT_EQ(c.hasName, e.name != nullptr);
-        if (e.name) EXPECT_EQ(c.name, e.name);
+        if (e.name) {
+            EXPECT_EQ(c.name, e.name);
+        }
         EXPECT_EQ(c.artificial, e.artificial);
         EXPECT_EQ(std::string(c.outcomes, 6), e.outcomes);
         EXPECT_EQ(c.disposition, e.disposition);

@@ -26,8 +26,9 @@ CallNode* call(CallNode* parent, std::string_view token, std::string_view qualif
 }
 
 std::string written() {
-    std::string text, error;
-    EXPECT_TRUE(writeSystemText(text, &error)) << error;
+    std::string text;
+    WriteReport report = writeSystemText(text);
+    EXPECT_TRUE(report.empty()) << describeWriteReport(report);
     return text;
 }
 
@@ -145,24 +146,82 @@ TEST_F(Writer, DescriptionsAreWrittenOnOneLine) {
     EXPECT_EQ(written(), crlf({"*00=NYYYYYY", "001C=NYYYYYY008a\\\\b c\\d\\e "}));
 }
 
-TEST_F(Writer, RefusesLinesThatWouldNotReadBack) {
-    std::string text, error;
+// The path of 18 bids with a 50-character qualifier each, `00` before it: 974 characters.
+std::string longPath() {
+    std::string path = "00";
+    for (int i = 0; i < 18; ++i)
+        path += std::string(1, "1234"[i / 5]) + "CDHSN"[i % 5] + "{" + std::string(50, 'q') + "}";
+    return path;
+}
+
+TEST_F(Writer, DescriptionThatMakesItsLineTooLongIsShortenedToFit) {
+    // Lines of 997 and 998 characters load whole when they end in LF; the writer keeps its
+    // lines to 996 and cuts the description, never inside a UTF-8 sequence or a line break.
+    struct Case {
+        std::string description;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"twelve chars", "twelve char"},        // 997: one byte goes
+        {"thirteen char", "thirteen ch"},       // 998: two go
+        {"ten charsX\\\\", "ten charsX"},       // the cut would leave half of a line break
+        {"ten charsX\xc3\xa9", "ten charsX"},   // the cut would fall inside é
+        {"exactly 11!", "exactly 11!"},         // 996: nothing to cut
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        newSystem();
+        const std::string line = longPath() + "=NYYYYYY508" + c.description;
+        ASSERT_EQ(readSystemText(line + "\n", 0, "long.bss"), 1);
+        std::string text;
+        WriteReport report = writeSystemText(text);
+        const std::string expected = longPath() + "=NYYYYYY508" + c.kept;
+        ASSERT_LE(expected.size(), 996u);
+        EXPECT_EQ(text, crlf({"*00=NYYYYYY", expected}));
+        EXPECT_EQ(report.shortened.size(), c.kept == c.description ? 0u : 1u);
+        EXPECT_TRUE(report.allWritten());
+    }
+}
+
+TEST_F(Writer, CallWhosePathAloneIsTooLongIsLeftOutAndEveryOtherCallWritten) {
+    call(editor.root, "1C")->description = "before";
     CallNode* deep = editor.root;
     for (int i = 0; i < 20; ++i)
         deep = call(deep, i % 2 ? "P" : "7N", std::string(50, 'q'));
     deep->description = "too deep";
-    EXPECT_FALSE(writeSystemText(text, &error));
-    EXPECT_NE(error.find("would be longer than 996 characters"), std::string::npos) << error;
+    // A call below it that fits is still written with its path.
+    CallNode* fits = call(call(editor.root, "1D"), "1H");
+    fits->description = "after";
+    CallNode* brace = call(editor.root, "1S", "a}b");
+    brace->description = "cannot be written";
+    call(brace, "2C")->description = "below it";
+
+    std::string text;
+    WriteReport report = writeSystemText(text);
+    EXPECT_EQ(text, crlf({"*00=NYYYYYY", "001C=NYYYYYY008before", "001D1H=NYYYYYY008after"}));
+    ASSERT_EQ(report.refused.size(), 1u);
+    EXPECT_EQ(report.refused[0], callPath(deep).substr(0, 60) + "...");
+    ASSERT_EQ(report.braces.size(), 2u);
+    EXPECT_EQ(report.braces[0], "1S{a}b}");
+    EXPECT_FALSE(report.allWritten());
 
     std::ostringstream out;
-    EXPECT_FALSE(writeSystemFile(out, &error));
-    EXPECT_TRUE(out.str().empty()) << "nothing of an unwritable system reaches the stream";
+    WriteReport streamed;
+    EXPECT_TRUE(writeSystemFile(out, nullptr, &streamed));
+    EXPECT_EQ(out.str(), text);
+    EXPECT_EQ(streamed.refused, report.refused);
+}
 
-    deleteNode(editor.root->firstChild);
-    CallNode* brace = call(editor.root, "1C", "a}b");
-    call(brace, "1D")->description = "below";
-    EXPECT_FALSE(writeSystemText(text, &error));
-    EXPECT_NE(error.find("'}'"), std::string::npos) << error;
+TEST_F(Writer, ReportNamesTheCallsOnce) {
+    WriteReport report;
+    EXPECT_EQ(describeWriteReport(report), "");
+    report.shortened = {"1C"};
+    EXPECT_EQ(describeWriteReport(report), "The description of 1 call was shortened to fit a line: 1C");
+    report.shortened = {"1C", "1H", "1S", "2C", "2D", "2H"};
+    report.refused = {"7N{q}P"};
+    EXPECT_EQ(describeWriteReport(report),
+              "The descriptions of 6 calls were shortened to fit a line: 1C 1H 1S 2C 2D ...\n\n"
+              "1 call could not be saved, since its auction is longer than a line of the file holds: 7N{q}P");
 }
 
 TEST_F(Writer, StreamErrorsComeBack) {

@@ -1,6 +1,6 @@
-#include "model/editor_state.h"
 #include "app/host_commands.h"
 #include "host/transport.h"
+#include "model/editor_state.h"
 #include "support/fake_platform.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "model_fixture.h"
 
-#include "platform/command_ids.h"
 #include "model/call_node.h"
 #include "model/visibility.h"
+#include "platform/command_ids.h"
 
 #include <cstring>
 

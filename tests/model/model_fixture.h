@@ -2,8 +2,8 @@
 // auctions made through the public operations, and checks of a whole tree's links.
 #pragma once
 
-#include "model/editor_state.h"
 #include "model/call_node.h"
+#include "model/editor_state.h"
 #include "support/fake_platform.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "model_fixture.h"
 
-#include "platform/command_ids.h"
 #include "model/navigation.h"
+#include "platform/command_ids.h"
 
 #include "cards/card_chooser.h"
 #include "model/visibility.h"

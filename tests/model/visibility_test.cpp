@@ -1,7 +1,7 @@
 #include "model_fixture.h"
 
-#include "platform/command_ids.h"
 #include "model/visibility.h"
+#include "platform/command_ids.h"
 
 class Visibility : public ModelTest {
   protected:

@@ -40,7 +40,9 @@ void FakePlatform::invalidateView(bool update) {
     log.push_back(update ? "invalidateView 1" : "invalidateView 0");
     if (onInvalidateView) onInvalidateView(update);
 }
-void FakePlatform::refreshHover() { log.push_back("refreshHover"); }
+void FakePlatform::refreshHover() {
+    log.push_back("refreshHover");
+}
 
 int FakePlatform::messageBox(std::string_view text, std::string_view caption, BoxIcon icon,
                              BoxButtons buttons) {
@@ -72,7 +74,9 @@ void FakePlatform::selectComboItem(int control, int index) {
     comboSelection_[control] = index;
 }
 
-void FakePlatform::focusMainWindow() { log.push_back("focusMainWindow"); }
+void FakePlatform::focusMainWindow() {
+    log.push_back("focusMainWindow");
+}
 
 void FakePlatform::setWindowTitle(std::string_view t) {
     title = t;
@@ -102,14 +106,20 @@ void FakePlatform::postToHost(long long wParam, long long lParam) {
     hostPosts.emplace_back(wParam, lParam);
 }
 
-void FakePlatform::writeHostOutput(std::string_view text) { hostOutput += text; }
+void FakePlatform::writeHostOutput(std::string_view text) {
+    hostOutput += text;
+}
 
 int FakePlatform::count(const std::string& entry) const {
     return static_cast<int>(std::count(log.begin(), log.end(), entry));
 }
 
-void FakePlatform::enableMenuItem(int command, bool enabled) { menuEnabled[command] = enabled; }
-void FakePlatform::checkMenuItem(int command, bool checked) { menuChecked[command] = checked; }
+void FakePlatform::enableMenuItem(int command, bool enabled) {
+    menuEnabled[command] = enabled;
+}
+void FakePlatform::checkMenuItem(int command, bool checked) {
+    menuChecked[command] = checked;
+}
 
 ItemState FakePlatform::menuItemState(int command) {
     auto e = menuEnabled.find(command);
@@ -119,12 +129,16 @@ ItemState FakePlatform::menuItemState(int command) {
     return ItemState::Plain;
 }
 
-void FakePlatform::enableControl(int control, bool enabled) { controlEnabled[control] = enabled; }
+void FakePlatform::enableControl(int control, bool enabled) {
+    controlEnabled[control] = enabled;
+}
 bool FakePlatform::isControlEnabled(int control) {
     auto it = controlEnabled.find(control);
     return it == controlEnabled.end() || it->second;
 }
-void FakePlatform::showControl(int control, bool visible) { controlVisible[control] = visible; }
+void FakePlatform::showControl(int control, bool visible) {
+    controlVisible[control] = visible;
+}
 bool FakePlatform::isControlVisible(int control) {
     auto it = controlVisible.find(control);
     return it == controlVisible.end() || it->second;
@@ -147,8 +161,12 @@ void FakePlatform::destroyScrollBar() {
     scrollBarExists = false;
     scrollBarVisible = false;
 }
-void FakePlatform::moveScrollBar(const Rect& where) { scrollBarRect = where; }
-void FakePlatform::showScrollBar(bool visible) { scrollBarVisible = visible; }
+void FakePlatform::moveScrollBar(const Rect& where) {
+    scrollBarRect = where;
+}
+void FakePlatform::showScrollBar(bool visible) {
+    scrollBarVisible = visible;
+}
 void FakePlatform::setScrollRange(int minimum, int maximum) {
     scrollMin = minimum;
     scrollMax = maximum;
@@ -158,9 +176,15 @@ void FakePlatform::setScrollPos(int position) {
     scrollPos = position;
 }
 
-void FakePlatform::invalidateRect(const Rect& region) { invalidated.push_back(region); }
-void FakePlatform::invalidateAll() { ++invalidatedAll; }
-void FakePlatform::updateWindow() { log.push_back("updateWindow"); }
+void FakePlatform::invalidateRect(const Rect& region) {
+    invalidated.push_back(region);
+}
+void FakePlatform::invalidateAll() {
+    ++invalidatedAll;
+}
+void FakePlatform::updateWindow() {
+    log.push_back("updateWindow");
+}
 
 void FakePlatform::resizeMainWindow(int width, int clientHeight) {
     log.push_back("resizeMainWindow " + std::to_string(width) + " " + std::to_string(clientHeight));
@@ -174,7 +198,9 @@ void FakePlatform::showMainWindow(bool visible) {
     log.push_back(visible ? "showMainWindow 1" : "showMainWindow 0");
     windowVisible = visible;
 }
-void FakePlatform::showAboutBox() { log.push_back("showAboutBox"); }
+void FakePlatform::showAboutBox() {
+    log.push_back("showAboutBox");
+}
 
 void FakePlatform::setWindowTimer(int id, int milliseconds) {
     log.push_back("setWindowTimer " + std::to_string(id) + " " + std::to_string(milliseconds));

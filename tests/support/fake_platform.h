@@ -20,7 +20,7 @@ struct ShownBox {
 
 class FakePlatform : public Platform {
   public:
-    FakePlatform();  // installs itself
+    FakePlatform();           // installs itself
     ~FakePlatform() override; // uninstalls itself
 
     // The view's functions, which the fake installs as the view hooks while it is installed.

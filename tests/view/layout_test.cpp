@@ -1,9 +1,9 @@
 #include "view/layout.h"
 
-#include "platform/command_ids.h"
-#include "model/editor_state.h"
 #include "model/call_node.h"
+#include "model/editor_state.h"
 #include "model/visibility.h"
+#include "platform/command_ids.h"
 #include "support/fake_platform.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,15 @@
 #include "app/qt/editor_main.h"
 
-#include "model/editor_state.h"
+#include "app/qt/main_window_qt.h"
 #include "app/startup.h"
 #include "files/call_path.h"
 #include "host/card_directories.h"
 #include "host/transport.h"
+#include "model/editor_state.h"
 #include "platform/qt/dialog_script.h"
-#include "app/qt/main_window_qt.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/text.h"
+#include "view/qt/drawing.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -101,6 +102,10 @@ bool parseEditorOptions(int argc, char** argv, EditorOptions& options, std::stri
 
 bool startEditor(MainWindow& window, const std::string& commandLine, std::string* error) {
     initialise(commandLine);
+    // The fonts and brushes, once the settings have given the colours.
+    createFonts();
+    deleteBrushes();
+    createBrushes();
     if (isHosted()) {
         std::signal(SIGPIPE, SIG_IGN); // a host that went away is noticed by the time-out
         // Without its port the host could never reach the editor: end before any window.

@@ -1,16 +1,17 @@
 #include "app/qt/main_window_qt.h"
 
-#include "platform/command_ids.h"
 #include "app/commands.h"
-#include "model/editor_state.h"
+#include "app/host_commands.h"
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "app/host_commands.h"
 #include "host/host_link.h"
 #include "host/transport.h"
 #include "model/domains.h"
+#include "model/editor_state.h"
 #include "model/visibility.h"
+#include "platform/command_ids.h"
 #include "platform/qt/dialog_builder.h"
+#include "model/upper_hooks.h"
 #include "platform/qt/dialog_script.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/text.h"
@@ -18,6 +19,7 @@
 #include "view/layout.h"
 #include "view/pointer.h"
 #include "view/qt/bidding_view.h"
+#include "view/qt/drawing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +33,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -47,9 +48,6 @@ namespace {
 constexpr int kButtonHeight = 30;
 constexpr int kComboTop = 10;
 constexpr int kComboHeight = 22;
-
-constexpr const char* kVulItems[] = {"Any",        "None Vul", "Only We Vul",  "Only They Vul", "Both vul",
-                                     "We not vul", "We vul",   "They not vul", "They vul"};
 
 constexpr const char* kFileFilter = "Bidding system (*.bss)";
 
@@ -113,6 +111,9 @@ MainWindow::MainWindow() {
     m_view = new BiddingView(this);
     installViewHooks();
     setCentralWidget(m_view);
+    viewHooks.discardBackBuffer = [] {
+        if (theWindow) theWindow->view()->discardBackBuffer();
+    };
     m_view->setFixedSize(kEditorClientWidth, kEditorClientHeight);
     buildMenu();
     quit = [] { QCoreApplication::exit(0); };
@@ -182,8 +183,8 @@ void MainWindow::buildControls() {
     QComboBox* vul = makeBox(kVulBox, 60, 140);
     for (std::string_view name : kDealerConditionNames)
         dealer->addItem(QString::fromUtf8(name.data(), name.size()));
-    for (const char* name : kVulItems)
-        vul->addItem(name);
+    for (std::string_view name : kVulConditionNames)
+        vul->addItem(QString::fromUtf8(name.data(), name.size()));
     dealer->setCurrentIndex(0);
     vul->setCurrentIndex(0);
 }
@@ -276,47 +277,35 @@ int MainWindow::messageBox(std::string_view text, std::string_view caption, BoxI
 }
 
 bool MainWindow::chooseOpenFile(std::string_view startDir, ChosenFile& chosen) {
-    DialogScript& script = dialogScript();
-    script.startDirs.emplace_back(startDir);
-    QString path;
-    switch (script.mode) {
-    case DialogScript::Mode::Scripted:
-        if (script.openPaths.empty()) {
-            script.unexpected.push_back("open dialog");
-            return false;
-        }
-        path = QString::fromStdString(script.openPaths.front());
-        script.openPaths.pop_front();
-        break;
-    case DialogScript::Mode::Unattended:
-        return false;
-    case DialogScript::Mode::Interactive:
-        path = QFileDialog::getOpenFileName(this, "Open", QFile::decodeName(std::string(startDir).c_str()),
-                                            kFileFilter);
-        break;
-    }
-    return !path.isEmpty() && takeChosenPath(path, chosen);
+    return chooseFile(false, startDir, chosen);
 }
 
 bool MainWindow::chooseSaveFile(std::string_view startDir, ChosenFile& chosen) {
+    return chooseFile(true, startDir, chosen);
+}
+
+bool MainWindow::chooseFile(bool forSaving, std::string_view startDir, ChosenFile& chosen) {
     DialogScript& script = dialogScript();
     script.startDirs.emplace_back(startDir);
+    std::deque<std::string>& scripted = forSaving ? script.savePaths : script.openPaths;
     QString path;
     switch (script.mode) {
     case DialogScript::Mode::Scripted:
-        if (script.savePaths.empty()) {
-            script.unexpected.push_back("save dialog");
+        if (scripted.empty()) {
+            script.unexpected.push_back(forSaving ? "save dialog" : "open dialog");
             return false;
         }
-        path = QString::fromStdString(script.savePaths.front());
-        script.savePaths.pop_front();
+        path = QString::fromStdString(scripted.front());
+        scripted.pop_front();
         break;
     case DialogScript::Mode::Unattended:
         return false;
-    case DialogScript::Mode::Interactive:
-        path = QFileDialog::getSaveFileName(this, "Save As", QFile::decodeName(std::string(startDir).c_str()),
-                                            kFileFilter);
+    case DialogScript::Mode::Interactive: {
+        const QString dir = QFile::decodeName(std::string(startDir).c_str());
+        path = forSaving ? QFileDialog::getSaveFileName(this, "Save As", dir, kFileFilter)
+                         : QFileDialog::getOpenFileName(this, "Open", dir, kFileFilter);
         break;
+    }
     }
     return !path.isEmpty() && takeChosenPath(path, chosen);
 }
@@ -522,6 +511,8 @@ void MainWindow::destroyMainWindow() {
     }
     if (beforeShutdown) beforeShutdown();
     shutdown();
+    deleteFonts();
+    deleteBrushes();
     editor.mainWindow = 0;
     closeHostLink();
     for (auto& [id, timer] : m_timers)
@@ -578,13 +569,12 @@ void MainWindow::stopWindowTimer(int id) {
     if (it != m_timers.end()) it->second->stop();
 }
 
-void MainWindow::captureMouse() {
-    m_view->grabMouse();
-}
+// Qt keeps sending the pointer to the view while a button is held down over it, and reports
+// its leaving: all that the capture is for. A real grab would take the pointer from every
+// other window and from the view's own controls.
+void MainWindow::captureMouse() {}
 
-void MainWindow::releaseMouseCapture() {
-    m_view->releaseMouse();
-}
+void MainWindow::releaseMouseCapture() {}
 
 Point MainWindow::cursorPosition() {
     const QPoint p = m_view->mapFromGlobal(QCursor::pos());
@@ -593,6 +583,10 @@ Point MainWindow::cursorPosition() {
 
 bool MainWindow::isPointerOverView() {
     return QApplication::widgetAt(QCursor::pos()) == m_view;
+}
+
+bool MainWindow::isChildControlAt(Point client) {
+    return m_view->isChildAt(QPoint(client.x, client.y));
 }
 
 // ----- the host link's carriers

@@ -95,6 +95,7 @@ class MainWindow : public QMainWindow, public Platform {
     void releaseMouseCapture() override;
     Point cursorPosition() override;
     bool isPointerOverView() override;
+    bool isChildControlAt(Point client) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -105,6 +106,8 @@ class MainWindow : public QMainWindow, public Platform {
     void buildControls();
     void runCommand(int number, long long control, int notification);
     void readHostPort();
+    // The open (forSaving false) or save file dialog, or its scripted answer in tests.
+    bool chooseFile(bool forSaving, std::string_view startDir, ChosenFile& chosen);
     // Watches the sender's socket for writability while messages to the host wait.
     void watchHostSender();
     void fitToClient(int width, int height);

@@ -1,7 +1,7 @@
 #include "support/gui_session.h"
 
-#include "model/editor_state.h"
 #include "app/qt/editor_main.h"
+#include "model/editor_state.h"
 
 #include <QAbstractButton>
 #include <QAction>

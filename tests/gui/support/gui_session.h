@@ -3,8 +3,8 @@
 // drive the window the way a user does.
 #pragma once
 
-#include "platform/qt/dialog_script.h"
 #include "app/qt/main_window_qt.h"
+#include "platform/qt/dialog_script.h"
 
 #include <QTest>
 

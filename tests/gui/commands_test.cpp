@@ -3,12 +3,12 @@
 // scroll bar of the continuation list.
 #include "support/gui_session.h"
 
-#include "platform/command_ids.h"
-#include "model/editor_state.h"
-#include "view/layout.h"
 #include "app/ini_file.h"
 #include "model/call_node.h"
+#include "model/editor_state.h"
 #include "model/visibility.h"
+#include "platform/command_ids.h"
+#include "view/layout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -446,4 +446,4 @@ void CommandsTest::scrollBarPagesThroughTheList() {
 }
 
 QTEST_MAIN(CommandsTest)
-#include "test_commands.moc"
+#include "commands_test.moc"

@@ -180,4 +180,4 @@ void DialogsTest::templateDialogEndsWithOkOrCancelAndHandsOnOtherButtons() {
 }
 
 QTEST_MAIN(DialogsTest)
-#include "test_dialogs.moc"
+#include "dialogs_test.moc"
