@@ -80,9 +80,13 @@ struct NotedDefinition {
     char outcomes[kOutcomeCount] = {};
 };
 
+CallLineObserver gCallLineObserver = nullptr;
+
 // Finds or creates the nodes of the line's path and stores its definition. False only when
-// memory ran out.
-bool applyCallLine(const CallLine& line, bool included, bool generic) {
+// memory ran out. `defined` is the node the line names; `applied` says whether the line's
+// definition was stored in it (an included line can leave an own node as it was).
+bool applyCallLine(const CallLine& line, bool included, bool generic, CallNode*& defined, bool& applied) {
+    applied = false;
     CallNode* node = editor.root;
     bool existed = false; // the defined node was there before the line
     NotedDefinition noted;
@@ -115,6 +119,7 @@ bool applyCallLine(const CallLine& line, bool included, bool generic) {
         node = child;
         existed = false;
     }
+    defined = node;
 
     if (included && line.definesRoot()) {
         // An included file's root line names its include entry; the open system keeps its
@@ -145,6 +150,7 @@ bool applyCallLine(const CallLine& line, bool included, bool generic) {
     }
     decodeText(node->description, line.description);
     if (line.definesRoot()) setQualifier(node, line.name);
+    applied = true;
     return true;
 }
 
@@ -191,10 +197,13 @@ template <typename Reader> bool readLines(Reader& reader, bool included, const s
                 return 0;
             }
             if (call.genericMark) generic = 1;
-            if (!applyCallLine(call, included, generic)) {
+            CallNode* defined = nullptr;
+            bool applied = false;
+            if (!applyCallLine(call, included, generic, defined, applied)) {
                 recordFailure(name, reader.lineNumber(), "out of memory");
                 return 0;
             }
+            if (gCallLineObserver) gCallLineObserver(defined, applied, call, name, reader.lineNumber());
             break;
         }
     }
@@ -309,6 +318,10 @@ bool mergeSystemFile(const std::string& path) {
     requestRefreshView();
     requestInvalidateView(true);
     return 0;
+}
+
+void setCallLineObserver(CallLineObserver observer) {
+    gCallLineObserver = observer;
 }
 
 std::string includePath(const char* name, int isBaseCard) {
