@@ -149,8 +149,7 @@ int runEditor(int argc, char** argv) {
     if (!startEditor(window, options.commandLine, &error)) return fail(error);
 
     if (!options.stateFile.empty() || screenshot) app.processEvents();
-    // A host command handled meanwhile may have ended the editor already; its state was then
-    // written at the shutdown, and the tree is gone.
+    // A host may have closed the editor already; its final state is written then.
     if (!options.stateFile.empty() && !window.isDestroyed() && !writeStateFile(options.stateFile, window))
         std::fprintf(stderr, "vantrel: cannot write %s\n", options.stateFile.c_str());
 
