@@ -47,13 +47,12 @@ TEST_F(SaveCard, ProposedTextsFollowWhereTheCardCameFrom) {
          fiftyTwo,
          "",
          {"My Convention Card", "Modified " + std::string(41, 'n'),
-          fiftyTwo + " plus my favorite conventions"}},
+          std::string(50, 'n') + " plus my favorite conventions"}},
     };
     for (const ProposalCase& c : cases) {
         editor.cardOrigin = c.origin;
         editor.fileName = c.fileName;
-        // A loaded file's root line may hold up to 52 characters, more than setQualifier keeps.
-        copyText(editor.root->qualifier, c.systemName, kQualifierBuffer - 1);
+        setQualifier(editor.root, c.systemName);
         editor.root->description = c.summary;
         const SaveCardTexts got = proposedSaveCardTexts();
         EXPECT_EQ(got.name, c.expected.name) << c.name;
