@@ -25,7 +25,7 @@ struct LintCase {
     std::vector<std::string> findings; // empty: the check must stay silent
 };
 
-void PrintTo(const LintCase& c, std::ostream* os) {
+[[maybe_unused]] void PrintTo(const LintCase& c, std::ostream* os) {
     *os << c.name;
 }
 
