@@ -25,6 +25,10 @@ bool mergeSystemFile(const std::string& path);
 // True when every line was accepted.
 bool readSystemText(std::string_view text, bool included, const std::string& name);
 
+// Whether an include line's name stays inside its folder: a relative name (it may name a
+// sub-folder) without a ".." part. Parts are separated by '/' or '\'.
+bool isIncludeNameInsideFolder(std::string_view name);
+
 // The relative path of an include entry's file, and where it lies under the data directory
 // (editor.dataDir; the working directory while that is empty).
 std::string includePath(const char* name, int isBaseCard);
