@@ -22,9 +22,10 @@ if [ $# -gt 0 ]; then
   case "$file" in /*) ;; *) file="$PWD/$file" ;; esac
   args+=("$file") # a file named on the command line opens in the viewer layout
 elif [ ! -f "$data/quorlin.ini" ]; then
-  # The first start opens the example system in the editor layout, at the 1NT opening, the
-  # way the editor reopens the last file and position of a previous run.
-  printf '[BOOKMARK]\nFILE_NAME=natural.bss\nFILE_PATH=%s\nAUCTION=001N\n' "$data/natural.bss" >"$data/quorlin.ini"
+  # The first start opens the example system in the editor layout after 1NT and the
+  # opponent's Pass, where the responses are listed, the way the editor reopens the last file
+  # and position of a previous run.
+  printf '[BOOKMARK]\nFILE_NAME=natural.bss\nFILE_PATH=%s\nAUCTION=001NP\n' "$data/natural.bss" >"$data/quorlin.ini"
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -81,9 +81,13 @@ struct NotedDefinition {
     char outcomes[kOutcomeCount] = {};
 };
 
+CallLineObserver gCallLineObserver = nullptr;
+
 // Finds or creates the nodes of the line's path and stores its definition. False only when
-// memory ran out.
-bool applyCallLine(const CallLine& line, bool included, bool generic) {
+// memory ran out. `defined` is the node the line names; `applied` says whether the line's
+// definition was stored in it (an included line can leave an own node as it was).
+bool applyCallLine(const CallLine& line, bool included, bool generic, CallNode*& defined, bool& applied) {
+    applied = false;
     CallNode* node = editor.root;
     bool existed = false; // the defined node was there before the line
     NotedDefinition noted;
@@ -116,6 +120,7 @@ bool applyCallLine(const CallLine& line, bool included, bool generic) {
         node = child;
         existed = false;
     }
+    defined = node;
 
     if (included && line.definesRoot()) {
         // An included file's root line names its include entry; the open system keeps its
@@ -152,6 +157,7 @@ bool applyCallLine(const CallLine& line, bool included, bool generic) {
         node->origin = kOriginOwn;
         node->includeEntry = nullptr;
     }
+    applied = true;
     return true;
 }
 
@@ -216,10 +222,13 @@ template <typename Reader> bool readLines(Reader& reader, bool included, const s
                 return 0;
             }
             if (call.genericMark) generic = 1;
-            if (!applyCallLine(call, included, generic)) {
+            CallNode* defined = nullptr;
+            bool applied = false;
+            if (!applyCallLine(call, included, generic, defined, applied)) {
                 recordFailure(name, reader.lineNumber(), "out of memory");
                 return 0;
             }
+            if (gCallLineObserver) gCallLineObserver(defined, applied, call, name, reader.lineNumber());
             break;
         }
     }
@@ -358,6 +367,10 @@ bool isIncludeNameInsideFolder(std::string_view name) {
         start = end + 1;
     }
     return true;
+}
+
+void setCallLineObserver(CallLineObserver observer) {
+    gCallLineObserver = observer;
 }
 
 std::string includePath(const char* name, int isBaseCard) {

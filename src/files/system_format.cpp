@@ -96,6 +96,7 @@ bool parseCallLine(std::string_view line, CallLine& out, const char*& reason) {
     out.disposition = 0;
     out.minLength = 0;
     out.maxLength = kNoUpperLength;
+    out.writtenMaxLength = kNoUpperLength;
     out.description = {};
 
     const std::size_t n = line.size();
@@ -211,6 +212,7 @@ bool parseCallLine(std::string_view line, CallLine& out, const char*& reason) {
                 }
                 *length = line[i++] - '0';
             }
+            out.writtenMaxLength = out.maxLength;
             if (out.maxLength < out.minLength) out.maxLength = out.minLength;
         }
     }

@@ -79,6 +79,7 @@ struct CallLine {
     int disposition = 0; // bids only
     int minLength = 0;   // bids in a suit only
     int maxLength = kNoUpperLength;
+    int writtenMaxLength = kNoUpperLength; // the maximum as the line wrote it, before it was raised
     std::string_view description; // field 11 cut to 503 bytes, backslash pairs not yet turned
 
     bool definesRoot() const { return path.empty(); }

@@ -121,6 +121,9 @@ class Platform {
     virtual void releaseMouseCapture() {}
     virtual Point cursorPosition() { return {-1, -1}; }
     virtual bool isPointerOverView() { return false; }
+    // Whether one of the view's child controls (a button, a filter box, the scroll bar) lies
+    // at the client point: there the pointer is not over the view itself.
+    virtual bool isChildControlAt(Point client) { return false; }
 };
 
 // The installed platform. Before one is installed a silent one answers (every box Cancel,

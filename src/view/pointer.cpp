@@ -1,11 +1,215 @@
 #include "view/pointer.h"
 
-// Hit rectangles come with the paint pass; until then nothing lies under the pointer and a
-// click hits nothing.
-void refreshHover() {}
+#include "platform/command_ids.h"
+#include "model/editor_state.h"
+#include "model/navigation.h"
+#include "platform/platform.h"
+#include "view/card_hooks.h"
+#include "view/hit_areas.h"
+#include "view/layout.h"
 
-void onPointerMove(int, int, int) {}
+namespace {
 
-void onButtonDown(int, int, int) {}
+// A continuation row's label cell: its first 50 pixels.
+constexpr int kLabelWidth = 50;
+// Rows scrolled by one notch of the wheel.
+constexpr int kWheelRows = 3;
+constexpr int kLineUp = 0;
+constexpr int kLineDown = 1;
 
-void onButtonUp(int, int, int) {}
+bool isOutsidePoint(int x, int y) {
+    return x == -1 && y == -1;
+}
+
+// The key of the continuation row under the point, -1 when none.
+int rowKeyAt(int x, int y) {
+    for (int i = 0; i <= editor.offeredCount && i < kOfferedRectLimit; ++i) {
+        const Rect& r = offeredRects[i];
+        if (r.contains(x, y)) return (x < r.left + kLabelWidth || !editor.editorMode) ? 1000 + i : i;
+    }
+    return -1;
+}
+
+// The call shown as the call at hand: the current one, or in Constructive mode the call before
+// the automatic Pass.
+const CallNode* auctionTarget() {
+    const CallNode* current = editor.current;
+    if (current && editor.constructive && current->parent) return current->parent;
+    return current;
+}
+
+// The key of the auction call under the point, from the target back to the first call; the
+// opponents' automatic passes of Constructive mode cannot be hit. -1 when none.
+int auctionKeyAt(int x, int y, const CallNode** hit = nullptr) {
+    for (const CallNode* n = auctionTarget(); n && n->parent; n = n->parent) {
+        if (editor.constructive && (n->seat == 1 || n->seat == 3)) continue;
+        const int index = auctionCellIndex(n->round, n->seat);
+        if (index >= 0 && auctionCellRects[index].contains(x, y)) {
+            if (hit) *hit = n;
+            return n->round * 100 + n->seat;
+        }
+    }
+    return -1;
+}
+
+// The card panel button under the point (a row button before a column button), -1 when none.
+int cardButtonAt(int x, int y) {
+    int id = -1;
+    for (int i = 0; i < kPanelButtonCount; ++i)
+        if (panelButtonRects[i].contains(x, y)) {
+            id = i;
+            break;
+        }
+    for (int i = 0; i < rowButtonCount && i < kRowButtonLimit; ++i)
+        if (rowButtonRects[i].contains(x, y)) {
+            id = 10 + i;
+            break;
+        }
+    return id;
+}
+
+} // namespace
+
+void onPointerLeave() {
+    // Nothing is lit, and with nothing pressed the view lets the pointer go.
+    onPointerMove(-1, -1);
+    if (editor.offeredPressed == -1 && editor.auctionPressed == -1 && editor.captureCount != 0) {
+        platform().releaseMouseCapture();
+        --editor.captureCount;
+    }
+}
+
+void onPointerMove(int x, int y) {
+    const Rect client = platform().clientRect();
+    if (!isOutsidePoint(x, y) && (!client.contains(x, y) || platform().isChildControlAt({x, y}))) {
+        onPointerLeave();
+        return;
+    }
+    if (!isOutsidePoint(x, y) && editor.captureCount == 0) {
+        platform().captureMouse();
+        ++editor.captureCount;
+    }
+
+    // While a row or a call is pressed, only that element can light up.
+    int old = editor.offeredHover;
+    editor.offeredHover = rowKeyAt(x, y);
+    if (editor.offeredPressed >= 0 && editor.offeredPressed != editor.offeredHover) editor.offeredHover = -1;
+    if (editor.auctionPressed != -1) editor.offeredHover = -1;
+    if (editor.offeredHover != old) invalidateView(false);
+    if (editor.offeredPressed >= 0) return;
+
+    old = editor.auctionHover;
+    editor.auctionHover = auctionKeyAt(x, y);
+    if (editor.auctionPressed >= 0 && editor.auctionPressed != editor.auctionHover) editor.auctionHover = -1;
+    if (editor.auctionHover != old) invalidateView(false);
+    if (editor.offeredPressed != -1 || editor.auctionPressed != -1 || editor.editorMode) return;
+
+    old = editor.cardButtonHover;
+    editor.cardButtonHover = cardButtonAt(x, y);
+    if (editor.cardButtonPressed >= 0 && editor.cardButtonPressed != editor.cardButtonHover)
+        editor.cardButtonHover = -1;
+    if (editor.cardButtonHover != old) invalidateView(false);
+}
+
+void onButtonDown(int x, int y) {
+    platform().focusMainWindow();
+
+    const int row = rowKeyAt(x, y);
+    if (row != -1) {
+        editor.offeredPressed = row;
+        invalidateView(true);
+        return;
+    }
+
+    const CallNode* hit = nullptr;
+    const int key = auctionKeyAt(x, y, &hit);
+    if (key != -1) {
+        // The call at hand cannot be pressed in the viewer, nor defined when it came from an
+        // included file.
+        const CallNode* target = auctionTarget();
+        const bool inert = hit == target && (!editor.editorMode || target->origin == 1);
+        if (!inert) editor.auctionPressed = key;
+    }
+    if (editor.auctionHover != -1) invalidateView(true);
+
+    if (editor.offeredPressed == -1 && editor.auctionPressed == -1 && !editor.editorMode) {
+        for (int i = 0; i < kPanelButtonCount; ++i)
+            if (panelButtonRects[i].contains(x, y)) {
+                editor.cardButtonPressed = i;
+                invalidateView(true);
+                break;
+            }
+        for (int i = 0; i < rowButtonCount && i < kRowButtonLimit; ++i)
+            if (rowButtonRects[i].contains(x, y)) {
+                editor.cardButtonPressed = 10 + i;
+                invalidateView(true);
+                break;
+            }
+    }
+}
+
+void onButtonUp(int x, int y) {
+    const int button = editor.cardButtonPressed;
+    if (button >= 10) {
+        editor.cardButtonPressed = -1;
+        editor.cardButtonHover = -1;
+        const int i = button - 10;
+        if (i < rowButtonCount && i < kRowButtonLimit && rowButtonRects[i].contains(x, y))
+            platform().sendCommand(rowButtonCommands[i]);
+        invalidateView(false);
+        refreshHover();
+        return;
+    }
+    if (button >= 0) {
+        if (button < kPanelButtonCount && panelButtonRects[button].contains(x, y) && cardPanelButtonReleasedHook) {
+            cardPanelButtonReleasedHook(button);
+        } else {
+            editor.cardButtonPressed = -1;
+            refreshView();
+            refreshHover();
+            invalidateView(false);
+        }
+        return;
+    }
+
+    if (editor.offeredPressed >= 0) {
+        const int key = editor.offeredPressed;
+        const int row = key >= 1000 ? key - 1000 : key;
+        editor.offeredPressed = -1;
+        if (row <= editor.offeredCount && row < kOfferedRectLimit) {
+            Rect r = offeredRects[row];
+            if (key >= 1000 && editor.editorMode) r.right = r.left + kLabelWidth;
+            if (r.contains(x, y)) makeOfferedCall(key);
+        }
+        invalidateView(true);
+        refreshHover();
+        return;
+    }
+
+    if (editor.auctionPressed >= 0) {
+        const int key = editor.auctionPressed;
+        const int index = auctionCellIndex(key / 100, key % 100);
+        // Cleared first: nothing stays pressed while the Define dialog that the click may open
+        // is up.
+        editor.auctionPressed = -1;
+        if (index >= 0 && auctionCellRects[index].contains(x, y)) goToAuctionCall(key / 100, key % 100);
+        invalidateView(true);
+        refreshHover();
+    }
+}
+
+void refreshHover() {
+    const Point p = platform().cursorPosition();
+    onPointerMove(p.x, p.y);
+}
+
+void onWheel(int steps) {
+    // Only a list that has more rows than its page can scroll; in the viewer's card pages the
+    // scroll bar is hidden, and so is the list.
+    if (!editor.scrollBar || !platform().isControlVisible(kControlScrollBar)) return;
+    const int code = steps > 0 ? kLineUp : kLineDown;
+    const int notches = steps > 0 ? steps : -steps;
+    for (int i = 0; i < notches * kWheelRows; ++i)
+        onVerticalScroll(code, 0);
+    refreshHover();
+}

@@ -162,3 +162,76 @@ TEST_F(Cli, ConvertFailuresLeaveNoOutput) {
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos) << unwritable.err;
 }
+
+TEST_F(Cli, LintPrintsFindingsByLineAndFailsOnErrors) {
+    write("data/conventions/transfers.bss", "*00{Transfers}=NYYYYYY\r\n001NP2D=YYYYYYYA08Transfer\r\n");
+    std::string faulty = write("faulty.bss", "*00{Faulty}=NYYYYYY\r\n"
+                                             "001C=NYYYYYY238\r\n"
+                                             "001C1H1H=NYYYYYY248\r\n"
+                                             "001N=NYYYYYY2\r\n"
+                                             "+transfers.bss\r\n");
+    std::string clean = write("clean.bss", "001C=NYYYYYY238\r\n001CP1H=NYYYYYY248\r\n");
+    std::string warned = write("warned.bss", "001C=NNNNNNN238\r\n");
+
+    Outcome out = run({"--lint", "--data-dir", (dir / "data").string(), faulty, clean, warned});
+    EXPECT_EQ(out.status, 1) << out.err;
+    EXPECT_EQ(out.out, faulty + ":3: error: insufficient bid: 1\u2665 is not higher than 1\u2665 in 1\u2663 \u2013 (1\u2665) \u2013 1\u2665\n" +
+                           (dir / "data" / "conventions" / "transfers.bss").string() +
+                           ":2: warning: 1NT \u2013 (P) \u2013 2\u2666 is a transfer, but no call of partner's is "
+                           "defined after (P)\n" +
+                           warned + ":1: warning: 1\u2663 allows no final contract: every strain and defending are "
+                                    "ruled out\n");
+    EXPECT_TRUE(out.err.empty()) << out.err;
+
+    Outcome warningsOnly = run({"--lint", warned, clean});
+    EXPECT_EQ(warningsOnly.status, 0);
+
+    Outcome missing = run({"--lint", (dir / "absent.bss").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, (dir / "absent.bss").string() + ": error: File not found: " + (dir / "absent.bss").string() + "\n");
+
+    std::string rejected = write("rejected.bss", "001C=NYYYYYY238\r\n001C=y\r\n");
+    Outcome bad = run({"--lint", rejected});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, rejected + ":2: error: artificial mark must be Y or N\n");
+}
+
+TEST_F(Cli, BookWritesHtmlAndPdf) {
+    std::string demo = (kData / "demo" / "demo.bss").string();
+    std::string html = (dir / "demo.html").string();
+    Outcome written = run({"--book", "--data-dir", (kData / "demo").string(), demo, html});
+    ASSERT_EQ(written.status, 0) << written.err;
+    std::string page = readBytes(html);
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(page.find("<h1>Demo</h1>"), std::string::npos);
+    EXPECT_NE(page.find("Appendix B: Jacoby transfers"), std::string::npos);
+    EXPECT_NE(page.find("Defensive carding"), std::string::npos);
+
+    std::string pdf = (dir / "Demo.PDF").string();
+    Outcome printed = run({"--book", "--data-dir", (kData / "demo").string(), demo, pdf});
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    EXPECT_TRUE(printed.err.empty()) << printed.err;
+    EXPECT_EQ(readBytes(pdf).rfind("%PDF-", 0), 0u);
+
+    // Nothing is written over a system file, and a failed load writes nothing.
+    std::string system = write("keep.bss", "001C=NYYYYYY238\r\n");
+    Outcome refused = run({"--book", demo, system});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("names a system file"), std::string::npos) << refused.err;
+    EXPECT_EQ(readBytes(system), "001C=NYYYYYY238\r\n");
+    Outcome missing = run({"--book", (dir / "absent.bss").string(), (dir / "absent.html").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("File not found"), std::string::npos) << missing.err;
+    EXPECT_FALSE(fs::exists(dir / "absent.html"));
+    Outcome unwritable =
+        run({"--book", "--data-dir", (kData / "demo").string(), demo, (dir / "no" / "such" / "dir.html").string()});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos) << unwritable.err;
+
+    Outcome help = run({"--help"});
+    EXPECT_NE(help.out.find("vantrel --book [--data-dir DIR] FILE OUT"), std::string::npos);
+    EXPECT_NE(help.out.find("vantrel --lint [--data-dir DIR] FILE..."), std::string::npos);
+    Outcome usage = run({"--book", demo});
+    EXPECT_EQ(usage.status, 1);
+    EXPECT_NE(usage.err.find("--book needs FILE and OUT"), std::string::npos);
+}

@@ -9,6 +9,7 @@
 #include "platform/command_ids.h"
 #include "platform/qt/dialog_builder.h"
 #include "view/layout.h"
+#include "view/qt/drawing.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -263,10 +264,13 @@ void MainWindowTest::paintsBackgroundAndLabels() {
     QVERIFY(inkIn(image, QRect(20, 14, 35, 16), windowBackground()) > 20);
     QVERIFY(inkIn(image, QRect(255, 14, 60, 16), windowBackground()) > 40);
     QVERIFY(inkIn(image, QRect(400, 14, 110, 16), windowBackground()) > 60);
-    QCOMPARE(inkIn(image, QRect(0, 14, 18, 16), windowBackground()), 0);
+    QCOMPARE(inkIn(image, QRect(1, 14, 18, 16), windowBackground()), 0); // inside the frame
 
-    // A new background colour shows at the next paint.
+    // A new background colour shows at the next paint once the brushes are made again, as the
+    // colours dialog does.
     colorValues[kColorWindowBackground].background = rgb(200, 100, 50);
+    deleteBrushes();
+    createBrushes();
     invalidateView(true);
     QCOMPARE(viewImage(window).pixelColor(300, 200), QColor(200, 100, 50));
 
@@ -274,7 +278,7 @@ void MainWindowTest::paintsBackgroundAndLabels() {
     FIRE(window, kCmdEditor);
     image = viewImage(window);
     QCOMPARE(image.size(), QSize(394, 450));
-    QCOMPARE(inkIn(image, QRect(0, 10, 394, 24), windowBackground()), 0);
+    QCOMPARE(inkIn(image, QRect(1, 10, 392, 24), windowBackground()), 0);
 }
 
 void MainWindowTest::aboutBoxFromMenuAndAccelerators() {

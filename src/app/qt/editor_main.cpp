@@ -9,6 +9,7 @@
 #include "platform/qt/dialog_script.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/text.h"
+#include "view/qt/drawing.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -101,6 +102,10 @@ bool parseEditorOptions(int argc, char** argv, EditorOptions& options, std::stri
 
 bool startEditor(MainWindow& window, const std::string& commandLine, std::string* error) {
     initialise(commandLine);
+    // The fonts and brushes, once the settings have given the colours.
+    createFonts();
+    deleteBrushes();
+    createBrushes();
     if (isHosted()) {
         std::signal(SIGPIPE, SIG_IGN); // a host that went away is noticed by the time-out
         // Without its port the host could never reach the editor: end before any window.

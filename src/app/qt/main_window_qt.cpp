@@ -11,6 +11,7 @@
 #include "model/visibility.h"
 #include "platform/command_ids.h"
 #include "platform/qt/dialog_builder.h"
+#include "model/upper_hooks.h"
 #include "platform/qt/dialog_script.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/text.h"
@@ -18,6 +19,7 @@
 #include "view/layout.h"
 #include "view/pointer.h"
 #include "view/qt/bidding_view.h"
+#include "view/qt/drawing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +33,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -110,6 +111,9 @@ MainWindow::MainWindow() {
     m_view = new BiddingView(this);
     installViewHooks();
     setCentralWidget(m_view);
+    viewHooks.discardBackBuffer = [] {
+        if (theWindow) theWindow->view()->discardBackBuffer();
+    };
     m_view->setFixedSize(kEditorClientWidth, kEditorClientHeight);
     buildMenu();
     quit = [] { QCoreApplication::exit(0); };
@@ -507,6 +511,8 @@ void MainWindow::destroyMainWindow() {
     }
     if (beforeShutdown) beforeShutdown();
     shutdown();
+    deleteFonts();
+    deleteBrushes();
     editor.mainWindow = 0;
     closeHostLink();
     for (auto& [id, timer] : m_timers)
@@ -563,13 +569,12 @@ void MainWindow::stopWindowTimer(int id) {
     if (it != m_timers.end()) it->second->stop();
 }
 
-void MainWindow::captureMouse() {
-    m_view->grabMouse();
-}
+// Qt keeps sending the pointer to the view while a button is held down over it, and reports
+// its leaving: all that the capture is for. A real grab would take the pointer from every
+// other window and from the view's own controls.
+void MainWindow::captureMouse() {}
 
-void MainWindow::releaseMouseCapture() {
-    m_view->releaseMouse();
-}
+void MainWindow::releaseMouseCapture() {}
 
 Point MainWindow::cursorPosition() {
     const QPoint p = m_view->mapFromGlobal(QCursor::pos());
@@ -578,6 +583,10 @@ Point MainWindow::cursorPosition() {
 
 bool MainWindow::isPointerOverView() {
     return QApplication::widgetAt(QCursor::pos()) == m_view;
+}
+
+bool MainWindow::isChildControlAt(Point client) {
+    return m_view->isChildAt(QPoint(client.x, client.y));
 }
 
 // ----- the host link's carriers

@@ -95,6 +95,7 @@ class MainWindow : public QMainWindow, public Platform {
     void releaseMouseCapture() override;
     Point cursorPosition() override;
     bool isPointerOverView() override;
+    bool isChildControlAt(Point client) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

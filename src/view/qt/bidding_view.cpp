@@ -1,28 +1,31 @@
 #include "view/qt/bidding_view.h"
 
-#include "model/editor_state.h"
-#include "platform/platform.h"
 #include "view/pointer.h"
 #include "view/qt/paint_view.h"
 
+#include <QChildEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace {
 
-int keyStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
-    int keys = 0;
-    if (buttons & Qt::LeftButton) keys |= kPointerLeftButton;
-    if (buttons & Qt::RightButton) keys |= kPointerRightButton;
-    if (modifiers & Qt::ShiftModifier) keys |= kPointerShift;
-    if (modifiers & Qt::ControlModifier) keys |= kPointerControl;
-    return keys;
+// A pointer position as the pixel it lies in (at a pixel ratio above 1 positions can fall
+// between logical pixels).
+QPoint pixelOf(const QPointF& p) {
+    return QPoint(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
 }
+
+constexpr int kWheelNotch = 120;
 
 } // namespace
 
 BiddingView::BiddingView(QWidget* parent) : QWidget(parent) {
     setObjectName("view");
+    // Every paint covers what it repaints: nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -42,34 +45,59 @@ void BiddingView::paintPending() {
     if (!m_pending.isEmpty() && isVisible()) repaint(m_pending);
 }
 
-void BiddingView::paintEvent(QPaintEvent*) {
+bool BiddingView::isChildAt(const QPoint& point) const {
+    return childAt(point) != nullptr;
+}
+
+void BiddingView::paintEvent(QPaintEvent* event) {
+    const QRect dirty = event->region().boundingRect().intersected(rect());
+    paintView(m_backBuffer, {0, 0, width(), height()}, devicePixelRatioF(), dirty == rect() ? QRect() : dirty);
+    m_pending -= event->region();
     QPainter painter(this);
-    paintView(painter, {0, 0, width(), height()});
-    m_pending = QRegion();
+    painter.drawImage(QPoint(0, 0), m_backBuffer);
 }
 
 void BiddingView::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    onPointerMove(p.x(), p.y(), keyStateOf(event->buttons(), event->modifiers()));
+    const QPoint p = pixelOf(event->position());
+    onPointerMove(p.x(), p.y());
 }
 
 void BiddingView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const QPoint p = event->position().toPoint();
-    onButtonDown(p.x(), p.y(), keyStateOf(event->buttons(), event->modifiers()));
+    const QPoint p = pixelOf(event->position());
+    onButtonDown(p.x(), p.y());
 }
 
 void BiddingView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const QPoint p = event->position().toPoint();
-    onButtonUp(p.x(), p.y(), keyStateOf(event->buttons(), event->modifiers()));
+    const QPoint p = pixelOf(event->position());
+    onButtonUp(p.x(), p.y());
+}
+
+void BiddingView::wheelEvent(QWheelEvent* event) {
+    // Touchpads turn in small steps: whole notches scroll, the rest waits for more.
+    m_wheelRemainder += event->angleDelta().y();
+    const int steps = m_wheelRemainder / kWheelNotch;
+    m_wheelRemainder -= steps * kWheelNotch;
+    if (steps != 0) onWheel(steps);
+    event->accept();
 }
 
 void BiddingView::leaveEvent(QEvent*) {
-    // The pointer left the client area for the frame or the menu bar: the capture the view
-    // holds while the pointer is over it ends here.
-    if (editor.captureCount != 0) {
-        platform().releaseMouseCapture();
-        --editor.captureCount;
-    }
+    onPointerLeave();
+}
+
+void BiddingView::resizeEvent(QResizeEvent*) {
+    discardBackBuffer();
+}
+
+void BiddingView::childEvent(QChildEvent* event) {
+    // The pointer entering a control leaves the view, though the view is told nothing of it.
+    if (event->added()) event->child()->installEventFilter(this);
+    QWidget::childEvent(event);
+}
+
+bool BiddingView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter && watched->parent() == this) onPointerLeave();
+    return QWidget::eventFilter(watched, event);
 }

@@ -1,8 +1,19 @@
-// The bidding view's widget: the main window's client area. It paints the view and hands pointer
-// events and leaving to the view's handlers; it holds no logic of its own. Keys go on to the
-// main window, which owns the keyboard table.
+// BiddingView: the bidding view's widget, the main window's client area. It is thin: it owns
+// the back buffer and the part of itself waiting to be repainted, and hands every event to the
+// view's handlers:
+//
+//   paint          paintView composes the dirty part in the back buffer, which is copied to the
+//                  screen (only the dirty part reaches it)
+//   mouse move     onPointerMove; press and release of the left button: onButtonDown/onButtonUp
+//   leaving        onPointerLeave, also when the pointer enters one of the view's controls
+//   wheel          onWheel
+//   resize         the back buffer is dropped, and made again at the next paint
+//
+// Keys are not handled here: they go on to the main window. Positions are logical pixels; the
+// back buffer has the widget's device pixel ratio, so that a scaled screen gets sharp text.
 #pragma once
 
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 
@@ -11,20 +22,33 @@ class BiddingView : public QWidget {
   public:
     explicit BiddingView(QWidget* parent);
 
-    // A part of the client area to repaint at the next paint; paintPending() paints it now.
+    // Marks a part of the view (or all of it) for repainting, without erasing anything.
     void invalidate(const QRect& region);
     void invalidateAll();
+    // Paints the marked part at once.
     void paintPending();
-    // The dirty part not yet painted.
     const QRegion& pendingRegion() const { return m_pending; }
+
+    // Drops the back buffer; the next paint makes it again at the view's size and ratio.
+    void discardBackBuffer() { m_backBuffer = QImage(); }
+    const QImage& backBuffer() const { return m_backBuffer; }
+
+    // Whether one of the view's visible child controls lies at the point.
+    bool isChildAt(const QPoint& point) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    QImage m_backBuffer;
     QRegion m_pending;
+    int m_wheelRemainder = 0; // eighths of a degree not yet turned into a notch
 };

@@ -1,35 +1,341 @@
 #include "view/qt/paint_view.h"
 
-#include "model/colors.h"
 #include "model/editor_state.h"
-#include "platform/qt/resources_qt.h"
+#include "model/domains.h"
+#include "platform/qt/device_context.h"
+#include "view/card_hooks.h"
+#include "view/hit_areas.h"
+#include "view/layout.h"
+#include "view/qt/call_popup.h"
+#include "view/qt/continuations.h"
+#include "view/qt/drawing.h"
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace {
 
-QColor toQColor(ColorRef c) {
-    return QColor(redOf(c), greenOf(c), blueOf(c));
+const QColor kBlack(0, 0, 0);
+
+// The auction's rows: a grid of at most 12 call rows below its heading row.
+constexpr int kAuctionRowLimit = 12;
+// At the root, where neither an auction nor a header box is drawn, the list may start here.
+constexpr int kRootHeaderBottom = 44;
+
+ColorId vulEntry(VulPart part) {
+    switch (part) {
+    case VulPart::NotVulnerable:
+        return kColorNotVul;
+    case VulPart::Vulnerable:
+        return kColorVul;
+    case VulPart::Either:
+        break;
+    }
+    return kColorMaybeVul;
+}
+
+// The first child of `node` that continues the remembered path.
+CallNode* pathChild(const CallNode* node) {
+    for (CallNode* c = node->firstChild; c; c = c->nextSibling)
+        if (c->onPath) return c;
+    return nullptr;
+}
+
+// The tooltip above an auction cell: as wide as its text plus 10, from 27 pixels above the
+// cell (at the top of the view when the cell is too high for that), kept 5 pixels inside the
+// client's right edge.
+void drawAuctionTooltip(DeviceContext& dc, const Rect& client, const Rect& cell, const char* text) {
+    dc.selectFont(smallFont);
+    const int width = dc.textExtent(QString::fromLatin1(text)).width + 10;
+    Rect tip = cell.top >= 27 ? Rect{cell.left, cell.top - 27, cell.left + width, cell.bottom - 27}
+                              : Rect{cell.left, 0, cell.left + width, 22};
+    if (tip.right > client.right) {
+        tip.right = client.right - 5;
+        tip.left = tip.right - width;
+    }
+    drawTooltip(dc, tip, text);
 }
 
 } // namespace
 
-void paintView(QPainter& painter, const Rect& client) {
-    const ColorPair& window = colorValues[kColorWindowBackground];
-    painter.fillRect(QRect(client.left, client.top, client.width(), client.height()),
-                     toQColor(window.background));
-
-    painter.setFont(controlFont());
-    painter.setPen(toQColor(window.foreground));
-    const bool atRootPage0 =
-        editor.current && editor.current == editor.root && editor.rootPage == kRootPageBidding;
-    if (editor.cardScreen == kCardScreenNone && (editor.editorMode || atRootPage0)) {
-        // Right-aligned to x 55 and x 315, top at 14, on a single line.
-        painter.drawText(QRect(0, 14, 55, 86), Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, "Vul:");
-        painter.drawText(QRect(0, 14, 315, 86), Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,
-                         "Dealer:");
+void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, const QRect& dirtyPart) {
+    QRect dirty = dirtyPart;
+    const QSize pixels(static_cast<int>(std::ceil(client.right * devicePixelRatio)),
+                       static_cast<int>(std::ceil(client.bottom * devicePixelRatio)));
+    if (backBuffer.isNull() || backBuffer.size() != pixels || backBuffer.devicePixelRatio() != devicePixelRatio) {
+        backBuffer = QImage(pixels, QImage::Format_RGB32);
+        backBuffer.setDevicePixelRatio(devicePixelRatio);
+        dirty = QRect(); // a new buffer holds nothing yet
     }
-    if (editor.editorMode)
-        painter.drawText(QRect(400, 14, client.right - 400, 22),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, "Continuations:");
+    if (backBuffer.isNull()) return; // no memory for it: the next paint tries again
+
+    QPainter painter(&backBuffer);
+    if (!dirty.isEmpty()) painter.setClipRect(dirty);
+    DeviceContext dc(painter);
+    dc.setDirtyRect(dirty);
+
+    // Only what this pass draws can be hit.
+    for (Rect& r : panelButtonRects) {
+        r.top = -2;
+        r.bottom = -2;
+    }
+    rowButtonCount = 0;
+    for (Rect& r : auctionCellRects)
+        r = {};
+
+    const CallNode* current = editor.current;
+    const bool editorMode = editor.editorMode != 0;
+    const bool atRoot = current == editor.root;
+
+    // The background, with a one-pixel black frame.
+    dc.selectBrush(brushOf(kColorWindowBackground));
+    dc.rectangle(0, 0, client.right, client.bottom);
+
+    dc.selectFont(smallFont);
+    dc.setTextColor(foregroundOf(kColorWindowBackground));
+    if (editor.cardScreen == 0 && (editorMode || (atRoot && editor.rootPage == 0))) {
+        dc.drawText(QStringLiteral("Vul:"), {0, 14, 55, 100}, Dt::SingleLine | Dt::Right);
+        dc.drawText(QStringLiteral("Dealer:"), {0, 14, 315, 100}, Dt::SingleLine | Dt::Right);
+    }
+    if (editorMode) dc.drawText(QStringLiteral("Continuations:"), {400, 14, client.right, 100}, Dt::SingleLine);
+
+    bool header = true;
+    if (editor.cardScreen != 0) {
+        if (editor.cardScreen == 1) {
+            dc.textOut(5, 45, QStringLiteral("Default Convention Cards:"));
+            dc.textOut(5, 175, QStringLiteral("Your Convention Cards:"));
+        }
+        if (paintCardPanelHook) paintCardPanelHook(dc, client);
+        dc.selectBrush(brushOf(kColorMouseDown));
+        dc.setTextColor(foregroundOf(kColorMouseDown));
+        dc.rectangle(0, 0, client.right, 35);
+        dc.selectFont(largeFont);
+        const char* title = editor.cardScreen == 1 ? "Select a Convention Card:"
+                            : editor.hostMode == 2 ? "Conventions to include:"
+                                                   : "Conventions included:";
+        dc.textOut(5, 5, QString::fromLatin1(title));
+    } else if (!editorMode && (editor.rootPage == 1 || editor.rootPage == 2)) {
+        if (atRoot) {
+            if (paintCardingPageHook) paintCardingPageHook(dc, client);
+        } else {
+            header = false;
+        }
+    }
+
+    if (header && atRoot) {
+        if (editor.cardScreen == 0 && (editorMode || editor.rootPage == 1))
+            drawSystemHeader(dc, client);
+        else
+            editor.headerBottom = kRootHeaderBottom;
+    }
+
+    bool list = true;
+    if (!editorMode) {
+        if (current && current->parent && editor.cardScreen == 0) drawAuction(dc, client, AuctionBand::Main);
+        if (editor.rootPage != 0 || editor.cardScreen != 0) {
+            editor.offeredCount = -1;
+            list = false;
+        }
+    }
+    if (list) {
+        drawContinuations(dc, client);
+        if (editorMode && editor.cardScreen == 0) {
+            drawAuction(dc, client, AuctionBand::Main);
+            drawCurrentConditions(dc);
+        }
+    }
+
+    if (editor.auctionHover != -1 || editor.auctionPressed != -1) {
+        const int key = std::max(editor.auctionHover, editor.auctionPressed);
+        drawCallPopup(dc, client, key / 100, key % 100);
+    } else if (editor.offeredHover != -1 || editor.offeredPressed != -1) {
+        drawCallPopup(dc, client, kRowPopup, kRowPopup);
+    }
+
+    // The card panel lies over everything else.
+    if (!editorMode && editor.cardScreen == 0 && paintCardPanelHook) paintCardPanelHook(dc, client);
+}
+
+void drawSystemHeader(DeviceContext& dc, const Rect& client) {
+    const CallNode* root = editor.root;
+    if (!root) return;
+    const bool editorMode = editor.editorMode != 0;
+    std::string_view body = root->description;
+    if (body.empty())
+        body = editorMode ? "Click the Define button below to enter a name for and summary of your bidding system."
+                          : "System summary:";
+
+    dc.selectFont(smallFont);
+    const int left = editorMode ? 75 : 0;
+    const int right = editorMode ? 325 : client.right;
+    const int top = editorMode ? 114 : 34;
+    const int height = drawMarkedText(dc, left + 10, top, right - 10, client.bottom - 40, body, true, true);
+    const int limit = editor.hostWindow && editor.hostMode == 2 ? client.bottom - 180 : client.bottom - 145;
+    const int bottom = std::min(top + height + 35, limit);
+
+    dc.selectBrush(brushOf(kColorPopupBackground));
+    dc.roundRect(left, top, right, bottom, 8, 8);
+    if (!editorMode) editor.headerBottom = bottom;
+
+    dc.selectBrush(brushOf(kColorPopupHeading));
+    dc.setTextColor(foregroundOf(kColorPopupHeading));
+    dc.roundRect(left, top, right, top + 25, 8, 8);
+    const std::string name = std::string("System name: ") + root->qualifier;
+    drawMarkedText(dc, left + 10, top + 2, right - 10, top + 25, name, true, false);
+
+    dc.setTextColor(foregroundOf(kColorPopupBackground));
+    drawMarkedText(dc, left + 10, top + 30, right - 10, bottom, body, true, false);
+}
+
+void drawAuction(DeviceContext& dc, const Rect& client, AuctionBand band) {
+    const CallNode* root = editor.root;
+    if (!root) return;
+    const bool main = band == AuctionBand::Main;
+    const int editorMode = editor.editorMode ? 1 : 0;
+    const CallNode* current = editor.current ? editor.current : root;
+
+    const int gridWidth = std::min(client.width(), 400 - 20 * editorMode);
+    const int cw = gridWidth / 4;
+    int x0, y0, last;
+    if (main) {
+        x0 = client.left + 10 * editorMode;
+        y0 = client.top + (editorMode ? 70 : 22);
+        const CallNode* n = current;
+        if (!editorMode && editor.constructive && n->parent) n = n->parent;
+        last = y0 + kRowHeight * n->round;
+    } else {
+        x0 = client.left + (client.width() - gridWidth) / 2;
+        y0 = client.top + 32;
+        const CallNode* n = editor.defineNode ? editor.defineNode : current;
+        last = y0 + kRowHeight * n->round;
+    }
+    const int gridRight = x0 + gridWidth;
+
+    // The heading: the defending side in columns 0 and 2, the opening side in 1 and 3, each
+    // in the colours of its vulnerability.
+    dc.selectFont(smallFont);
+    const VulSplit split = splitVulnerability(current == root ? editor.vulFilter : current->vulCondition);
+    const VulPart opening = editor.weOpen ? split.ours : split.theirs;
+    const VulPart defending = editor.weOpen ? split.theirs : split.ours;
+    const QString them = editor.weOpen ? QStringLiteral("They") : QStringLiteral("We");
+    const struct {
+        QString text;
+        VulPart part;
+    } headings[4] = {{them, defending}, {QStringLiteral("Responder"), opening}, {them, defending},
+                     {QStringLiteral("Opener"), opening}};
+    for (int i = 0; i < 4; ++i) {
+        const int cellLeft = x0 + i * cw;
+        int cellRight = x0 + (i + 1) * cw;
+        if (main && !editorMode && i == 3) cellRight = client.right;
+        const ColorId entry = vulEntry(headings[i].part);
+        dc.selectBrush(brushOf(entry));
+        dc.setTextColor(foregroundOf(entry));
+        dc.rectangle(i == 0 ? cellLeft : cellLeft - 1, y0 - kRowHeight, cellRight, y0);
+        dc.drawText(headings[i].text, {cellLeft, y0 - kRowHeight, cellRight, y0},
+                    Dt::Center | Dt::VCenter | Dt::SingleLine);
+    }
+
+    // The rows of calls; in the main editor layout one more when the next call starts a row.
+    int bottom = last;
+    if (main && editorMode && current->seat == 4) bottom += kRowHeight;
+    bottom = std::min(bottom, y0 + kRowHeight * kAuctionRowLimit);
+    if (main) editor.headerBottom = bottom;
+    dc.selectBrush(brushOf(kColorAuction));
+    dc.rectangle(x0, y0 - 1, gridRight, bottom);
+
+    // The passes before the opening bid, from the right: the dealer filter says how many seats
+    // pass before the opener; "(Pass)" where a seat may or may not have been the dealer.
+    const int dealer = editor.dealerFilter;
+    int seats = 1;
+    if (dealer == kDealerAny || dealer == kDealerThreeOrFour)
+        seats = 4;
+    else if (dealer == kDealerOneOrTwo)
+        seats = 2;
+    else if (dealer >= 2 && dealer <= 4)
+        seats = dealer;
+    const int passes = seats - 1;
+    if (passes > 0) {
+        dc.selectFont(largeFont);
+        dc.setTextColor(kBlack);
+        for (int k = 0; k < passes; ++k) {
+            const int column = 2 - k;
+            const bool maybe =
+                dealer == kDealerAny || ((dealer == kDealerOneOrTwo || dealer == kDealerThreeOrFour) && k == passes - 1);
+            dc.drawText(maybe ? QStringLiteral("(Pass)") : QStringLiteral("Pass"),
+                        {x0 + column * cw, y0, x0 + (column + 1) * cw, y0 + kRowHeight},
+                        Dt::Center | Dt::VCenter | Dt::SingleLine);
+        }
+    }
+
+    // The calls along the remembered path, up to the current one (the call before the
+    // automatic Pass in Constructive mode is the target, shown as the call at hand).
+    const CallNode* target = current;
+    if (editor.constructive && current->parent) target = current->parent;
+    auto cellOf = [&](int round, int seat) {
+        const int left = x0 + cw * (seat - 1);
+        const int top = y0 + kRowHeight * (round - 1);
+        return Rect{left, top, left + cw, top + kRowHeight};
+    };
+    const CallNode* node = root;
+    const CallNode* lastDrawn = root;
+    for (;;) {
+        const CallNode* child = pathChild(node);
+        if (child && child == current && !editorMode && editor.constructive) return;
+        if (!child || child->parent == current) break;
+        if (child->round >= 13) return;
+        const Rect cell = cellOf(child->round, child->seat);
+        const int index = auctionCellIndex(child->round, child->seat);
+        if (main && index >= 0) auctionCellRects[index] = cell;
+
+        const QBrush* highlight = nullptr;
+        const int key = child->round * 100 + child->seat;
+        if (!main) {
+            if (child == editor.defineNode) highlight = brushOf(kColorBidDefined);
+        } else if (editor.auctionHover == key && editor.auctionPressed == key) {
+            highlight = brushOf(kColorMouseDown);
+        } else if (editor.auctionHover == key || editor.auctionPressed == key) {
+            highlight = brushOf(kColorMouseOver);
+        } else if (child == target) {
+            highlight = brushOf(kColorBidDefined);
+        }
+        if (highlight) {
+            dc.selectBrush(highlight);
+            dc.roundRect(cell.left + 3, cell.top - 1, cell.right - 6, cell.bottom, 8, 8);
+        }
+        drawCallLabel(dc, cell.left, cell.top, cell.right, cell.bottom, child->level, child->strain);
+
+        if (main && editor.tooltips && (key == editor.auctionHover || key == editor.auctionPressed)) {
+            const char* text = nullptr;
+            if (child != target)
+                text = "Click to go up to this call";
+            else if (editorMode && target->origin != 1)
+                text = "Click to define this call";
+            if (text) drawAuctionTooltip(dc, client, cell, text);
+        }
+        if (child == editor.defineNode) return;
+        node = child;
+        lastDrawn = child;
+    }
+
+    // The "?" of the next call, in the editor layout.
+    if (!editorMode) return;
+    if (lastDrawn->round >= kLastOfferedRound && lastDrawn->seat == 4) return;
+    const int seat = lastDrawn->seat == 4 ? 1 : lastDrawn->seat + 1;
+    const int round = lastDrawn->seat == 4 ? lastDrawn->round + 1 : lastDrawn->round;
+    const Rect cell = cellOf(round, seat);
+    const int index = auctionCellIndex(round, seat);
+    if (main && index >= 0) auctionCellRects[index] = cell;
+    drawCallLabel(dc, cell.left, cell.top, cell.right, cell.bottom, 0, 0);
+}
+
+void drawCurrentConditions(DeviceContext& dc) {
+    const CallNode* current = editor.current;
+    if (!current) return;
+    if (current->parent)
+        drawConditionSquare(dc, current->vulCondition, current->dealerCondition, 205, 10, 227, 32);
+    else
+        drawConditionSquare(dc, editor.vulFilter, editor.dealerFilter, 205, 10, 227, 32);
 }

@@ -1,0 +1,41 @@
+// What the last paint of the bidding view drew where: the rectangles that the pointer
+// handlers hit-test. The paint pass writes them; nothing else does, except that the card panel
+// painter (called from the paint pass) records its buttons here too.
+//
+//   offeredRects[k]       continuation row k of the page (the offered-calls table in
+//                         EditorState holds the row's node and call); valid up to
+//                         editor.offeredCount
+//   auctionCellRects[i]   the auction call at round r, seat s, with i = r * 5 + s (rounds 0..19,
+//                         seats 0..4), and the "?" placeholder of the next call. Every paint
+//                         empties them first, so that only what it drew can be hit
+//   panelButtonRects[i]   column button i (0 lowest .. 3) of the card panel; the paint pass sets
+//                         the top and bottom of each to -2 (an empty rectangle) before drawing
+//   rowButtonRects[i], rowButtonCommands[i]
+//                         row button i (left to right) and the menu command it sends; the
+//                         first rowButtonCount entries are valid (0 at the start of each paint)
+//
+// Rectangles contain their left and top edges, not their right and bottom ones.
+#pragma once
+
+#include "platform/platform.h"
+
+constexpr int kOfferedRectLimit = 30;
+constexpr int kAuctionCellLimit = 100;
+constexpr int kPanelButtonCount = 4;
+constexpr int kRowButtonLimit = 4;
+
+// The index of an auction position in auctionCellRects; -1 outside the table.
+constexpr int auctionCellIndex(int round, int seat) {
+    const int i = round * 5 + seat;
+    return round >= 0 && seat >= 0 && seat <= 4 && i < kAuctionCellLimit ? i : -1;
+}
+
+extern Rect offeredRects[kOfferedRectLimit];
+extern Rect auctionCellRects[kAuctionCellLimit];
+extern Rect panelButtonRects[kPanelButtonCount];
+extern Rect rowButtonRects[kRowButtonLimit];
+extern int rowButtonCommands[kRowButtonLimit];
+extern int rowButtonCount;
+
+// Empties every rectangle (tests and a fresh start).
+void clearHitAreas();

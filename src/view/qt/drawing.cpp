@@ -1,0 +1,292 @@
+#include "view/qt/drawing.h"
+
+#include "model/domains.h"
+#include "model/editor_state.h"
+
+QFont* largeFont = nullptr;
+QFont* smallFont = nullptr;
+QFont* largeSuitFont = nullptr;
+QFont* smallSuitFont = nullptr;
+
+QBrush* entryBrushes[kColorCount] = {};
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kBlack(0, 0, 0);
+
+QFont* makeFont(const char* family, int pixels, QFont::Weight weight) {
+    auto* font = new QFont(QString::fromLatin1(family));
+    font->setPixelSize(pixels);
+    font->setWeight(weight);
+    // Characters stand at the sum of their own widths, as the marked text measures them.
+    font->setKerning(false);
+    return font;
+}
+
+void freeFont(QFont*& font) {
+    delete font;
+    font = nullptr;
+}
+
+// A suit marker's letter: the strain, or -1.
+int suitOfLetter(QChar c) {
+    switch (c.toUpper().unicode()) {
+    case u'C':
+        return kStrainClubs;
+    case u'D':
+        return kStrainDiamonds;
+    case u'H':
+        return kStrainHearts;
+    case u'S':
+        return kStrainSpades;
+    default:
+        return -1;
+    }
+}
+
+// One character of a text: a UTF-16 unit, or a surrogate pair.
+qsizetype charLength(const QString& text, qsizetype i) {
+    return (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+}
+
+const QBrush* vulBrush(VulPart part) {
+    switch (part) {
+    case VulPart::NotVulnerable:
+        return brushOf(kColorNotVul);
+    case VulPart::Vulnerable:
+        return brushOf(kColorVul);
+    case VulPart::Either:
+        break;
+    }
+    return brushOf(kColorMaybeVul);
+}
+
+} // namespace
+
+QColor suitColor(int strain) {
+    return strain == kStrainDiamonds || strain == kStrainHearts ? kRed : kBlack;
+}
+
+void createFonts() {
+    deleteFonts();
+    largeFont = makeFont("Liberation Sans", 20, QFont::DemiBold);
+    smallFont = makeFont("Liberation Sans", 14, QFont::DemiBold);
+    largeSuitFont = makeFont("DejaVu Sans", 24, QFont::Normal);
+    smallSuitFont = makeFont("DejaVu Sans", 16, QFont::Normal);
+}
+
+void deleteFonts() {
+    freeFont(largeFont);
+    freeFont(smallFont);
+    freeFont(largeSuitFont);
+    freeFont(smallSuitFont);
+}
+
+void createBrushes() {
+    for (int id = 0; id < kColorCount; ++id)
+        entryBrushes[id] = new QBrush(toQColor(colorValues[id].background));
+}
+
+void deleteBrushes() {
+    for (QBrush*& brush : entryBrushes) {
+        delete brush;
+        brush = nullptr;
+    }
+}
+
+QColor toQColor(ColorRef color) {
+    return QColor(redOf(color), greenOf(color), blueOf(color));
+}
+
+QColor foregroundOf(ColorId id) {
+    return toQColor(colorValues[id].foreground);
+}
+
+const QBrush* brushOf(ColorId id) {
+    return entryBrushes[id];
+}
+
+int drawMarkedText(DeviceContext& dc, int left, int top, int right, int bottom, std::string_view bytes, bool small,
+                   bool measureOnly) {
+    const int lineHeight = small ? 16 : 20;
+    const int lift = small ? 4 : 5;
+    const QFont* textFont = small ? smallFont : largeFont;
+    const QFont* suitFont = small ? smallSuitFont : largeSuitFont;
+    // Nothing of a box outside the part being repainted needs the work of laying it out.
+    if (!measureOnly && !dc.needsDrawing(left - 2, top - lift - 2, right + 40, std::max(bottom, top + lineHeight) + 4))
+        return 0;
+
+    const QString text = displayString(bytes);
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    int x = left;
+    int y = top;
+    int lastBottom = top;
+    QString word;
+
+    for (;;) {
+        // Collect one word: up to and with a blank, or up to a CR or the end of the text.
+        word.clear();
+        int wordWidth = 0;
+        enum class End { Blank, LineBreak, Text } end = End::Text;
+        for (;;) {
+            if (pos >= n) {
+                end = End::Text;
+                break;
+            }
+            if (text[pos] == u'\r') {
+                pos += pos + 1 < n ? 2 : 1; // the character after the CR is skipped
+                end = End::LineBreak;
+                break;
+            }
+            const qsizetype len = charLength(text, pos);
+            const QString c = text.mid(pos, len);
+            word += c;
+            pos += len;
+            const int charWidth = len == 1 ? dc.textWidth(c[0]) : dc.textExtent(c).width;
+            wordWidth += charWidth;
+            if (x + wordWidth > right) {
+                bool cut = false;
+                if (x == left) {
+                    // The word does not fit on a line by itself: it is cut before this character,
+                    // which starts the next word.
+                    pos -= len;
+                    word.chop(len);
+                    word += u' ';
+                    wordWidth += dc.textWidth(u' ') - charWidth;
+                    cut = true;
+                }
+                y += lineHeight;
+                x = left;
+                if (y + lineHeight > bottom) return measureOnly ? lastBottom - top : 0;
+                if (cut) {
+                    end = End::Blank;
+                    break;
+                }
+            }
+            if (c == u" ") {
+                end = End::Blank;
+                break;
+            }
+        }
+
+        // Draw the word. Plain characters are written in runs; a suit marker becomes its
+        // symbol, lifted and drawn one pixel to the left, and takes two pixels less than its
+        // width.
+        QString run;
+        int runX = x;
+        auto flush = [&] {
+            if (!run.isEmpty() && !measureOnly) dc.textOut(runX, y, run);
+            run.clear();
+        };
+        for (qsizetype i = 0; i < word.size();) {
+            const int suit = (word[i] == u'!' && i + 1 < word.size()) ? suitOfLetter(word[i + 1]) : -1;
+            if (suit >= 0) {
+                flush();
+                dc.selectFont(suitFont);
+                const QChar glyph(suitGlyphs[suit]);
+                y -= lift;
+                x -= 1;
+                const QColor previous = dc.setTextColor(suitColor(suit));
+                if (!measureOnly) dc.textOut(x, y, QString(glyph));
+                const int width = dc.textWidth(glyph);
+                y += lift;
+                dc.selectFont(textFont);
+                dc.setTextColor(previous);
+                x -= 1;
+                if (measureOnly) lastBottom = y + lineHeight;
+                x += width;
+                i += 2;
+                runX = x;
+                continue;
+            }
+            const qsizetype len = charLength(word, i);
+            if (run.isEmpty()) runX = x;
+            run += word.mid(i, len);
+            if (measureOnly) lastBottom = y + lineHeight;
+            x += len == 1 ? dc.textWidth(word[i]) : dc.textExtent(word.mid(i, len)).width;
+            i += len;
+        }
+        flush();
+
+        if (end == End::Text) break;
+        if (end == End::LineBreak) {
+            y += lineHeight;
+            x = left;
+            if (y + lineHeight > bottom) break;
+        }
+    }
+    return measureOnly ? lastBottom - top : 0;
+}
+
+void drawCallLabel(DeviceContext& dc, int left, int top, int right, int bottom, int level, int strain) {
+    QString text;
+    int glyph = -1;
+    if (level == 0) {
+        static const char* const kLevelZero[] = {"?", "Pass", "Dbl", "Rdbl"};
+        if (strain < 0 || strain > 3) return;
+        text = QString::fromLatin1(kLevelZero[strain]);
+    } else if (level >= 1 && level <= kMaxLevel && strain >= kStrainClubs && strain <= kStrainNotrump) {
+        text = QString::number(level);
+        if (strain == kStrainNotrump)
+            text += QStringLiteral("NT");
+        else
+            glyph = strain;
+    } else {
+        return;
+    }
+    dc.selectFont(largeFont);
+    const int w1 = dc.textExtent(text).width;
+    int w2 = 0;
+    if (glyph >= 0) {
+        dc.selectFont(largeSuitFont);
+        w2 = dc.textWidth(QChar(suitGlyphs[glyph]));
+    }
+    const int x = left + (right - left - w1 - w2) / 2;
+    dc.selectFont(largeFont);
+    dc.setTextColor(kBlack);
+    dc.drawText(text, {x, top, right, bottom}, Dt::SingleLine | Dt::VCenter);
+    if (glyph >= 0) {
+        dc.selectFont(largeSuitFont);
+        dc.setTextColor(suitColor(glyph));
+        dc.drawText(QString(QChar(suitGlyphs[glyph])), {x + w1, top - 3, right, bottom - 3},
+                    Dt::SingleLine | Dt::VCenter);
+    }
+}
+
+void drawConditionSquare(DeviceContext& dc, int vulCondition, int dealerCondition, int left, int top, int right,
+                         int bottom) {
+    if (!dc.needsDrawing(left, top, right + 1, bottom + 1)) return;
+    const VulSplit split = splitVulnerability(vulCondition);
+    const int cx = left + 11;
+    const int cy = top + 11;
+    struct Side {
+        Point points[3];
+        bool ours;
+        int dealerA, dealerB; // the dealer conditions that mark this side
+        Rect mark;
+    };
+    const Side sides[4] = {
+        {{{left, top}, {right, top}, {cx, cy}}, true, 3, 6, {left + 10, top + 2, right - 8, top + 6}},
+        {{{left, bottom}, {right, bottom}, {cx, bottom - 11}}, true, 1, 5, {left + 10, bottom - 6, right - 8, bottom - 2}},
+        {{{left, top}, {left, bottom}, {cx, cy}}, false, 4, 6, {left + 2, top + 9, left + 6, bottom - 9}},
+        {{{right, top}, {right, bottom}, {right - 11, cy}}, false, 2, 5, {right - 6, top + 9, right - 2, bottom - 9}},
+    };
+    for (const Side& side : sides) {
+        dc.selectBrush(vulBrush(side.ours ? split.ours : split.theirs));
+        dc.polygon(side.points, 3);
+        if (dealerCondition == side.dealerA || dealerCondition == side.dealerB) {
+            dc.selectBrush(DeviceContext::stockBrush(StockBrush::Black));
+            dc.rectangle(side.mark.left, side.mark.top, side.mark.right, side.mark.bottom);
+        }
+    }
+}
+
+void drawTooltip(DeviceContext& dc, const Rect& rect, std::string_view text) {
+    dc.selectFont(smallFont);
+    dc.setTextColor(foregroundOf(kColorTooltip));
+    dc.selectBrush(brushOf(kColorTooltip));
+    dc.roundRect(rect.left, rect.top, rect.right, rect.bottom, 8, 8);
+    dc.drawText(text, rect, Dt::Center | Dt::VCenter | Dt::SingleLine);
+}
