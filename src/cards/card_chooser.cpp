@@ -22,4 +22,5 @@ void freeCardLists() {}
 
 void installCardScreenHooks() {
     cardScreenHooks.closeConventionsManager = [](bool discard) { closeConventionsManager(discard ? 1 : 0); };
+    cardScreenHooks.freeCardLists = freeCardLists;
 }

@@ -3,8 +3,11 @@
 // host code reach the window only through `platform()`.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+class DialogHandler;
 
 // Message-box captions, icons, buttons and results.
 constexpr const char* kCaptionError = "Error";
@@ -124,6 +127,17 @@ class Platform {
     // Whether one of the view's child controls (a button, a filter box, the scroll bar) lies
     // at the client point: there the pointer is not over the view itself.
     virtual bool isChildControlAt(Point client) { return false; }
+
+    // Runs the dialog of template `name` (DESCRIBEBID, COLORS, ...) modally, owned by the main
+    // window, with `handler` doing its work (platform/dialog_window.h); returns the result the
+    // handler ended it with. Without a window it is not shown and answers Cancel.
+    virtual int runDialog(std::string_view name, DialogHandler& handler) { return kAnswerCancel; }
+    // The colour chooser, owned by the open dialog, starting at `initial` (red in the low
+    // byte, then green, then blue) with the 16 custom colours of `customColors`, which take
+    // back what the user changed there. False when the user cancels.
+    virtual bool chooseColor(std::uint32_t initial, std::uint32_t customColors[16], std::uint32_t& chosen) {
+        return false;
+    }
 };
 
 // The installed platform. Before one is installed a silent one answers (every box Cancel,

@@ -25,6 +25,10 @@ struct LintCase {
     std::vector<std::string> findings; // empty: the check must stay silent
 };
 
+[[maybe_unused]] void PrintTo(const LintCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LintTest : public ::testing::Test {
   protected:
     void SetUp() override {

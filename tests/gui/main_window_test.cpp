@@ -330,7 +330,9 @@ void MainWindowTest::keysHonourDisabledButtons() {
 
     // Enter sends Define while its button is enabled: the hover marks are dropped.
     editor.offeredHover = 3;
+    std::shared_ptr<bool> defined = answerNextDialog("Define", 2);
     QTest::keyClick(window.view(), Qt::Key_Return);
+    QVERIFY(*defined);
     QCOMPARE(editor.offeredHover, -1);
     window.enableControl(kCmdDefine, false);
     editor.offeredHover = 3;

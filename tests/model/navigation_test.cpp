@@ -423,7 +423,7 @@ TEST_F(Rebuild, TheSameAuctionUnderNewConditionsWithEmptyDefinitions) {
 }
 
 TEST_F(Rebuild, QualifiedCallsAreFoundAgain) {
-    std::strcpy(notrump->qualifier, "Strong");
+    setQualifier(notrump, "Strong");
     editor.dealerFilter = 5;
     rebuildPathUnderFilters();
     EXPECT_EQ(auctionOf(editor.current), "1N{Strong} P 2C");

@@ -96,6 +96,8 @@ class MainWindow : public QMainWindow, public Platform {
     Point cursorPosition() override;
     bool isPointerOverView() override;
     bool isChildControlAt(Point client) override;
+    int runDialog(std::string_view name, DialogHandler& handler) override;
+    bool chooseColor(std::uint32_t initial, std::uint32_t customColors[16], std::uint32_t& chosen) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
