@@ -45,6 +45,8 @@ class NodeText {
     // is unspecified until then); nullptr for size 0, which leaves the text empty.
     char* resize(std::size_t size);
 
+    friend std::string operator+(std::string a, const NodeText& b) { return a.append(b.view()); }
+    friend std::string operator+(const NodeText& a, std::string_view b) { return a.str().append(b); }
     friend bool operator==(const NodeText& a, const NodeText& b) { return a.view() == b.view(); }
     friend bool operator==(const NodeText& a, std::string_view b) { return a.view() == b; }
 

@@ -64,6 +64,8 @@ TEST_F(NodeTexts, AnEmptyTextIsNoText) {
     EXPECT_EQ(copy, "Natural");
     EXPECT_EQ(view, "Natural");
     EXPECT_EQ(printed.str(), "Natural");
+    EXPECT_EQ("1C=" + node->description, "1C=Natural");
+    EXPECT_EQ(node->description + ", forcing", "Natural, forcing");
     EXPECT_TRUE(node->description == std::string("Natural"));
     EXPECT_FALSE(node->description == "Natura");
 }
