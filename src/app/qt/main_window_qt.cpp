@@ -138,6 +138,7 @@ void MainWindow::buildMenu() {
     std::map<std::string, QMenu*> menus;
     for (const Command& command : commandTable()) {
         if (!command.menu) continue;
+        if ((command.itemFlags & kItemAbsentInHostedViewer) && isHosted() && editor.hostMode != 2) continue;
         QMenu*& menu = menus[command.menu];
         if (!menu) menu = menuBar()->addMenu(command.menu);
         if (command.itemFlags & kItemSeparatorBefore) menu->addSeparator();
@@ -287,6 +288,32 @@ bool MainWindow::chooseOpenFile(std::string_view startDir, ChosenFile& chosen) {
 
 bool MainWindow::chooseSaveFile(std::string_view startDir, ChosenFile& chosen) {
     return chooseFile(true, startDir, chosen);
+}
+
+bool MainWindow::chooseExportFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) {
+    DialogScript& script = dialogScript();
+    script.startDirs.emplace_back(startDir);
+    QString path;
+    switch (script.mode) {
+    case DialogScript::Mode::Scripted:
+        if (script.savePaths.empty()) {
+            script.unexpected.push_back("export dialog");
+            return false;
+        }
+        path = QString::fromStdString(script.savePaths.front());
+        script.savePaths.pop_front();
+        break;
+    case DialogScript::Mode::Unattended:
+        return false;
+    case DialogScript::Mode::Interactive: {
+        QString start = QFile::decodeName(std::string(startDir).c_str());
+        if (!start.isEmpty() && !start.endsWith('/')) start += '/';
+        start += QString::fromUtf8(suggestedName.data(), static_cast<qsizetype>(suggestedName.size()));
+        path = QFileDialog::getSaveFileName(this, "Export system book", start, "Web pages (*.html *.htm)");
+        break;
+    }
+    }
+    return !path.isEmpty() && takeChosenPath(path, chosen);
 }
 
 bool MainWindow::chooseFile(bool forSaving, std::string_view startDir, ChosenFile& chosen) {

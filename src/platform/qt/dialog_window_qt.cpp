@@ -71,6 +71,8 @@ class TemplateDialogWindow final : public DialogWindow {
             QObject::connect(list, &QListWidget::itemSelectionChanged, &dialog, [this, id] {
                 m_handler.onCommand(*this, id, kNotifySelectionChanged);
             });
+            QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog,
+                             [this, id] { m_handler.onCommand(*this, id, kNotifyDoubleClicked); });
         }
         for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
             const int id = idOf(edit);
