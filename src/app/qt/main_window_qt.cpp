@@ -138,7 +138,6 @@ void MainWindow::buildMenu() {
     std::map<std::string, QMenu*> menus;
     for (const Command& command : commandTable()) {
         if (!command.menu) continue;
-        if ((command.itemFlags & kItemAbsentInHostedViewer) && isHosted() && editor.hostMode != 2) continue;
         QMenu*& menu = menus[command.menu];
         if (!menu) menu = menuBar()->addMenu(command.menu);
         if (command.itemFlags & kItemSeparatorBefore) menu->addSeparator();
@@ -197,6 +196,17 @@ void MainWindow::buildControls() {
 
 void MainWindow::create() {
     m_created = true;
+    // The command line is known now: a host's viewer (modes 0 and 1) has no item for what
+    // only a stand-alone editor or the host's Work mode offers.
+    if (isHosted() && editor.hostMode != 2) {
+        for (const Command& command : commandTable()) {
+            if (!(command.itemFlags & kItemAbsentInHostedViewer)) continue;
+            auto found = m_actions.find(command.number);
+            if (found == m_actions.end()) continue;
+            delete found->second;
+            m_actions.erase(found);
+        }
+    }
     QMainWindow::setWindowTitle(display(editor.windowName));
     setWindowIcon(loadResourceIcon("QUORLIN_ICON"));
     move(editor.windowLeft, editor.windowTop);
