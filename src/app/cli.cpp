@@ -9,6 +9,7 @@
 #include "model/editor_state.h"
 #include "model/include_list.h"
 #include "platform/safe_replace.h"
+#include "platform/text.h"
 
 #include <cstdio>
 #include <string>
@@ -103,6 +104,22 @@ bool isCommandLineTool(int argc, char** argv) {
     return false;
 }
 
+bool commandLineToolNeedsWindowSystem(int argc, char** argv) {
+    // A PDF book is laid out with Qt's text layout; everything else runs from the core.
+    bool book = false;
+    std::vector<std::string_view> files;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--book")
+            book = true;
+        else if (arg == "--data-dir")
+            ++i;
+        else if (arg.empty() || arg[0] != '-')
+            files.push_back(arg);
+    }
+    return book && files.size() == 2 && endsWithIgnoringCase(files[1], ".pdf");
+}
+
 int runCommandLineTool(int argc, char** argv) {
     std::string_view mode;
     std::string dataDir;
@@ -181,7 +198,5 @@ int runCommandLineTool(int argc, char** argv) {
             }
         }
     }
-    editor.dataDir.clear();
-    resetEditorState();
     return status;
 }

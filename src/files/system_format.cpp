@@ -303,6 +303,19 @@ void decodeText(std::string& out, std::string_view raw) {
     }
 }
 
+void decodeText(NodeText& out, std::string_view raw) {
+    // A pair of backslashes and its CR LF are both two bytes: the text keeps its length.
+    NodeText decoded;
+    if (char* to = decoded.resize(raw.size())) {
+        std::memcpy(to, raw.data(), raw.size());
+        for (std::size_t i = raw.find("\\\\"); i != std::string_view::npos; i = raw.find("\\\\", i + 2)) {
+            to[i] = '\r';
+            to[i + 1] = '\n';
+        }
+    }
+    out = std::move(decoded);
+}
+
 void appendDescription(std::string& out, std::string_view text) {
     // Most descriptions hold no control character at all: find the lowest byte (a loop the
     // compiler vectorises), then append in one piece.

@@ -5,10 +5,44 @@
 #include "model/visibility.h"
 #include "platform/text.h"
 
+#include <cstring>
 #include <new>
 
+// A qualifier text as a node holds it: the shared empty text, or a copy of its own.
+static const char* qualifierText(std::string_view text) {
+    if (text.empty()) return kNoQualifier;
+    char* copy = new char[text.size() + 1];
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = 0;
+    return copy;
+}
+
+static void releaseQualifier(const char* text) {
+    if (text != kNoQualifier) delete[] text;
+}
+
+CallNode::CallNode(const CallNode& other) : CallNodeFields(other) {
+    qualifier = qualifierText(other.qualifier);
+}
+
+CallNode& CallNode::operator=(const CallNode& other) {
+    if (this != &other) {
+        const char* text = qualifierText(other.qualifier);
+        releaseQualifier(qualifier);
+        CallNodeFields::operator=(other);
+        qualifier = text;
+    }
+    return *this;
+}
+
+CallNode::~CallNode() {
+    releaseQualifier(qualifier);
+}
+
 void setQualifier(CallNode* node, std::string_view text) {
-    copyText(node->qualifier, text, kQualifierLimit);
+    const char* old = node->qualifier;
+    node->qualifier = qualifierText(cutText(text, kQualifierLimit));
+    releaseQualifier(old); // after the copy: `text` may be the old qualifier itself
     dropChildIndex(node->parent); // the node's key in its parent's index changed
 }
 

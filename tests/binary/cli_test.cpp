@@ -38,10 +38,17 @@ class Cli : public ::testing::Test {
         fs::remove_all(dir, ignored);
     }
 
-    // Runs the editor with `args`, without any display in its environment.
-    Outcome run(const std::vector<std::string>& args) {
+    // Runs the editor with `args`, without any display in its environment, with the variables
+    // of `extraEnv` ("NAME=value") added; `program` in place of the editor when given.
+    Outcome run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
+                const std::string& program = VANTREL_BINARY) {
         std::vector<std::string> env = environmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
-        std::vector<std::string> words{VANTREL_BINARY};
+        for (const std::string& extra : extraEnv) {
+            std::string name = extra.substr(0, extra.find('=') + 1);
+            std::erase_if(env, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+            env.push_back(extra);
+        }
+        std::vector<std::string> words{program};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv = nullTerminated(words);
         std::vector<char*> envp = nullTerminated(env);
@@ -53,7 +60,7 @@ class Cli : public ::testing::Test {
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = 0;
         Outcome result;
-        if (posix_spawn(&pid, VANTREL_BINARY, &actions, nullptr, argv.data(), envp.data()) == 0) {
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
             int status = 0;
             waitpid(pid, &status, 0);
             result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -161,6 +168,58 @@ TEST_F(Cli, ConvertFailuresLeaveNoOutput) {
     Outcome unwritable = run({"--convert", good, (dir / "no" / "such" / "dir.bss").string()});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos) << unwritable.err;
+}
+
+// The command-line modes start like a small command: the loader's trace of the shared
+// libraries a process loads shows no Qt library, while a start with a window loads Qt Widgets.
+TEST_F(Cli, CommandLineModesLoadNoQt) {
+    std::string demo = (kData / "demo" / "demo.bss").string();
+    std::string html = (dir / "book.html").string();
+    for (std::vector<std::string> args : {std::vector<std::string>{"--version"},
+                                          {"--check", "--data-dir", (kData / "demo").string(), demo},
+                                          {"--lint", "--data-dir", (kData / "demo").string(), demo},
+                                          {"--book", "--data-dir", (kData / "demo").string(), demo, html}}) {
+        SCOPED_TRACE(args[0]);
+        Outcome traced = run(args, {"LD_DEBUG=libs"});
+        EXPECT_EQ(traced.status, 0) << traced.err;
+        EXPECT_NE(traced.err.find("libstdc++"), std::string::npos) << "no trace of the libraries loaded";
+        EXPECT_EQ(traced.err.find("libQt6"), std::string::npos) << traced.err;
+    }
+    EXPECT_TRUE(fs::exists(html));
+    // A window, or a book laid out as PDF, is left to the editor binary and its Qt.
+    Outcome window = run({"--data-dir", dir.string(), "--screenshot", (dir / "shot.png").string()},
+                         {"LD_DEBUG=libs", "QT_QPA_PLATFORM=offscreen"});
+    EXPECT_EQ(window.status, 0);
+    EXPECT_NE(window.err.find("libQt6Widgets"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "shot.png"));
+    Outcome pdf = run({"--book", "--data-dir", (kData / "demo").string(), demo, (dir / "book.pdf").string()},
+                      {"LD_DEBUG=libs"});
+    EXPECT_EQ(pdf.status, 0);
+    EXPECT_NE(pdf.err.find("libQt6Gui"), std::string::npos);
+}
+
+// --check leaves the last system in memory at its end instead of freeing it node by node; it
+// is still reachable there, so a leak check of the whole process finds nothing.
+TEST_F(Cli, CheckEndsWithoutFreeingAndWithoutLeaks) {
+    std::string demo = (kData / "demo" / "demo.bss").string();
+    Outcome checked = run({"--check", "--data-dir", (kData / "demo").string(), demo, demo},
+                          {"ASAN_OPTIONS=detect_leaks=1"});
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    EXPECT_EQ(checked.out, demo + ": ok, 13 calls, 2 includes\n" + demo + ": ok, 13 calls, 2 includes\n");
+}
+
+// Without the editor binary beside it, a start that wants a window says what is missing.
+TEST_F(Cli, AStartWithoutTheEditorBinarySaysWhatIsMissing) {
+    fs::path alone = dir / "bin" / "vantrel";
+    fs::create_directories(alone.parent_path());
+    fs::copy_file(VANTREL_BINARY, alone);
+    Outcome started = run({}, {}, alone.string());
+    EXPECT_EQ(started.status, 2);
+    EXPECT_NE(started.err.find("cannot start the editor " + (dir / "bin" / "vantrel-editor").string()),
+              std::string::npos)
+        << started.err;
+    Outcome version = run({"--version"}, {}, alone.string());
+    EXPECT_EQ(version.status, 0) << "the command-line modes need only the one binary";
 }
 
 TEST_F(Cli, LintPrintsFindingsByLineAndFailsOnErrors) {

@@ -11,7 +11,7 @@ using CallNodes = ModelTest;
 TEST_F(CallNodes, NewSystemMakesAnEmptyMarkedRoot) {
     editor.cardView = 2;
     play("1C P 1H");
-    editor.root->qualifier[0] = 'x';
+    setQualifier(editor.root, "x");
     newSystem();
     const CallNode* root = editor.root;
     ASSERT_NE(root, nullptr);
