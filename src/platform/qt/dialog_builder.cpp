@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -48,7 +49,7 @@ QWidget* makeControl(const DialogControlResource& c, QDialog* dialog) {
         return button;
     }
     if (type == "edittext" && c.styles.contains("multiline")) {
-        auto* edit = new QPlainTextEdit(c.text, dialog);
+        auto* edit = new PlainTextEdit(c.text, dialog);
         // Tab moves on to the next control; Enter is a line break.
         edit->setTabChangesFocus(true);
         edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -76,6 +77,16 @@ QWidget* makeControl(const DialogControlResource& c, QDialog* dialog) {
 }
 
 } // namespace
+
+void PlainTextEdit::insertFromMimeData(const QMimeData* source) {
+    if (!fitInsertion || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData fitted;
+    fitted.setText(fitInsertion(source->text()));
+    QPlainTextEdit::insertFromMimeData(&fitted);
+}
 
 QRect dialogUnitsToPixels(int x, int y, int width, int height) {
     return QRect(horizontalPixels(x), verticalPixels(y), horizontalPixels(width), verticalPixels(height));

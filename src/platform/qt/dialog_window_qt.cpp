@@ -85,6 +85,9 @@ class TemplateDialogWindow final : public DialogWindow {
         for (QPlainTextEdit* edit : dialog.findChildren<QPlainTextEdit*>()) {
             const int id = idOf(edit);
             QObject::connect(edit, &QPlainTextEdit::textChanged, &dialog, [this, id, edit] { textEdited(id, edit); });
+            // A paste is cut before it goes in: a long one would otherwise be laid out whole.
+            if (auto* limited = qobject_cast<PlainTextEdit*>(edit))
+                limited->fitInsertion = [this, id, edit](const QString& inserted) { return fitPaste(id, edit, inserted); };
         }
     }
 
@@ -265,6 +268,20 @@ class TemplateDialogWindow final : public DialogWindow {
         } else {
             t.accepted = after;
         }
+    }
+
+    QString fitPaste(int id, QPlainTextEdit* edit, const QString& inserted) {
+        const Text& t = m_texts[id];
+        if (t.limit < 0) return inserted;
+        const QString text = shown(plainTextOf(edit));
+        const QTextCursor cursor = edit->textCursor();
+        const std::string start = text.left(cursor.selectionStart()).toStdString();
+        const std::string end = text.mid(cursor.selectionEnd()).toStdString();
+        QString lines = inserted;
+        lines.replace("\r\n", "\n").replace('\r', '\n');
+        const std::string middle = lines.toStdString();
+        const std::size_t keep = fittingInsertion(start, middle, end, t.limit, true);
+        return shown(middle.substr(0, keep));
     }
 
     void textEdited(int id, QPlainTextEdit* edit) {
