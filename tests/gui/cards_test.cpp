@@ -236,6 +236,7 @@ void CardsTest::conventionsManagerIsReadOnlyForNsAndEw() {
             QCOMPARE(selectedLines(window, kConventionListBox), QList<int>{0});
             closeConventionsManager(1);
         } else {
+            if (mode == 0) saveShot(window, "conventions_manager_ns");
             QVERIFY(!box->isEnabled());
             QCOMPARE(lines(window, kConventionListBox), QStringList{"Jacoby transfers"});
             QCOMPARE(selectedLines(window, kConventionListBox), QList<int>{});
