@@ -1,8 +1,8 @@
 #include "book/book_html.h"
 
 #include "book/call_text.h"
-#include "book/carding_summary.h"
 #include "book/html_text.h"
+#include "cards/carding_page.h"
 #include "model/editor_state.h"
 #include "model/carding.h"
 #include "model/include_list.h"
@@ -426,11 +426,11 @@ class BookWriter {
         }
     }
 
+    // The defensive carding as the carding pages show it: the free text, the opening leads
+    // with the led card marked, the signals by contract kind, situation and priority.
     void appendCarding() {
-        const CardingSummary summary = cardingSummary(carding);
-
         std::string text = std::string("<h3 id=\"carding-summary\">") + kCardingSummaryTitle + "</h3>\n<p class=\"carding\">";
-        appendMarkedText(text, summary.text);
+        appendMarkedText(text, carding->description);
         text += "</p>\n";
         block(text);
 
@@ -440,9 +440,9 @@ class BookWriter {
             leads += "<td width=\"50%\"><table class=\"leads\" cellspacing=\"0\" cellpadding=\"2\"><tr><th>";
             leads += kLeadTableHeadings[t];
             leads += "</th></tr>\n";
-            for (const LeadRow& row : summary.leads[t]) {
+            for (const LeadHolding* h = carding->leadTables[t]; h; h = h->next) {
                 leads += "<tr><td>";
-                for (const LeadCardShown& card : row.cards) {
+                for (const ShownLeadCard& card : shownLeadCards(*h)) {
                     if (card.led) leads += "<span class=\"led\">";
                     appendEscaped(leads, card.text);
                     if (card.led) leads += "</span>";
@@ -459,11 +459,10 @@ class BookWriter {
         for (int c = 0; c < 2; ++c) {
             signals += "<td width=\"50%\"><table class=\"signals\" cellspacing=\"0\" cellpadding=\"2\">\n";
             for (int s = 0; s < 3; ++s) {
-                const SignalGroup& g = summary.signals[static_cast<std::size_t>(c * 3 + s)];
-                signals += "<tr><th>" + g.heading + "</th></tr>\n";
-                for (const std::string& line : g.lines) {
+                signals += std::string("<tr><th>") + signalHeading(c, s) + "</th></tr>\n";
+                for (int p = 0; p < 3; ++p) {
                     signals += "<tr><td>";
-                    appendEscaped(signals, line);
+                    appendEscaped(signals, signalLine(p, carding->signals[c][s][p]));
                     signals += "</td></tr>\n";
                 }
             }

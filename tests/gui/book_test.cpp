@@ -3,6 +3,7 @@
 #include "model/editor_state.h"
 #include "book/book_html.h"
 #include "book/qt/book_pdf.h"
+#include "cards/carding_page.h"
 #include "model/carding.h"
 #include "model/include_list.h"
 #include "files/loader.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -366,6 +368,26 @@ void BookTest::cardingChapterShowsLeadsAndSignals() {
     QCOMPARE(ledIn(1, "AK"), QString("A@0"));
     QCOMPARE(ledIn(1, "1098"), QString("10@0"));
     QCOMPARE(ledIn(1, "AKJ10"), QString("no such holding")); // notrump only
+
+    // Every holding with every choice marks what the opening leads page marks.
+    for (LeadHolding* h : {carding->leadTables[0], carding->leadTables[1]})
+        for (; h; h = h->next) h->choice = 1 + static_cast<int>(std::strlen(h->holding)) % 4;
+    book = parse(bookHtml(systemBook()));
+    QVERIFY(book);
+    tables = all(book.get(), "table", "leads");
+    QStringList shown, page;
+    for (int t = 0; t < 2; ++t)
+        for (const Element* td : all(tables[t], "td")) {
+            QString row = td->text;
+            for (const Element* led : all(td, "span", "led")) row.insert(led->offset + led->text.size(), ']').insert(led->offset, '[');
+            shown << row;
+        }
+    for (const LeadHoldingRow& row : layOutOpeningLeads({0, 34, 394, 321}, [](std::string_view t) { return int(t.size()); }).rows) {
+        QString text;
+        for (const LeadLetter& l : row.letters) text += QString::fromStdString(l.marked ? "[" + l.text + "]" : l.text);
+        page << text;
+    }
+    QCOMPARE(shown, page);
 
     std::vector<const Element*> signalTables = all(book.get(), "table", "signals");
     QCOMPARE(signalTables.size(), std::size_t(2));
