@@ -115,6 +115,14 @@ void sortByCall(std::vector<const CallNode*>& v) {
     }
 }
 
+// The letters of the appendix with this number from 0: A to Z, then AA, AB and on, as
+// columns are named, so that every appendix has a name and an anchor of its own.
+std::string appendixLetters(std::size_t number) {
+    std::string letters;
+    for (std::size_t n = number + 1; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters;
+}
+
 class BookWriter {
   public:
     Book build() {
@@ -203,13 +211,13 @@ class BookWriter {
             if (sides[s] != Side::Generic || !c.sections.empty()) chapters.push_back(std::move(c));
         }
         if (editor.cardingPresent && carding) chapters.push_back(ChapterPlan{"carding", "Defensive carding", Scope{}, true, {}});
-        char letter = 'A';
-        for (const IncludeEntry* e = editor.includeList; e; e = e->next) {
-            ChapterPlan c{std::string("appendix-") + letter, std::string("Appendix ") + letter + ": ", Scope{e}, false, {}};
+        std::size_t number = 0;
+        for (const IncludeEntry* e = editor.includeList; e; e = e->next, ++number) {
+            const std::string letters = appendixLetters(number);
+            ChapterPlan c{"appendix-" + letters, "Appendix " + letters + ": ", Scope{e}, false, {}};
             appendIncludeTitle(c.title, e);
             for (int s = 0; s < 3; ++s) planSections(c, sides[s], c.id + "-" + sideIds[s]);
             chapters.push_back(std::move(c));
-            letter = letter == 'Z' ? 'A' : static_cast<char>(letter + 1);
         }
         return chapters;
     }

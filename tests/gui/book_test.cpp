@@ -139,6 +139,7 @@ class BookTest : public QObject {
     void bookIsSelfContainedAndPrintsOnA4();
     void variantsStandSideBySideWithTheirConditions();
     void textsAreEscapedAndShownByTheTextRule();
+    void everyAppendixHasLettersAndAPlaceOfItsOwn();
     void cardingChapterShowsLeadsAndSignals();
     void pdfStartsChaptersOnNewPagesAndCutsNoRow();
     void pdfOfTheExampleHasOnePagePerChapter();
@@ -317,6 +318,38 @@ void BookTest::textsAreEscapedAndShownByTheTextRule() {
     const Element* variant = variantsOf(rowOf(book.get(), "1♣")).front();
     QCOMPARE(texts(all(variant, "span", "qualifier")), QStringList{"<i>x"});
     QCOMPARE(texts(all(variant, "div", "desc")), QStringList{"Café: 1 < 2 & 3 > 2, !x and ! alone <script>go()</script> !"});
+}
+
+void BookTest::everyAppendixHasLettersAndAPlaceOfItsOwn() {
+    // More conventions than letters: after Z come AA, AB, as columns are named.
+    QDir(dir_.path()).mkpath("conventions");
+    std::string system = "*00{Many}=NYYYYYY\r\n001N=NYYYYYY2\r\n";
+    for (int i = 0; i < 28; ++i) {
+        const std::string name = "c" + std::to_string(i) + ".bss";
+        writeSystem("conventions/" + name, "*00{Convention " + std::to_string(i) + "}=NYYYYYY\r\n001NP" +
+                                               std::to_string(2 + i / 5) + "CDHSN"[i % 5] + "=YYYYYYY508x\r\n");
+        system += "+" + name + "\r\n";
+    }
+    QVERIFY(load(writeSystem("many.bss", system), dir_.path().toStdString()));
+    auto book = parse(bookHtml(systemBook()));
+    QVERIFY(book);
+    QStringList titles = texts(all(book.get(), "h2", "chapter"));
+    QCOMPARE(titles.size(), 2 + 28);
+    QCOMPARE(titles[2], QString("Appendix A: Convention 0"));
+    QCOMPARE(titles[2 + 25], QString("Appendix Z: Convention 25"));
+    QCOMPARE(titles[2 + 26], QString("Appendix AA: Convention 26"));
+    QCOMPARE(titles[2 + 27], QString("Appendix AB: Convention 27"));
+    QStringList ids;
+    std::vector<const Element*> anchored;
+    collect(book.get(), [](const Element& e) { return e.attributes.hasAttribute("id"); }, anchored);
+    for (const Element* e : anchored) ids << e->attr("id");
+    QCOMPARE(ids.removeDuplicates(), 0);
+    // The contents lead to each appendix by its own name.
+    QString target;
+    for (const Element* a : all(book.get(), "a"))
+        if (a->text.startsWith("Appendix AB")) target = a->attr("href");
+    QCOMPARE(target, QString("#appendix-AB"));
+    QVERIFY(ids.contains("appendix-AB"));
 }
 
 void BookTest::cardingChapterShowsLeadsAndSignals() {
