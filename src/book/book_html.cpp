@@ -40,11 +40,10 @@ table.calls td.auction { width: 32%; padding: 1.4mm 3mm 1.4mm 0; font-weight: bo
 table.calls td.variant { padding: 1.4mm 2mm; border-top: 1px solid #c8cdd8; border-left: 3px solid #d5dae5; }
 .red { color: #c8102e; }
 .disposition { font-weight: bold; }
-.qualifier { font-style: italic; color: #1f3f99; margin-right: 1.5mm; }
-.label { font-size: 8pt; padding: 0 1.2mm; margin-right: 1mm; border: 1px solid #8a93b0; border-radius: 3px;
+.qualifier { font-style: italic; color: #1f3f99; }
+.label { font-size: 8pt; padding: 0 1.2mm; border: 1px solid #8a93b0; border-radius: 3px;
          background: #eef1f8; color: #2d3a5a; white-space: nowrap; }
 .via { font-size: 8.5pt; font-weight: normal; font-style: italic; color: #1f3f99; }
-.facts span.fact { margin-right: 2.5mm; }
 .desc { margin-top: 0.5mm; }
 table.leads td, table.signals td { padding: 0.4mm 4mm 0.4mm 0; }
 table.leads th, table.signals th { text-align: left; padding: 1mm 4mm 1mm 0; background: #e4e8f2; }
@@ -69,8 +68,14 @@ td.auction { font-weight: bold; }
 .label { font-size: 8pt; background-color: #e4e8f2; color: #2d3a5a; }
 .via { font-size: 8pt; font-weight: normal; font-style: italic; color: #1f3f99; }
 span.led { font-weight: bold; background-color: #fff0a0; }
-th { background-color: #e4e8f2; }
+th { background-color: #e4e8f2; text-align: left; }
 )css";
+
+// What stands between the facts of a call, and between its qualifier and condition labels:
+// an em space and an en space, which neither a browser nor Qt's rich text (which knows no
+// margins of inline text) folds into one blank.
+constexpr std::string_view kFactGap = "</span>\u00a0\u00a0 ";
+constexpr std::string_view kLabelGap = "</span>\u00a0 ";
 
 // Siblings are shown in the order players list calls: Pass, Double, Redouble, then the bids
 // from the lowest.
@@ -382,17 +387,17 @@ class BookWriter {
             if (v->qualifier[0]) {
                 out += "<span class=\"qualifier\">"sv;
                 appendStoredText(out, v->qualifier);
-                out += "</span> "sv;
+                out += kLabelGap;
             }
             if (dealer) {
                 out += "<span class=\"label\">Dealer "sv;
                 out += kDealerConditionNames[v->dealerCondition];
-                out += "</span> "sv;
+                out += kLabelGap;
             }
             if (vul) {
                 out += "<span class=\"label\">"sv;
                 out += kVulConditionNames[v->vulCondition];
-                out += "</span> "sv;
+                out += kLabelGap;
             }
             out += "</div>"sv;
         }
@@ -402,16 +407,19 @@ class BookWriter {
         if ((v->isBid() || v->disposition != 0) && v->disposition >= 0 && v->disposition < kDispositionCount) {
             out += "<span class=\"fact disposition\">"sv;
             out += kDispositionNames[v->disposition];
-            out += "</span> "sv;
+            out += kFactGap;
         }
         if (v->isBid() && v->strain < 4) {
             out += "<span class=\"fact\">"sv;
             appendLengthText(out, v->minLength, v->maxLength);
             appendSuit(out, v->strain);
             if (lengthIsPlural(v->minLength, v->maxLength)) out += 's';
-            out += "</span> "sv;
+            out += kFactGap;
         }
-        if (v->artificial) out += "<span class=\"fact\">Artificial</span> "sv;
+        if (v->artificial) {
+            out += "<span class=\"fact\">Artificial"sv;
+            out += kFactGap;
+        }
         out += "<span class=\"fact\">"sv;
         bool any = false;
         for (int k = 0; k < kOutcomeCount; ++k) {

@@ -11,6 +11,7 @@
 #include "support/fake_platform.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,6 +123,31 @@ QString pageText(const QString& pdf, int page) {
     return run("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), "-enc", "UTF-8", pdf, "-"});
 }
 
+// The words of one page with their boxes, as pdftotext finds them.
+struct PdfWord {
+    QString text;
+    double left, top, right;
+};
+std::vector<PdfWord> pageWords(const QString& pdf, int page) {
+    std::vector<PdfWord> words;
+    const QString boxes =
+        run("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), "-enc", "UTF-8", pdf, "-"});
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+    for (auto m = word.globalMatch(boxes); m.hasNext();) {
+        auto w = m.next();
+        words.push_back({w.captured(4), w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble()});
+    }
+    return words;
+}
+
+// The first word `text` and the word after it.
+std::pair<const PdfWord*, const PdfWord*> wordAndNext(const std::vector<PdfWord>& words, const QString& text) {
+    for (std::size_t i = 0; i + 1 < words.size(); ++i)
+        if (words[i].text == text) return {&words[i], &words[i + 1]};
+    return {nullptr, nullptr};
+}
+
 QString firstLine(const QString& text) {
     for (const QString& line : text.split('\n'))
         if (!line.trimmed().isEmpty()) return line.trimmed();
@@ -143,6 +169,7 @@ class BookTest : public QObject {
     void cardingChapterShowsLeadsAndSignals();
     void pdfStartsChaptersOnNewPagesAndCutsNoRow();
     void pdfOfTheExampleHasOnePagePerChapter();
+    void pdfSetsTheFactsApartAndTheHeadingsLeft();
 
   private:
     bool load(const std::string& path, const std::string& dataDir);
@@ -494,6 +521,49 @@ void BookTest::pdfOfTheExampleHasOnePagePerChapter() {
     QCOMPARE(firstLine(pageText(pdf, 4)), QString("Appendix A: Small convention"));
     QVERIFY(pageText(pdf, 4).contains("1NT – (P) – 2♣"));
     QVERIFY(pageText(pdf, 2).contains("Balanced"));
+}
+
+void BookTest::pdfSetsTheFactsApartAndTheHeadingsLeft() {
+    std::string path = writeSystem("facts.bss", "*00{Facts}=NYYYYYY\r\n"
+                                                "001C=YYYYYYY508Strong and artificial\r\n");
+    QVERIFY(load(path, dir_.path().toStdString()));
+    editor.cardingPresent = 1;
+    QString pdf = dir_.filePath("facts.pdf");
+    std::string reason;
+    QVERIFY2(writeBookPdf(systemBook(), pdf.toStdString(), reason), reason.c_str());
+
+    // "Forcing", "Any #♣s", "Artificial" and the contracts are facts of their own: wider apart
+    // than the words of one text.
+    const std::vector<PdfWord> calls = pageWords(pdf, 2);
+    auto [forcing, length] = wordAndNext(calls, "Forcing");
+    auto [strong, and_] = wordAndNext(calls, "Strong");
+    QVERIFY(forcing && strong);
+    QCOMPARE(length->text, QString("Any"));
+    const double wordGap = and_->left - strong->right;
+    QVERIFY2(length->left - forcing->right > 2 * wordGap,
+             qPrintable(QString("%1 against %2").arg(length->left - forcing->right).arg(wordGap)));
+    auto [artificial, contracts] = wordAndNext(calls, "Artificial");
+    QVERIFY(artificial);
+    QCOMPARE(contracts->text, QString("Contracts:"));
+    QVERIFY(contracts->left - artificial->right > 2 * wordGap);
+
+    // The carding headings stand at the left of their column, over the lines below them.
+    int cardingPage = 0;
+    for (int p = 1; p <= pageCount(pdf); ++p)
+        if (pageText(pdf, p).contains("Defensive Signals")) cardingPage = p;
+    QVERIFY(cardingPage > 0);
+    const std::vector<PdfWord> carding = pageWords(pdf, cardingPage);
+    std::vector<double> headings, lines;
+    for (const PdfWord& w : carding) {
+        if (w.text == "Partner" || w.text == "Discards") headings.push_back(w.left);
+        if (w.text == "1.") lines.push_back(w.left);
+    }
+    QCOMPARE(headings.size(), std::size_t(4));
+    QCOMPARE(lines.size(), std::size_t(6));
+    const double notrump = *std::min_element(lines.begin(), lines.end());
+    for (double x : headings)
+        QVERIFY2(std::abs(x - notrump) < 4 || std::abs(x - *std::max_element(lines.begin(), lines.end())) < 4,
+                 qPrintable(QString("heading at %1, lines at %2").arg(x).arg(notrump)));
 }
 
 QTEST_MAIN(BookTest)
