@@ -13,6 +13,16 @@ namespace {
 
 const QColor kBlack(0, 0, 0);
 
+struct StandInCell {
+    const QFont* font;
+    int ascent;
+    int descent;
+};
+std::vector<StandInCell>& standInCells() {
+    static std::vector<StandInCell> cells;
+    return cells;
+}
+
 // Lines of a text drawn without Dt::SingleLine: CR LF, CR and LF each end a line.
 QStringList splitLines(const QString& text) {
     QStringList lines;
@@ -195,18 +205,35 @@ void DeviceContext::lineTo(int x, int y) {
     m_painter.restore();
 }
 
+void DeviceContext::setStandInCell(const QFont* font, int ascent, int descent) {
+    auto& cells = standInCells();
+    std::erase_if(cells, [font](const StandInCell& c) { return c.font == font; });
+    if (font && descent >= 0) cells.push_back({font, ascent, descent});
+}
+
 const QFontMetrics& DeviceContext::metrics() {
     // Measured without the device: the same widths at every pixel ratio.
-    if (!m_metrics) m_metrics.emplace(*m_font);
+    if (!m_metrics) {
+        m_metrics.emplace(*m_font);
+        m_ascent = m_metrics->ascent();
+        m_height = m_metrics->height();
+        for (const StandInCell& c : standInCells())
+            if (c.font == m_font) {
+                m_ascent = c.ascent;
+                m_height = c.ascent + c.descent;
+            }
+    }
     return *m_metrics;
 }
 
 int DeviceContext::textHeight() {
-    return metrics().height();
+    metrics();
+    return m_height;
 }
 
 int DeviceContext::textAscent() {
-    return metrics().ascent();
+    metrics();
+    return m_ascent;
 }
 
 int DeviceContext::textWidth(QChar c) {
@@ -225,7 +252,7 @@ Size DeviceContext::textExtent(const QString& text) {
             width += fm.horizontalAdvance(text[i]);
         }
     }
-    return {width, fm.height()};
+    return {width, textHeight()};
 }
 
 Size DeviceContext::textExtent(std::string_view bytes) {
@@ -234,11 +261,11 @@ Size DeviceContext::textExtent(std::string_view bytes) {
 
 void DeviceContext::textOut(int x, int y, const QString& text) {
     if (text.isEmpty()) return;
-    const QFontMetrics& fm = metrics();
-    if (!needsDrawing(x, y, INT_MAX / 2, y + fm.height())) return;
+    if (m_trace) m_trace->push_back({text, x, y, m_textColor, m_font});
+    if (!needsDrawing(x, y, INT_MAX / 2, y + textHeight())) return;
     m_painter.setFont(*m_font);
     m_painter.setPen(m_textColor);
-    m_painter.drawText(QPoint(x, y + fm.ascent()), text);
+    m_painter.drawText(QPoint(x, y + textAscent()), text);
 }
 
 void DeviceContext::textOut(int x, int y, std::string_view bytes) {
@@ -246,8 +273,8 @@ void DeviceContext::textOut(int x, int y, std::string_view bytes) {
 }
 
 int DeviceContext::drawText(const QString& text, const Rect& rect, unsigned flags) {
-    const QFontMetrics& fm = metrics();
-    const int lineHeight = fm.height();
+    const int lineHeight = textHeight();
+    const int ascent = textAscent();
     QStringList lines;
     if (flags & Dt::SingleLine)
         lines.append(text);
@@ -264,6 +291,17 @@ int DeviceContext::drawText(const QString& text, const Rect& rect, unsigned flag
             y = rect.top + (rect.height() - lineHeight) / 2;
         else if (flags & Dt::Bottom)
             y = rect.bottom - lineHeight;
+    }
+    if (m_trace) {
+        int lineY = y;
+        for (const QString& line : lines) {
+            const int width = textExtent(line).width;
+            const int x = (flags & Dt::Center)  ? rect.left + (rect.width() - width) / 2
+                          : (flags & Dt::Right) ? rect.right - width
+                                                : rect.left;
+            if (!line.isEmpty()) m_trace->push_back({line, x, lineY, m_textColor, m_font});
+            lineY += lineHeight;
+        }
     }
     const bool clip = !(flags & Dt::NoClip);
     if (clip && !needsDrawing(rect.left, rect.top, rect.right, rect.bottom)) return total;
@@ -286,7 +324,7 @@ int DeviceContext::drawText(const QString& text, const Rect& rect, unsigned flag
             m_painter.setClipRect(QRect(rect.left, rect.top, rect.width(), rect.height()), Qt::IntersectClip);
             clipped = true;
         }
-        if (!line.isEmpty()) m_painter.drawText(QPoint(x, y + fm.ascent()), line);
+        if (!line.isEmpty()) m_painter.drawText(QPoint(x, y + ascent), line);
         y += lineHeight;
     }
     if (clipped) m_painter.restore();

@@ -37,6 +37,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 // Flags of drawText, as the window system's DT_ values.
 namespace Dt {
@@ -51,6 +52,16 @@ constexpr unsigned NoClip = 0x100;
 } // namespace Dt
 
 enum class StockBrush { White, LightGray, Gray, Black, Hollow };
+
+// One text as written: where its first line's cell starts (after alignment), in which colour
+// and font. Tests read what a painter wrote where through DeviceContext::setTrace.
+struct WrittenText {
+    QString text;
+    int x = 0;
+    int y = 0;
+    QColor color;
+    const QFont* font = nullptr;
+};
 
 class DeviceContext {
   public:
@@ -85,6 +96,15 @@ class DeviceContext {
     int textHeight();
     int textAscent();
 
+    // Gives `font` the text cell (ascent and descent in pixels) of the font it stands in for,
+    // so that text placed by its cell stands where that font's would; a descent below 0
+    // forgets the font again (do so before it is freed).
+    static void setStandInCell(const QFont* font, int ascent, int descent);
+
+    // Appends every text written from now on to `trace` (nullptr: none); lines of a text
+    // drawn on several lines are recorded one by one.
+    void setTrace(std::vector<WrittenText>* trace) { m_trace = trace; }
+
     // Only `dirty` needs drawing from now on (an empty rect: everything does).
     void setDirtyRect(const QRect& dirty) { m_dirty = dirty; }
     // Whether anything of `area` (logical pixels, right and bottom exclusive) needs drawing.
@@ -98,9 +118,12 @@ class DeviceContext {
     const QBrush* m_brush = nullptr;
     QColor m_textColor{0, 0, 0};
     std::optional<QFontMetrics> m_metrics;
+    int m_ascent = 0; // of the selected font's cell, valid with m_metrics
+    int m_height = 0;
     Point m_position;
     QRect m_dirty;
     QFont m_defaultFont;
+    std::vector<WrittenText>* m_trace = nullptr;
 };
 
 // The display form of a byte text: UTF-8 when the bytes are valid UTF-8 with a multi-byte

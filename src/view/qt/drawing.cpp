@@ -25,6 +25,7 @@ QFont* makeFont(const char* family, int pixels, QFont::Weight weight) {
 }
 
 void freeFont(QFont*& font) {
+    DeviceContext::setStandInCell(font, 0, -1);
     delete font;
     font = nullptr;
 }
@@ -74,6 +75,10 @@ void createFonts() {
     smallFont = makeFont("Liberation Sans", 14, QFont::DemiBold);
     largeSuitFont = makeFont("DejaVu Sans", 24, QFont::Normal);
     smallSuitFont = makeFont("DejaVu Sans", 16, QFont::Normal);
+    // The suit fonts stand in for one whose text cell is taller (ascent 1.005 em, descent 0.22
+    // em): with its cell the symbols sit on the same baseline as the text beside them.
+    DeviceContext::setStandInCell(largeSuitFont, 24, 5);
+    DeviceContext::setStandInCell(smallSuitFont, 16, 4);
 }
 
 void deleteFonts() {

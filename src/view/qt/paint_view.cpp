@@ -16,6 +16,8 @@
 #include <cmath>
 #include <string>
 
+std::vector<WrittenText>* paintViewTrace = nullptr;
+
 namespace {
 
 const QColor kBlack(0, 0, 0);
@@ -76,6 +78,7 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
     if (!dirty.isEmpty()) painter.setClipRect(dirty);
     DeviceContext dc(painter);
     dc.setDirtyRect(dirty);
+    dc.setTrace(paintViewTrace);
 
     // Only what this pass draws can be hit.
     for (Rect& r : panelButtonRects) {

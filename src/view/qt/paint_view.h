@@ -18,7 +18,14 @@
 #include <QImage>
 #include <QRect>
 
+#include <vector>
+
 class DeviceContext;
+struct WrittenText;
+
+// When set, every text the paint pass writes is appended to it (tests read what was written
+// where).
+extern std::vector<WrittenText>* paintViewTrace;
 
 enum class AuctionBand {
     // The main window: the grid at x 10 (editor layout) or 0 (viewer), its first call row at
