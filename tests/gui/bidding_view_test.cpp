@@ -191,9 +191,8 @@ void BiddingViewTest::editorLayoutAtTheRoot() {
     // The system header box at x 75..325 from y 114: the heading band and the summary.
     QCOMPARE(image.pixelColor(80, 118), entryColor(kColorPopupHeading));
     QCOMPARE(image.pixelColor(78, 160), entryColor(kColorPopupBackground));
-    QVERIFY(findText(texts, "System ", QRect(85, 116, 1, 1)));
-    QVERIFY(findText(texts, "test", QRect(85, 116, 200, 1)));
-    QVERIFY(findText(texts, "The ", QRect(85, 144, 1, 1)));
+    QVERIFY(findText(texts, "System name: View test", QRect(85, 116, 1, 1)));
+    QVERIFY(findText(texts, "The summary", QRect(85, 144, 1, 1)));
     // The condition square of the filters at 205..227, 10..32.
     QCOMPARE(image.pixelColor(216, 13), entryColor(kColorMaybeVul));
     QCOMPARE(image.pixelColor(216, 10), kBlack); // its top edge
@@ -203,7 +202,7 @@ void BiddingViewTest::editorLayoutAtTheRoot() {
     QCOMPARE(editor.offeredLevel[0], 1);
     QCOMPARE(editor.offeredStrain[0], kStrainClubs);
     QCOMPARE(image.pixelColor(460, 50), entryColor(kColorMaybeVul)); // the row's square at x 449..471
-    QVERIFY(findText(texts, "One ", QRect(477, 50, 2, 2)));             // its description from x 477
+    QVERIFY(findText(texts, "One club", QRect(477, 50, 1, 1))); // its description from x 477
 }
 
 void BiddingViewTest::headingColoursFollowVulnerability_data() {
@@ -355,7 +354,7 @@ void BiddingViewTest::variantsOfOneCallAndScrolling() {
     QCOMPARE(any->x, 477);
     QVERIFY(findText(texts, "Range", rowRect(4)));
     // The description follows the qualifier, 5 pixels after it, in the row's colour.
-    const WrittenText* description = findText(texts, "Spades ", rowRect(3));
+    const WrittenText* description = findText(texts, "Spades of any length", rowRect(3));
     QVERIFY(description);
     QVERIFY(description->x > any->x + 20);
     QCOMPARE(description->color, kBlack);
@@ -406,13 +405,13 @@ void BiddingViewTest::popupShowsTheDefinition_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("texts");
     QTest::newRow("5+") << "1H"
-                        << "1|{h}|Non-forcing|5+|{h}|s|Def|NT|{s}|{h}|{d}|{c}|Five |or |more |hearts";
+                        << "1|{h}|Non-forcing|5+|{h}|s|Def|NT|{s}|{h}|{d}|{c}|Five or more hearts";
     QTest::newRow("Any #, with its qualifier")
-        << "1S{Any}" << "1|{s}|(Any)|Non-forcing|Any #|{s}|s|Def|NT|{s}|{h}|{d}|{c}|Spades |of |any |length";
+        << "1S{Any}" << "1|{s}|(Any)|Non-forcing|Any #|{s}|s|Def|NT|{s}|{h}|{d}|{c}|Spades of any length";
     QTest::newRow("4-5") << "1S{Range}"
-                         << "1|{s}|(Range)|Non-forcing|4-5|{s}|s|Def|NT|{s}|{h}|{d}|{c}|Four |or |five |spades";
+                         << "1|{s}|(Range)|Non-forcing|4-5|{s}|s|Def|NT|{s}|{h}|{d}|{c}|Four or five spades";
     QTest::newRow("1 without s") << "2D"
-                                 << "2|{d}|Preemptive|1|{d}|Def|NT|{s}|{h}|{d}|{c}|Exactly |one |diamond";
+                                 << "2|{d}|Preemptive|1|{d}|Def|NT|{s}|{h}|{d}|{c}|Exactly one diamond";
     QTest::newRow("notrump: no length line") << "1N" << "1NT|Non-forcing|Def|NT|{s}|{h}|{d}|{c}|Balanced";
     QTest::newRow("artificial") << "2N" << "2NT|Forcing|Artificial|Def|NT|{s}|{h}|{d}|{c}|Artificial";
     QTest::newRow("only Def, no description") << "2H" << "2|{h}|Non-forcing|Any #|{h}|s|Def";

@@ -220,7 +220,7 @@ void DrawingTest::markedTextWraps_data() {
     QTest::newRow("line break, room for one line") << QByteArray("first\r\nsecond") << 200 << 20 << "first"
                                                     << QList<int>{0};
     QTest::newRow("the first line is written in a low box")
-        << QByteArray("first second") << 200 << 5 << "first |second" << QList<int>{0, 0};
+        << QByteArray("first second") << 200 << 5 << "first second" << QList<int>{0};
     QTest::newRow("a word that does not fit moves to the next line")
         << QByteArray("spades hearts") << 70 << 60 << "spades |hearts" << QList<int>{0, 1};
     QTest::newRow("a word too long for any line is cut, its first line stays empty")
@@ -265,7 +265,7 @@ void DrawingTest::suitMarkersBecomeColouredSymbols() {
     c.dc->selectFont(smallFont);
     c.dc->setTextColor(QColor(0, 0, 255));
     drawMarkedText(*c.dc, 10, 20, 390, 80, "5!s 4!H !x end!", true, false);
-    QCOMPARE(joined(c.texts), "5|" + kSpade + "| |4|" + kHeart + "| |!x |end!");
+    QCOMPARE(joined(c.texts), "5|" + kSpade + "| 4|" + kHeart + "| !x end!");
     // The symbols in the suit font, raised by 4 and one pixel to the left of where they stand;
     // spades black, hearts red; the text around them keeps its colour.
     const WrittenText& spade = c.texts[1];
@@ -273,8 +273,7 @@ void DrawingTest::suitMarkersBecomeColouredSymbols() {
     QCOMPARE(spade.color, kBlack);
     QCOMPARE(spade.y, 16);
     QCOMPARE(spade.x, 10 + c.dc->textExtent(QStringLiteral("5")).width - 1);
-    QCOMPARE(c.texts[4].color, kRed);
-    QCOMPARE(c.texts[3].color, QColor(0, 0, 255));
+    QCOMPARE(c.texts[3].color, kRed);
     QCOMPARE(c.texts[2].color, QColor(0, 0, 255));
     QCOMPARE(c.texts[2].font, smallFont);
     // After a symbol the text goes on two pixels closer than the symbol's width.

@@ -21,7 +21,7 @@
 //     back buffer is made at the window's ratio): shapes and text are then drawn at the finer
 //     resolution while every position stays where it is at ratio 1. Text is measured at ratio
 //     1, so that layouts do not move with the screen.
-//   - setDirtyRect limits the drawing to a part of the device: primitives that lie wholly
+//   - setDirtyRegion limits the drawing to a part of the device: primitives that lie wholly
 //     outside it are skipped, which is what makes a repaint of a few rows cheap.
 #pragma once
 
@@ -33,7 +33,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 #include <string_view>
@@ -52,6 +54,8 @@ constexpr unsigned NoClip = 0x100;
 } // namespace Dt
 
 enum class StockBrush { White, LightGray, Gray, Black, Hollow };
+
+struct FontInfo;
 
 // One text as written: where its first line's cell starts (after alignment), in which colour
 // and font. Tests read what a painter wrote where through DeviceContext::setTrace.
@@ -105,23 +109,27 @@ class DeviceContext {
     // drawn on several lines are recorded one by one.
     void setTrace(std::vector<WrittenText>* trace) { m_trace = trace; }
 
-    // Only `dirty` needs drawing from now on (an empty rect: everything does).
-    void setDirtyRect(const QRect& dirty) { m_dirty = dirty; }
+    // Only `dirty` needs drawing from now on (an empty region: everything does).
+    void setDirtyRegion(const QRegion& dirty) { m_dirty = dirty; }
     // Whether anything of `area` (logical pixels, right and bottom exclusive) needs drawing.
     bool needsDrawing(int left, int top, int right, int bottom) const;
 
+    // The width of `text` within a pixel, without laying it out: for the many pieces of a text
+    // being wrapped.
+    int measureQuickly(QStringView text);
+
   private:
-    const QFontMetrics& metrics();
+    FontInfo& info();
+    void drawRun(int x, int top, const QString& text);
 
     QPainter& m_painter;
     const QFont* m_font = nullptr;
+    const QFont* m_painterFont = nullptr; // the font last handed to the painter
     const QBrush* m_brush = nullptr;
     QColor m_textColor{0, 0, 0};
-    std::optional<QFontMetrics> m_metrics;
-    int m_ascent = 0; // of the selected font's cell, valid with m_metrics
-    int m_height = 0;
+    FontInfo* m_info = nullptr; // of the selected font, found when first needed
     Point m_position;
-    QRect m_dirty;
+    QRegion m_dirty;
     QFont m_defaultFont;
     std::vector<WrittenText>* m_trace = nullptr;
 };
