@@ -17,6 +17,7 @@
 #include "view/qt/drawing.h"
 #include "view/qt/paint_view.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPushButton>
 
@@ -166,6 +167,7 @@ class BiddingViewTest : public QObject {
     void auctionClicksGoBackOrDefine();
     void childControlClearsTheHover();
     void automaticPassesCannotBeHoveredOrPressed();
+    void partialRepaintsMatchAFullPaint();
 };
 
 void BiddingViewTest::editorLayoutAtTheRoot() {
@@ -677,6 +679,34 @@ void BiddingViewTest::automaticPassesCannotBeHoveredOrPressed() {
     // Our own calls can.
     moveTo(window, auctionCell(1, 4).center());
     QCOMPARE(editor.auctionHover, 104);
+}
+
+void BiddingViewTest::partialRepaintsMatchAFullPaint() {
+    // A change of the hover repaints only what it changes; after every move the image on the
+    // screen must be the one a full paint gives.
+    GuiSession session;
+    startAt(session, "001CP1D");
+    MainWindow& window = session.window();
+    BiddingView* view = window.view();
+    auto settle = [&] {
+        QApplication::processEvents();
+        QTRY_VERIFY(view->pendingRegion().isEmpty());
+    };
+    settle();
+    const QList<QPoint> path = {
+        {600, rowRect(2).center().y()}, {600, rowRect(3).center().y()}, {420, rowRect(3).center().y()},
+        auctionCell(1, 4).center(),      auctionCell(2, 2).center(),      {600, rowRect(12).center().y()},
+        {300, 300},                      {600, rowRect(0).center().y()},
+    };
+    for (const QPoint& p : path) {
+        moveTo(window, p);
+        settle();
+        const QImage shown = view->backBuffer().convertToFormat(QImage::Format_RGB32);
+        QImage full;
+        paintView(full, {0, 0, view->width(), view->height()}, view->devicePixelRatioF());
+        QVERIFY2(shown == full.convertToFormat(QImage::Format_RGB32),
+                 qPrintable(QString("after moving to %1, %2").arg(p.x()).arg(p.y())));
+    }
 }
 
 QTEST_MAIN(BiddingViewTest)
