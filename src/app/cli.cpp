@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include "book/book_commands.h"
 #include "files/file_commands.h"
 #include "files/loader.h"
 #include "files/writer.h"
@@ -8,6 +9,7 @@
 #include "model/editor_state.h"
 #include "model/include_list.h"
 #include "platform/safe_replace.h"
+#include "platform/text.h"
 
 #include <cstdio>
 #include <string>
@@ -20,6 +22,8 @@ constexpr std::string_view kUsage =
     "Usage: vantrel [FILE.bss]                             start the editor\n"
     "       vantrel --check [--data-dir DIR] FILE...       check system files\n"
     "       vantrel --convert [--data-dir DIR] IN OUT      rewrite a system file\n"
+    "       vantrel --book [--data-dir DIR] FILE OUT       write the system book (OUT.html or OUT.pdf)\n"
+    "       vantrel --lint [--data-dir DIR] FILE...        check systems as a player would\n"
     "       vantrel --help | --version\n"
     "\n"
     "--check loads each FILE as File > Open does, with the conventions and the default card it\n"
@@ -36,9 +40,24 @@ constexpr std::string_view kUsage =
     "\n"
     "--convert loads IN the same way and writes it to OUT as File > Save As does (CR LF line\n"
     "ends, only the file's own calls, its carding and include lines). OUT is replaced only\n"
-    "once it was written completely. The exit status is 0 on success, 1 otherwise.\n";
+    "once it was written completely. The exit status is 0 on success, 1 otherwise.\n"
+    "\n"
+    "--book loads FILE the same way and writes its system book to OUT: one self-contained HTML\n"
+    "file (the name and summary, contents by opening, a chapter where we open and one where the\n"
+    "opponents open, the defensive carding, an appendix per included file), or, when OUT ends in\n"
+    ".pdf, the same book as an A4 PDF. The exit status is 0 on success, 1 otherwise.\n"
+    "\n"
+    "--lint loads each FILE and prints what a player would find wrong, one line each:\n"
+    "  FILE:LINE: error: TEXT      an impossible auction (insufficient bid, double of partner,\n"
+    "                              redouble without a double, a call after the auction ended),\n"
+    "                              a hand of more than 13 cards or lengths that contradict\n"
+    "  FILE:LINE: warning: TEXT    a forcing call with no continuation after a pass, a call that\n"
+    "                              allows no contract, a minimum above the maximum, two variants\n"
+    "                              of a call with the same qualifier and conditions\n"
+    "LINE is the line that defines the call (FILE may be an included file). The exit status is 1\n"
+    "when a FILE failed to load or has an error, 0 otherwise.\n";
 
-constexpr std::string_view kModes[] = {"--check", "--convert", "--help", "--version"};
+constexpr std::string_view kModes[] = {"--check", "--convert", "--book", "--lint", "--help", "--version"};
 
 void print(std::FILE* to, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), to);
@@ -85,6 +104,22 @@ bool isCommandLineTool(int argc, char** argv) {
     return false;
 }
 
+bool commandLineToolNeedsWindowSystem(int argc, char** argv) {
+    // A PDF book is laid out with Qt's text layout; everything else runs from the core.
+    bool book = false;
+    std::vector<std::string_view> files;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--book")
+            book = true;
+        else if (arg == "--data-dir")
+            ++i;
+        else if (arg.empty() || arg[0] != '-')
+            files.push_back(arg);
+    }
+    return book && files.size() == 2 && endsWithIgnoringCase(files[1], ".pdf");
+}
+
 int runCommandLineTool(int argc, char** argv) {
     std::string_view mode;
     std::string dataDir;
@@ -95,7 +130,7 @@ int runCommandLineTool(int argc, char** argv) {
         for (std::string_view m : kModes)
             isMode = isMode || arg == m;
         if (isMode) {
-            if (!mode.empty()) return usageError("only one of --check, --convert, --help and --version");
+            if (!mode.empty()) return usageError("only one of --check, --convert, --book, --lint, --help and --version");
             mode = arg;
         } else if (arg == "--data-dir") {
             if (i + 1 >= argc) return usageError("--data-dir needs a directory");
@@ -117,6 +152,8 @@ int runCommandLineTool(int argc, char** argv) {
     }
     if (mode == "--check" && files.empty()) return usageError("--check needs at least one FILE");
     if (mode == "--convert" && files.size() != 2) return usageError("--convert needs IN and OUT");
+    if (mode == "--book" && files.size() != 2) return usageError("--book needs FILE and OUT");
+    if (mode == "--lint" && files.empty()) return usageError("--lint needs at least one FILE");
 
     resetEditorState();
     resetCardingAgreements();
@@ -124,7 +161,11 @@ int runCommandLineTool(int argc, char** argv) {
     editor.dataDir = dataDir;
 
     int status = 0;
-    if (mode == "--check") {
+    if (mode == "--book") {
+        status = runBookCommand(files[0], files[1]);
+    } else if (mode == "--lint") {
+        status = runLintCommand(files);
+    } else if (mode == "--check") {
         for (const std::string& file : files) {
             std::string line = file + ":";
             if (loadFresh(file)) {
@@ -157,7 +198,5 @@ int runCommandLineTool(int argc, char** argv) {
             }
         }
     }
-    editor.dataDir.clear();
-    resetEditorState();
     return status;
 }

@@ -92,7 +92,7 @@ void defineCommand() {
     editor.offeredHover = -1;
     editor.auctionHover = -1;
     requestInvalidateView(true);
-    showDefineDialog();
+    defineCall(editor.current);
     focus();
     hover();
 }

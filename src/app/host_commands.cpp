@@ -2,9 +2,10 @@
 
 #include "app/commands.h"
 #include "app/startup.h"
-#include "files/window_title.h"
 #include "cards/card_chooser.h"
+#include "cards/card_lists.h"
 #include "files/file_commands.h"
+#include "files/window_title.h"
 #include "files/loader.h"
 #include "host/call_lookup.h"
 #include "host/card_directories.h"
@@ -37,11 +38,6 @@ enum HostCommand {
     kHostHeartbeat = 11,
 };
 
-void reportLinkFailure(const char* format, int error) {
-    char text[80];
-    std::snprintf(text, sizeof text, format, error);
-    platform().writeHostOutput(text);
-}
 
 // The host closes the editor in its Work mode with unsaved changes: the card goes to
 // "KVZQZTEMPFILE.bss" beside the default cards' directory (in its parent), where the next
@@ -80,28 +76,6 @@ void openForHost(std::string_view argument) {
 }
 
 } // namespace
-
-void openHostLink() {
-    int error = 0;
-    if (!openSharedBlock(editor.hostMode, editor.hostBlock, error)) {
-        reportLinkFailure("Could not open file mapping object (%d).\n", error);
-        return;
-    }
-    editor.hostBlockOpen = true;
-    if (!mapSharedBlock(editor.hostBlock, error))
-        reportLinkFailure("Could not map view of file (%d).\n", error);
-}
-
-void closeHostLink() {
-    closeSharedBlock(editor.hostBlock);
-    editor.hostBlockOpen = false;
-    freeCardLists();
-    platform().stopWindowTimer(1);
-}
-
-bool isHostLinkOpen() {
-    return editor.hostBlockOpen && editor.hostBlock.view;
-}
 
 bool pickHostRecord(std::string_view text, long long number, std::string_view& record) {
     if (number < 1) return false;

@@ -8,15 +8,10 @@
 // Every command is answered once: 6 with its answer record, all others with the empty answer.
 #pragma once
 
+#include "host/host_link.h"
+
 #include <string_view>
 
-// Opens and maps the shared block of editor.hostMode; on failure writes the reason to standard
-// output (nothing goes to the host) and leaves the link closed.
-void openHostLink();
-// Unmaps and closes the block, frees the card lists and stops timer 1.
-void closeHostLink();
-// Whether the block is open and mapped.
-bool isHostLinkOpen();
 // WM_HOSTLINK with wParam 1: carries out record `number` (from 1) of the shared block.
 void runHostRecord(long long number);
 // Carries out one record: its first byte is the command, the rest its argument.

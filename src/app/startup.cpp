@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/settings.h"
 #include "cards/card_chooser.h"
+#include "dialogs/dialog_hooks.h"
 #include "files/loader.h"
 #include "files/window_title.h"
 #include "host/host_link.h"
@@ -103,6 +104,7 @@ void initialise(const std::string& commandLine) {
 
     buildColorTable();
     loadSettings();
+    dialogHooks.writeSetting = writeSetting;
     newSystem();
     resetCardingAgreements();
 

@@ -25,6 +25,20 @@ bool mergeSystemFile(const std::string& path);
 // True when every line was accepted.
 bool readSystemText(std::string_view text, bool included, const std::string& name);
 
+// Whether an include line's name stays inside its folder: a relative name (it may name a
+// sub-folder) without a ".." part. Parts are separated by '/' or '\'.
+bool isIncludeNameInsideFolder(std::string_view name);
+
+// Told of every call line a load accepts, after the line was applied: the node the line
+// names, whether the line's definition was stored in it, the parsed line, the file's name as
+// the loader names it (an include by its relative path) and the 1-based line number. The
+// system check uses it to say which line defines a call. nullptr (the default) tells nobody.
+struct CallLine;
+struct CallNode;
+using CallLineObserver = void (*)(CallNode* node, bool applied, const CallLine& line, const std::string& file,
+                                  int lineNumber);
+void setCallLineObserver(CallLineObserver observer);
+
 // The relative path of an include entry's file, and where it lies under the data directory
 // (editor.dataDir; the working directory while that is empty).
 std::string includePath(const char* name, int isBaseCard);

@@ -96,6 +96,7 @@ bool parseCallLine(std::string_view line, CallLine& out, const char*& reason) {
     out.disposition = 0;
     out.minLength = 0;
     out.maxLength = kNoUpperLength;
+    out.writtenMaxLength = kNoUpperLength;
     out.description = {};
 
     const std::size_t n = line.size();
@@ -211,6 +212,7 @@ bool parseCallLine(std::string_view line, CallLine& out, const char*& reason) {
                 }
                 *length = line[i++] - '0';
             }
+            out.writtenMaxLength = out.maxLength;
             if (out.maxLength < out.minLength) out.maxLength = out.minLength;
         }
     }
@@ -299,6 +301,19 @@ void decodeText(std::string& out, std::string_view raw) {
         out[i] = '\r';
         out[i + 1] = '\n';
     }
+}
+
+void decodeText(NodeText& out, std::string_view raw) {
+    // A pair of backslashes and its CR LF are both two bytes: the text keeps its length.
+    NodeText decoded;
+    if (char* to = decoded.resize(raw.size())) {
+        std::memcpy(to, raw.data(), raw.size());
+        for (std::size_t i = raw.find("\\\\"); i != std::string_view::npos; i = raw.find("\\\\", i + 2)) {
+            to[i] = '\r';
+            to[i + 1] = '\n';
+        }
+    }
+    out = std::move(decoded);
 }
 
 void appendDescription(std::string& out, std::string_view text) {

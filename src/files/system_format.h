@@ -16,6 +16,7 @@
 #pragma once
 
 #include "model/domains.h"
+#include "model/node_text.h"
 
 #include <string>
 #include <string_view>
@@ -79,6 +80,7 @@ struct CallLine {
     int disposition = 0; // bids only
     int minLength = 0;   // bids in a suit only
     int maxLength = kNoUpperLength;
+    int writtenMaxLength = kNoUpperLength; // the maximum as the line wrote it, before it was raised
     std::string_view description; // field 11 cut to 503 bytes, backslash pairs not yet turned
 
     bool definesRoot() const { return path.empty(); }
@@ -113,6 +115,7 @@ inline std::string_view includeName(std::string_view line) {
 // Sets `out` to a stored text read from a file: every pair of backslashes, from the left,
 // becomes CR LF.
 void decodeText(std::string& out, std::string_view raw);
+void decodeText(NodeText& out, std::string_view raw);
 
 // Appends a description as written: each CR and each LF as one backslash (a CR LF thus as
 // two), every other byte below 32 as a blank.

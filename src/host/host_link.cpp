@@ -1,7 +1,11 @@
 #include "host/host_link.h"
 
+#include "host/transport.h"
 #include "model/editor_state.h"
+#include "model/upper_hooks.h"
 #include "platform/platform.h"
+
+#include <cstdio>
 
 void sendToHost(std::string text, int index) {
     std::string out;
@@ -29,4 +33,36 @@ void notifyOpenFile() {
 
 void notifyUseCard() {
     if (isHosted()) platform().postToHost(3000, 0);
+}
+
+namespace {
+
+void reportLinkFailure(const char* format, int error) {
+    char text[80];
+    std::snprintf(text, sizeof text, format, error);
+    platform().writeHostOutput(text);
+}
+
+} // namespace
+
+void openHostLink() {
+    int error = 0;
+    if (!openSharedBlock(editor.hostMode, editor.hostBlock, error)) {
+        reportLinkFailure("Could not open file mapping object (%d).\n", error);
+        return;
+    }
+    editor.hostBlockOpen = true;
+    if (!mapSharedBlock(editor.hostBlock, error))
+        reportLinkFailure("Could not map view of file (%d).\n", error);
+}
+
+void closeHostLink() {
+    closeSharedBlock(editor.hostBlock);
+    editor.hostBlockOpen = false;
+    requestFreeCardLists();
+    platform().stopWindowTimer(1);
+}
+
+bool isHostLinkOpen() {
+    return editor.hostBlockOpen && editor.hostBlock.view;
 }

@@ -5,10 +5,44 @@
 #include "model/visibility.h"
 #include "platform/text.h"
 
+#include <cstring>
 #include <new>
 
+// A qualifier text as a node holds it: the shared empty text, or a copy of its own.
+static const char* qualifierText(std::string_view text) {
+    if (text.empty()) return kNoQualifier;
+    char* copy = new char[text.size() + 1];
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = 0;
+    return copy;
+}
+
+static void releaseQualifier(const char* text) {
+    if (text != kNoQualifier) delete[] text;
+}
+
+CallNode::CallNode(const CallNode& other) : CallNodeFields(other) {
+    qualifier = qualifierText(other.qualifier);
+}
+
+CallNode& CallNode::operator=(const CallNode& other) {
+    if (this != &other) {
+        const char* text = qualifierText(other.qualifier);
+        releaseQualifier(qualifier);
+        CallNodeFields::operator=(other);
+        qualifier = text;
+    }
+    return *this;
+}
+
+CallNode::~CallNode() {
+    releaseQualifier(qualifier);
+}
+
 void setQualifier(CallNode* node, std::string_view text) {
-    copyText(node->qualifier, text, kQualifierLimit);
+    const char* old = node->qualifier;
+    node->qualifier = qualifierText(cutText(text, kQualifierLimit));
+    releaseQualifier(old); // after the copy: `text` may be the old qualifier itself
     dropChildIndex(node->parent); // the node's key in its parent's index changed
 }
 
@@ -243,10 +277,10 @@ static CallNode* findCopyTarget(const CallNode* destParent, const CallNode* sour
 }
 
 void copyBranch(CallNode* source, CallNode* destParent, int depth) {
-    if (!source) return;
-    int d = depth + 1;
-    while (source) {
-        if (!destParent) return;
+    // At depth 0 `source` alone is copied, below it `source` and every sibling after it. The
+    // siblings are walked in a loop and only the children recursively, so the stack grows
+    // with the depth of the auction (at most 13 rounds of 4 calls), never with its width.
+    for (; source && destParent; source = depth == 0 ? nullptr : source->nextSibling) {
         editor.clean = 0;
         // A copy is made under the current filters, so an earlier copy is looked for under them
         // too: pasting the same branch twice updates the first copy instead of adding another.
@@ -272,10 +306,7 @@ void copyBranch(CallNode* source, CallNode* destParent, int depth) {
             setOutcomes(target, std::string_view(source->outcomes, kOutcomeCount));
         }
         if (!target) return;
-        if (d != 1) copyBranch(source->nextSibling, destParent, d);
-        source = source->firstChild;
-        destParent = target;
-        ++d;
+        copyBranch(source->firstChild, target, depth + 1);
     }
 }
 

@@ -3,17 +3,23 @@
 // description the system's summary.
 //
 // Ownership: every node is owned by its parent's child list, the root by editor.root; a node
-// owns its description. includeEntry refers to (does not own) the include-list entry whose
+// owns its qualifier and description texts and the index of its children. includeEntry refers to (does not own) the include-list entry whose
 // file created the node. editor.current and editor.copySource only refer to nodes.
 #pragma once
 
 #include "model/child_index.h"
 #include "model/domains.h"
+#include "model/node_text.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+struct CallNode;
 struct IncludeEntry;
+
+// The qualifier of every node that has none.
+inline constexpr char kNoQualifier[] = "";
 
 // Where a node comes from (CallNode::origin).
 constexpr int kOriginOwn = 0;      // the system's own node
@@ -21,7 +27,10 @@ constexpr int kOriginIncluded = 1; // made while an included file loaded; never 
 constexpr int kOriginOwnAlsoIncluded =
     2; // own node that an included file also names; its own definition kept
 
-struct CallNode {
+// The fields of a node, copied member by member; CallNode below adds the ownership of the
+// qualifier text. Every integer field's domain is small, so each takes 16 bits: with the
+// qualifier and the description held outside, a node takes 112 bytes.
+struct CallNodeFields {
     CallNode* parent = nullptr;
     CallNode* firstChild = nullptr;
     CallNode* lastChild = nullptr;
@@ -29,23 +38,32 @@ struct CallNode {
     CallNode* prevSibling = nullptr;
     IncludeEntry* includeEntry = nullptr; // set only for nodes made while an include loads
     mutable ChildIndexHandle childIndex;  // finds children by call; built when a lookup needs it
-    int weOpen = 0;                       // 1: sequences in which our side opens; 0: the opponents open
-    int onPath = 0;                       // remembered-path mark
-    int origin = 0;                       // kOriginOwn, kOriginIncluded, kOriginOwnAlsoIncluded
-    int generic = 0;                      // 1: matched against the tail of an auction only
-    int level = 0;                        // 0 root/Pass/Double/Redouble, 1..7 bids
-    int strain = 0;                       // bids 0..4 (C D H S N); level 0: 1 Pass, 2 Double, 3 Redouble
-    int round = kRootRound;
-    int seat = kRootSeat;
-    int maxLength = kNoUpperLength;
-    int minLength = 0;
-    int disposition = 0;
-    int vulCondition = 0;
-    int dealerCondition = 0;
-    int artificial = 0;
+    std::int16_t weOpen = 0;              // 1: sequences in which our side opens; 0: the opponents open
+    std::int16_t onPath = 0;              // remembered-path mark
+    std::int16_t origin = 0;              // kOriginOwn, kOriginIncluded, kOriginOwnAlsoIncluded
+    std::int16_t generic = 0;             // 1: matched against the tail of an auction only
+    std::int16_t level = 0;               // 0 root/Pass/Double/Redouble, 1..7 bids
+    std::int16_t strain = 0;              // bids 0..4 (C D H S N); level 0: 1 Pass, 2 Double, 3 Redouble
+    std::int16_t round = kRootRound;
+    std::int16_t seat = kRootSeat;
+    std::int16_t maxLength = kNoUpperLength;
+    std::int16_t minLength = 0;
+    std::int16_t disposition = 0;
+    std::int16_t vulCondition = 0;
+    std::int16_t dealerCondition = 0;
+    std::int16_t artificial = 0;
     char outcomes[kOutcomeCount + 1] = {'Y', 'Y', 'Y', 'Y', 'Y', 'Y', 0};
-    char qualifier[kQualifierBuffer] = {};
-    std::string description; // lines separated by CR LF; empty means none
+    // Zero-terminated, at most 50 bytes; the node's own heap text, or the shared empty text
+    // kNoQualifier. Read it freely; change it only with setQualifier.
+    const char* qualifier = kNoQualifier;
+    NodeText description; // lines separated by CR LF; empty means none
+};
+
+struct CallNode : CallNodeFields {
+    CallNode() = default;
+    CallNode(const CallNode& other);
+    CallNode& operator=(const CallNode& other);
+    ~CallNode();
 
     bool isRoot() const { return parent == nullptr; }
     bool isBid() const { return level > 0; }
@@ -73,7 +91,8 @@ struct CallDefinition {
 
 // The definition of `node` as createNode takes it (its origin left at own).
 CallDefinition definitionOf(const CallNode* node);
-// Sets the node's qualifier, cut to 50 bytes without splitting a UTF-8 sequence.
+// Sets the node's qualifier, cut to 50 bytes without splitting a UTF-8 sequence. The node's
+// key in its parent's child index changes with it.
 void setQualifier(CallNode* node, std::string_view text);
 // Sets the node's outcomes from up to six characters; missing ones stay as they were.
 void setOutcomes(CallNode* node, std::string_view text);

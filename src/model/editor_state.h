@@ -10,6 +10,7 @@
 #include "model/colors.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -121,6 +122,7 @@ struct EditorState {
     int cardingPresent = 0;
     int cardingPage = 0;
     int cardOrigin = 0;
+    int savedRootPage = 0; // rootPage when the card chooser opened; its Cancel goes back there
     int cardButtonHover = -1;
     int cardButtonPressed = -1;
 
@@ -153,6 +155,13 @@ struct EditorState {
     // then already it), and the directory the program was started in.
     bool dataDirectoryChosen = false;
     std::string startDirectory;
+
+    // Colours dialog: the entry selected in its list, the colours of its sample box, and the
+    // colour chooser's 16 custom colours (black at start-up, kept while the program runs).
+    ColorEntry* selectedEntry = nullptr;
+    std::uint32_t sampleBackground = 0xFFFFFF;
+    std::uint32_t sampleForeground = 0;
+    std::uint32_t customColors[16] = {};
 };
 
 extern EditorState editor;

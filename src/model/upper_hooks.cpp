@@ -22,3 +22,7 @@ void requestRefreshHover() {
 void requestCloseConventionsManager(bool discard) {
     if (cardScreenHooks.closeConventionsManager) cardScreenHooks.closeConventionsManager(discard);
 }
+
+void requestFreeCardLists() {
+    if (cardScreenHooks.freeCardLists) cardScreenHooks.freeCardLists();
+}

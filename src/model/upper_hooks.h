@@ -18,6 +18,8 @@ struct ViewHooks {
 struct CardScreenHooks {
     // Closes the conventions manager; `discard` drops its changes instead of saving them.
     void (*closeConventionsManager)(bool discard) = nullptr;
+    // Frees the card chooser's lists (the host link does when it closes).
+    void (*freeCardLists)() = nullptr;
 };
 
 extern ViewHooks viewHooks;
@@ -28,3 +30,4 @@ void requestResetScroll();
 void requestInvalidateView(bool update);
 void requestRefreshHover();
 void requestCloseConventionsManager(bool discard);
+void requestFreeCardLists();

@@ -3,8 +3,11 @@
 // host code reach the window only through `platform()`.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+class DialogHandler;
 
 // Message-box captions, icons, buttons and results.
 constexpr const char* kCaptionError = "Error";
@@ -124,6 +127,29 @@ class Platform {
     // Whether one of the view's child controls (a button, a filter box, the scroll bar) lies
     // at the client point: there the pointer is not over the view itself.
     virtual bool isChildControlAt(Point client) { return false; }
+
+    // Runs the dialog of template `name` (DESCRIBEBID, COLORS, ...) modally, owned by the main
+    // window, with `handler` doing its work (platform/dialog_window.h); returns the result the
+    // handler ended it with. Without a window it is not shown and answers Cancel.
+    virtual int runDialog(std::string_view name, DialogHandler& handler) { return kAnswerCancel; }
+    // The colour chooser, owned by the open dialog, starting at `initial` (red in the low
+    // byte, then green, then blue) with the 16 custom colours of `customColors`, which take
+    // back what the user changed there. False when the user cancels.
+    virtual bool chooseColor(std::uint32_t initial, std::uint32_t customColors[16], std::uint32_t& chosen) {
+        return false;
+    }
+    // List boxes of the card screens, children of the main window known by control number.
+    // A click selects one line, or with `multipleSelection` toggles one; the user's changes
+    // (never the program's) reach onCommand with notification 1. Enabled and shown through
+    // enableControl and showControl. Lines are numbered from 0; -1 means none.
+    virtual bool createListBox(int control, const Rect& where, bool multipleSelection) { return false; }
+    virtual void destroyListBox(int control) {}
+    virtual bool listBoxExists(int control) { return false; }
+    virtual void clearListBox(int control) {}
+    virtual int addListBoxLine(int control, std::string_view text) { return -1; } // the new line
+    virtual void selectListBoxLine(int control, int line, bool selected) {}
+    virtual bool isListBoxLineSelected(int control, int line) { return false; }
+    virtual int listBoxSelection(int control) { return -1; } // the first selected line
 };
 
 // The installed platform. Before one is installed a silent one answers (every box Cancel,

@@ -63,6 +63,9 @@ int codePointToCp1252(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
     for (int i = 0; i < 32; ++i)
         if (kCp1252High[i] && kCp1252High[i] == c) return 0x80 + i;
+    // The bytes the code page leaves undefined are shown as the C1 control of the same value;
+    // they go back to that byte.
+    if (c >= 0x80 && c <= 0x9F && !kCp1252High[c - 0x80]) return static_cast<int>(c);
     return -1;
 }
 

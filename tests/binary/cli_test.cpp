@@ -38,10 +38,17 @@ class Cli : public ::testing::Test {
         fs::remove_all(dir, ignored);
     }
 
-    // Runs the editor with `args`, without any display in its environment.
-    Outcome run(const std::vector<std::string>& args) {
+    // Runs the editor with `args`, without any display in its environment, with the variables
+    // of `extraEnv` ("NAME=value") added; `program` in place of the editor when given.
+    Outcome run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
+                const std::string& program = VANTREL_BINARY) {
         std::vector<std::string> env = environmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
-        std::vector<std::string> words{VANTREL_BINARY};
+        for (const std::string& extra : extraEnv) {
+            std::string name = extra.substr(0, extra.find('=') + 1);
+            std::erase_if(env, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+            env.push_back(extra);
+        }
+        std::vector<std::string> words{program};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv = nullTerminated(words);
         std::vector<char*> envp = nullTerminated(env);
@@ -53,7 +60,7 @@ class Cli : public ::testing::Test {
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = 0;
         Outcome result;
-        if (posix_spawn(&pid, VANTREL_BINARY, &actions, nullptr, argv.data(), envp.data()) == 0) {
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
             int status = 0;
             waitpid(pid, &status, 0);
             result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -161,4 +168,140 @@ TEST_F(Cli, ConvertFailuresLeaveNoOutput) {
     Outcome unwritable = run({"--convert", good, (dir / "no" / "such" / "dir.bss").string()});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos) << unwritable.err;
+}
+
+// The command-line modes start like a small command: the loader's trace of the shared
+// libraries a process loads shows no Qt library, while a start with a window loads Qt Widgets.
+TEST_F(Cli, CommandLineModesLoadNoQt) {
+    std::string demo = (kData / "demo" / "demo.bss").string();
+    std::string html = (dir / "book.html").string();
+    for (std::vector<std::string> args : {std::vector<std::string>{"--version"},
+                                          {"--check", "--data-dir", (kData / "demo").string(), demo},
+                                          {"--lint", "--data-dir", (kData / "demo").string(), demo},
+                                          {"--book", "--data-dir", (kData / "demo").string(), demo, html}}) {
+        SCOPED_TRACE(args[0]);
+        Outcome traced = run(args, {"LD_DEBUG=libs"});
+        EXPECT_EQ(traced.status, 0) << traced.err;
+        EXPECT_NE(traced.err.find("libstdc++"), std::string::npos) << "no trace of the libraries loaded";
+        EXPECT_EQ(traced.err.find("libQt6"), std::string::npos) << traced.err;
+    }
+    EXPECT_TRUE(fs::exists(html));
+    // A window, or a book laid out as PDF, is left to the editor binary and its Qt.
+    Outcome window = run({"--data-dir", dir.string(), "--screenshot", (dir / "shot.png").string()},
+                         {"LD_DEBUG=libs", "QT_QPA_PLATFORM=offscreen"});
+    EXPECT_EQ(window.status, 0);
+    EXPECT_NE(window.err.find("libQt6Widgets"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "shot.png"));
+    Outcome pdf = run({"--book", "--data-dir", (kData / "demo").string(), demo, (dir / "book.pdf").string()},
+                      {"LD_DEBUG=libs"});
+    EXPECT_EQ(pdf.status, 0);
+    EXPECT_NE(pdf.err.find("libQt6Gui"), std::string::npos);
+}
+
+// --check leaves the last system in memory at its end instead of freeing it node by node; it
+// is still reachable there, so a leak check of the whole process finds nothing.
+TEST_F(Cli, CheckEndsWithoutFreeingAndWithoutLeaks) {
+    std::string demo = (kData / "demo" / "demo.bss").string();
+    Outcome checked = run({"--check", "--data-dir", (kData / "demo").string(), demo, demo},
+                          {"ASAN_OPTIONS=detect_leaks=1"});
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    EXPECT_EQ(checked.out, demo + ": ok, 13 calls, 2 includes\n" + demo + ": ok, 13 calls, 2 includes\n");
+}
+
+// Without the editor binary beside it, a start that wants a window says what is missing.
+TEST_F(Cli, AStartWithoutTheEditorBinarySaysWhatIsMissing) {
+    fs::path alone = dir / "bin" / "vantrel";
+    fs::create_directories(alone.parent_path());
+    fs::copy_file(VANTREL_BINARY, alone);
+    Outcome started = run({}, {}, alone.string());
+    EXPECT_EQ(started.status, 2);
+    EXPECT_NE(started.err.find("cannot start the editor " + (dir / "bin" / "vantrel-editor").string()),
+              std::string::npos)
+        << started.err;
+    Outcome version = run({"--version"}, {}, alone.string());
+    EXPECT_EQ(version.status, 0) << "the command-line modes need only the one binary";
+}
+
+TEST_F(Cli, LintPrintsFindingsByLineAndFailsOnErrors) {
+    write("data/conventions/transfers.bss", "*00{Transfers}=NYYYYYY\r\n001NP2D=YYYYYYYA08Transfer\r\n");
+    std::string faulty = write("faulty.bss", "*00{Faulty}=NYYYYYY\r\n"
+                                             "001C=NYYYYYY238\r\n"
+                                             "001C1H1H=NYYYYYY248\r\n"
+                                             "001N=NYYYYYY2\r\n"
+                                             "+transfers.bss\r\n");
+    std::string clean = write("clean.bss", "001C=NYYYYYY238\r\n001CP1H=NYYYYYY248\r\n");
+    std::string warned = write("warned.bss", "001C=NNNNNNN238\r\n");
+
+    Outcome out = run({"--lint", "--data-dir", (dir / "data").string(), faulty, clean, warned});
+    EXPECT_EQ(out.status, 1) << out.err;
+    EXPECT_EQ(out.out, faulty + ":3: error: insufficient bid: 1\u2665 is not higher than 1\u2665 in 1\u2663 \u2013 (1\u2665) \u2013 1\u2665\n" +
+                           (dir / "data" / "conventions" / "transfers.bss").string() +
+                           ":2: warning: 1NT \u2013 (P) \u2013 2\u2666 is a transfer, but no call of partner's is "
+                           "defined after (P)\n" +
+                           warned + ":1: warning: 1\u2663 allows no final contract: every strain and defending are "
+                                    "ruled out\n");
+    EXPECT_TRUE(out.err.empty()) << out.err;
+
+    Outcome warningsOnly = run({"--lint", warned, clean});
+    EXPECT_EQ(warningsOnly.status, 0);
+
+    Outcome missing = run({"--lint", (dir / "absent.bss").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, (dir / "absent.bss").string() + ": error: File not found: " + (dir / "absent.bss").string() + "\n");
+
+    std::string rejected = write("rejected.bss", "001C=NYYYYYY238\r\n001C=y\r\n");
+    Outcome bad = run({"--lint", rejected});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, rejected + ":2: error: artificial mark must be Y or N\n");
+}
+
+TEST_F(Cli, LintOfTheSampleSystemPrintsWhatTheReadmeShows) {
+    // tests/data/lint/slips.expected is the README's sample, run with the file named bare.
+    std::string slips = (kData / "lint" / "slips.bss").string();
+    Outcome out = run({"--lint", slips});
+    EXPECT_EQ(out.status, 1);
+    std::string expected;
+    std::istringstream lines(readBytes(kData / "lint" / "slips.expected"));
+    for (std::string line; std::getline(lines, line);) expected += slips + line.substr(std::string("slips.bss").size()) + "\n";
+    EXPECT_EQ(out.out, expected);
+}
+
+TEST_F(Cli, BookWritesHtmlAndPdf) {
+    std::string demo = (kData / "demo" / "demo.bss").string();
+    std::string html = (dir / "demo.html").string();
+    Outcome written = run({"--book", "--data-dir", (kData / "demo").string(), demo, html});
+    ASSERT_EQ(written.status, 0) << written.err;
+    std::string page = readBytes(html);
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(page.find("<h1>Demo</h1>"), std::string::npos);
+    EXPECT_NE(page.find("Appendix B: Jacoby transfers"), std::string::npos);
+    EXPECT_NE(page.find("Defensive carding"), std::string::npos);
+
+    std::string pdf = (dir / "Demo.PDF").string();
+    Outcome printed = run({"--book", "--data-dir", (kData / "demo").string(), demo, pdf});
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    EXPECT_TRUE(printed.err.empty()) << printed.err;
+    EXPECT_EQ(readBytes(pdf).rfind("%PDF-", 0), 0u);
+
+    // Nothing is written over a system file, and a failed load writes nothing.
+    std::string system = write("keep.bss", "001C=NYYYYYY238\r\n");
+    Outcome refused = run({"--book", demo, system});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("names a system file"), std::string::npos) << refused.err;
+    EXPECT_EQ(readBytes(system), "001C=NYYYYYY238\r\n");
+    Outcome missing = run({"--book", (dir / "absent.bss").string(), (dir / "absent.html").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("File not found"), std::string::npos) << missing.err;
+    EXPECT_FALSE(fs::exists(dir / "absent.html"));
+    Outcome unwritable =
+        run({"--book", "--data-dir", (kData / "demo").string(), demo, (dir / "no" / "such" / "dir.html").string()});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos) << unwritable.err;
+
+    Outcome help = run({"--help"});
+    EXPECT_NE(help.out.find("vantrel --book [--data-dir DIR] FILE OUT"), std::string::npos);
+    EXPECT_NE(help.out.find("vantrel --lint [--data-dir DIR] FILE..."), std::string::npos);
+    Outcome usage = run({"--book", demo});
+    EXPECT_EQ(usage.status, 1);
+    EXPECT_NE(usage.err.find("--book needs FILE and OUT"), std::string::npos);
 }

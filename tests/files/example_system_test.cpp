@@ -88,5 +88,5 @@ TEST_F(ExampleSystem, OneCallOnlyWhenVulnerableAndDescriptionsWithSuitMarkers) {
     EXPECT_FALSE(matchesFilters(threeClubs));
     editor.vulFilter = 4; // "Both vul"
     EXPECT_TRUE(matchesFilters(threeClubs));
-    EXPECT_NE(nodeAt("1H", 1)->description.find("!h"), std::string::npos);
+    EXPECT_NE(nodeAt("1H", 1)->description.view().find("!h"), std::string::npos);
 }

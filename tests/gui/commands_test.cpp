@@ -107,14 +107,18 @@ void CommandsTest::movingCommandsFromMenuAndButtons() {
     FIRE(window, kCmdBottom);
     QCOMPARE(editor.current, oneHeart);
 
-    // Define: the pointer's marks go; the dialog itself comes with its own work.
+    // Define: the pointer's marks go, and the Define dialog opens.
     editor.offeredHover = 2;
     editor.auctionHover = 201;
+    std::shared_ptr<bool> defined = answerNextDialog("Define", 2);
     CLICK(window, kCmdDefine);
+    QVERIFY(*defined);
     QCOMPARE(editor.offeredHover, -1);
     QCOMPARE(editor.auctionHover, -1);
     editor.offeredHover = 2;
+    defined = answerNextDialog("Define", 2);
     FIRE(window, kCmdDefine);
+    QVERIFY(*defined);
     QCOMPARE(editor.offeredHover, -1);
     QVERIFY(dialogScript().unexpected.empty());
 }
@@ -207,8 +211,10 @@ void CommandsTest::modeAndLaterDialogCommands() {
     FIRE(window, kCmdConstructive);
     QCOMPARE(editor.constructive, 1);
 
-    // The Colours dialog comes with its own work; its item is there and asks nothing yet.
+    // The Colours dialog opens and asks nothing.
+    std::shared_ptr<bool> colors = answerNextDialog("Colors", 1);
     FIRE(window, kCmdColors);
+    QVERIFY(*colors);
     QVERIFY(!window.action(kCmdHelp)->isEnabled()); // Help has no action
     QVERIFY(dialogScript().shownBoxes.empty());
     QVERIFY(dialogScript().unexpected.empty());

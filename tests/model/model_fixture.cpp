@@ -56,7 +56,7 @@ std::string seatFault(const CallNode* root) {
 std::string qualifierFault(const CallNode* root) {
     if (!root) return "no root";
     return firstFault(root, [](const CallNode* c) -> std::string {
-        if (!std::memchr(c->qualifier, 0, sizeof c->qualifier) || std::strlen(c->qualifier) > 50)
+        if (!c->qualifier || std::strlen(c->qualifier) > 50)
             return describe(c) + ": qualifier over its limit";
         return "";
     });

@@ -21,7 +21,7 @@ std::string treeLinkFault(const CallNode* root);
 // round). Returns "" or the first node that does not.
 std::string seatFault(const CallNode* root);
 
-// Every qualifier is at most 50 bytes and zero-terminated within its field.
+// Every qualifier is a zero-terminated text of at most 50 bytes.
 std::string qualifierFault(const CallNode* root);
 
 // Makes the calls of `calls` ("1H P X XX 2N{Strong}", separated by blanks) one after the

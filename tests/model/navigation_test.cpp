@@ -104,7 +104,8 @@ TEST_F(Navigation, UpAndTopOnlyCloseAShownConventionsManager) {
         command();
         EXPECT_EQ(editor.cardScreen, 0);
         EXPECT_EQ(editor.current, at);
-        EXPECT_TRUE(fake.log.empty());
+        // Closing repaints; a move would also have reset the scroll offset.
+        EXPECT_EQ(fake.count("resetScroll"), 0);
     }
 }
 
@@ -423,7 +424,7 @@ TEST_F(Rebuild, TheSameAuctionUnderNewConditionsWithEmptyDefinitions) {
 }
 
 TEST_F(Rebuild, QualifiedCallsAreFoundAgain) {
-    std::strcpy(notrump->qualifier, "Strong");
+    setQualifier(notrump, "Strong");
     editor.dealerFilter = 5;
     rebuildPathUnderFilters();
     EXPECT_EQ(auctionOf(editor.current), "1N{Strong} P 2C");

@@ -468,9 +468,17 @@ bool runStep(Simulator& s, const std::string& step) {
     return true;
 }
 
+constexpr const char* kUsage =
+    "usage: host_simulator [OPTIONS] [COMMAND]... [-- EDITOR [ARGS...]]\n"
+    "  --mode D  --heartbeat SECONDS  --timeout SECONDS  --script FILE  --step COMMAND  --no-block\n"
+    "commands (\"quotes\" keep blanks; \\t \\r \\n \\xNN in quotes):\n"
+    "  close | show | hide | open PATH | new | editor | viewer\n"
+    "  describe [*]HH DV CALLS | show-call [*]HH DV CALLS | title TEXT | chooser\n"
+    "  directories DEFAULT OWN | heartbeat | raw N [TEXT] | block HEX | post N\n"
+    "  burst N [*]HH DV CALLS | truncate BYTES | wait MS | exit\n";
+
 int usage() {
-    std::fprintf(stderr, "usage: host_simulator [--mode D] [--heartbeat SECONDS] [--timeout SECONDS] "
-                         "[--script FILE] [--step COMMAND] [--no-block] [COMMAND]... [-- EDITOR [ARGS...]]\n");
+    std::fputs(kUsage, stderr);
     return 3;
 }
 
@@ -509,6 +517,10 @@ int main(int argc, char** argv) {
         if (arg == "--") {
             ++i;
             break;
+        }
+        if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
         }
         if (arg == "--no-block") {
             s.noBlock = true;

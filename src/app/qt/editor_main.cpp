@@ -149,7 +149,8 @@ int runEditor(int argc, char** argv) {
     if (!startEditor(window, options.commandLine, &error)) return fail(error);
 
     if (!options.stateFile.empty() || screenshot) app.processEvents();
-    if (!options.stateFile.empty() && !writeStateFile(options.stateFile, window))
+    // A host may have closed the editor already; its final state is written then.
+    if (!options.stateFile.empty() && !window.isDestroyed() && !writeStateFile(options.stateFile, window))
         std::fprintf(stderr, "vantrel: cannot write %s\n", options.stateFile.c_str());
 
     if (screenshot) {

@@ -1,8 +1,10 @@
 #include "app/qt/main_window_qt.h"
 
+#include "cards/qt/card_painters_qt.h"
 #include "app/commands.h"
 #include "app/host_commands.h"
 #include "app/main_window.h"
+#include "dialogs/qt/dialog_painters.h"
 #include "app/startup.h"
 #include "host/host_link.h"
 #include "host/transport.h"
@@ -13,6 +15,7 @@
 #include "platform/qt/dialog_builder.h"
 #include "model/upper_hooks.h"
 #include "platform/qt/dialog_script.h"
+#include "platform/qt/dialog_window_qt.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/text.h"
 #include "platform/window_metrics.h"
@@ -110,6 +113,8 @@ MainWindow::MainWindow() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     m_view = new BiddingView(this);
     installViewHooks();
+    installDialogPainters();
+    installCardPainters();
     setCentralWidget(m_view);
     viewHooks.discardBackBuffer = [] {
         if (theWindow) theWindow->view()->discardBackBuffer();
@@ -313,6 +318,14 @@ bool MainWindow::chooseFile(bool forSaving, std::string_view startDir, ChosenFil
 
 void MainWindow::showAboutBox() {
     runAboutBox(this);
+}
+
+int MainWindow::runDialog(std::string_view name, DialogHandler& handler) {
+    return runTemplateDialog(name, handler, this);
+}
+
+bool MainWindow::chooseColor(std::uint32_t initial, std::uint32_t customColors[16], std::uint32_t& chosen) {
+    return chooseColorWithDialog(initial, customColors, chosen, this);
 }
 
 void runAboutBox(QWidget* owner) {

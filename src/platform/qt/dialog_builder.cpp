@@ -6,7 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -39,19 +43,50 @@ QWidget* makeControl(const DialogControlResource& c, QDialog* dialog) {
     }
     if (type == "pushbutton" || type == "defpushbutton") {
         auto* button = new QPushButton(c.text, dialog);
+        // Enter presses the button that has the focus, and otherwise the default button.
         button->setDefault(type == "defpushbutton");
-        button->setAutoDefault(false);
+        button->setAutoDefault(true);
         return button;
+    }
+    if (type == "edittext" && c.styles.contains("multiline")) {
+        auto* edit = new PlainTextEdit(c.text, dialog);
+        // Tab moves on to the next control; Enter is a line break.
+        edit->setTabChangesFocus(true);
+        edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return edit;
     }
     if (type == "edittext") return new QLineEdit(c.text, dialog);
     if (type == "checkbox") return new QCheckBox(c.text, dialog);
-    if (type == "combobox") return new QComboBox(dialog);
-    if (type == "listbox") return new QListWidget(dialog);
+    if (type == "autoradiobutton") return new QRadioButton(c.text, dialog);
+    if (type == "combobox") {
+        auto* box = new QComboBox(dialog);
+        // The template's height includes the opened list; the list shows ten lines.
+        box->setMaxVisibleItems(10);
+        return box;
+    }
+    if (type == "listbox") {
+        auto* list = new QListWidget(dialog);
+        list->setSelectionMode(c.styles.contains("multiple") ? QAbstractItemView::MultiSelection
+                                                             : QAbstractItemView::SingleSelection);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return list;
+    }
     if (type == "groupbox") return new QGroupBox(c.text, dialog);
     return nullptr;
 }
 
 } // namespace
+
+void PlainTextEdit::insertFromMimeData(const QMimeData* source) {
+    if (!fitInsertion || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData fitted;
+    fitted.setText(fitInsertion(source->text()));
+    QPlainTextEdit::insertFromMimeData(&fitted);
+}
 
 QRect dialogUnitsToPixels(int x, int y, int width, int height) {
     return QRect(horizontalPixels(x), verticalPixels(y), horizontalPixels(width), verticalPixels(height));
@@ -75,16 +110,25 @@ TemplateDialog::TemplateDialog(const DialogResource& resource, QWidget* parent) 
         const QRect place = dialogUnitsToPixels(c.x, c.y, c.width, c.height);
         if (c.type == "icon")
             widget->move(place.topLeft());
+        else if (c.type == "combobox")
+            widget->setGeometry(place.x(), place.y(), place.width(), widget->sizeHint().height());
         else
             widget->setGeometry(place);
         if (c.id >= 0) {
             widget->setObjectName(QString("control_%1").arg(c.id));
             m_controls[c.id] = widget;
         }
+        if (c.styles.contains("disabled")) widget->setEnabled(false);
+        if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+            const int id = c.id;
+            connect(radio, &QRadioButton::clicked, this, [this, id] {
+                if (onCommand) onCommand(id);
+            });
+        }
         if (auto* button = qobject_cast<QPushButton*>(widget)) {
             const int id = c.id;
             connect(button, &QPushButton::clicked, this, [this, id] {
-                if (id == 1 || id == 2)
+                if ((id == 1 || id == 2) && !handlesOkCancel)
                     done(id);
                 else if (onCommand)
                     onCommand(id);
@@ -99,7 +143,17 @@ QWidget* TemplateDialog::control(int id) const {
 }
 
 void TemplateDialog::reject() {
-    done(2);
+    if (handlesOkCancel && onCommand)
+        onCommand(2);
+    else
+        done(2);
+}
+
+void TemplateDialog::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (!onPaint) return;
+    QPainter painter(this);
+    onPaint(painter);
 }
 
 std::unique_ptr<TemplateDialog> buildDialog(const QString& name, QWidget* parent) {

@@ -6,11 +6,26 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QPlainTextEdit>
 #include <QRect>
 
 #include <functional>
 #include <map>
 #include <memory>
+
+class QPainter;
+
+// A template's multi-line edit. Text pasted or dropped into it passes through `fitInsertion`
+// first (when set), so that an edit with a limit never takes in more than it keeps.
+class PlainTextEdit : public QPlainTextEdit {
+    Q_OBJECT
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+    std::function<QString(const QString& inserted)> fitInsertion;
+
+  protected:
+    void insertFromMimeData(const QMimeData* source) override;
+};
 
 // Pixels of a rectangle given in dialog units, rounded as the dialog manager rounds.
 QRect dialogUnitsToPixels(int x, int y, int width, int height);
@@ -19,7 +34,9 @@ QFont dialogFont();
 
 // A dialog built from a template. Its buttons 1 (OK) and 2 (Cancel) end it with their own
 // number as the result; every other button is handed to `onCommand`. Escape and the close
-// box count as Cancel.
+// box count as Cancel. With `handlesOkCancel` set, OK and Cancel (Escape, the close box) go
+// to `onCommand` too, which then ends the dialog itself. `onPaint` paints the dialog's own
+// client area, below its controls.
 class TemplateDialog : public QDialog {
     Q_OBJECT
   public:
@@ -27,9 +44,14 @@ class TemplateDialog : public QDialog {
     // The control with that number, nullptr when there is none.
     QWidget* control(int id) const;
     std::function<void(int)> onCommand;
+    std::function<void(QPainter&)> onPaint;
+    bool handlesOkCancel = false;
 
   public Q_SLOTS:
     void reject() override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     std::map<int, QWidget*> m_controls;

@@ -7,9 +7,13 @@
 
 #include "platform/platform.h"
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
+
+class TemplateDialog;
 
 struct ShownBoxRecord {
     std::string text;
@@ -30,6 +34,20 @@ struct DialogScript {
     std::vector<std::string> startDirs; // where each file dialog started
     std::vector<std::string> unexpected;
     int aboutBoxesShown = 0;
+    // Template dialogs (Define, Colours, ...): each one that opens takes the next driver, which
+    // runs once the dialog is up and acts as a user would (it must end the dialog); in any
+    // mode but Unattended. Scripted, a dialog with no driver queued is recorded as unexpected
+    // and answered Cancel unshown.
+    std::deque<std::function<void(TemplateDialog&)>> dialogDrivers;
+    std::vector<std::string> shownDialogs; // template names, in the order they opened
+    // The colour chooser: each opening takes the next answer, a colour (red in the low byte)
+    // or -1 for Cancel, and records the colour it started with and the custom colours.
+    struct ColorChooserRecord {
+        std::uint32_t initial;
+        std::vector<std::uint32_t> customColors;
+    };
+    std::deque<long long> colorAnswers;
+    std::vector<ColorChooserRecord> colorChoosers;
     // Forgets every answer and record; the mode stays.
     void clear() {
         const Mode keep = mode;

@@ -53,6 +53,7 @@ bool loadDialogResource(const QString& name, DialogResource& dialog) {
         control.y = entry["y"].toInt();
         control.width = entry["width"].toInt();
         control.height = entry["height"].toInt();
+        control.styles = entry["style"].toString().split(' ', Qt::SkipEmptyParts);
         dialog.controls.push_back(control);
     }
     return true;

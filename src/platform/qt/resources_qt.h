@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <vector>
@@ -13,10 +14,13 @@
 // A control of a dialog template, placed in dialog units.
 struct DialogControlResource {
     QString type; // ltext, ctext, rtext, icon, pushbutton, defpushbutton, edittext, checkbox,
-                  // combobox, listbox, groupbox
+                  // autoradiobutton, combobox, listbox, groupbox
     int id = -1;
     QString text;
     int x = 0, y = 0, width = 0, height = 0;
+    // Style words: "multiline" (an edit of several lines that takes Enter as a line break),
+    // "multiple" (a list box whose items are selected one by one), "disabled".
+    QStringList styles = {};
 };
 
 struct DialogResource {

@@ -1,7 +1,9 @@
 #include "support/gui_session.h"
 
+#include "app/ini_file.h"
 #include "app/qt/editor_main.h"
 #include "model/editor_state.h"
+#include "platform/qt/dialog_builder.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -59,6 +61,16 @@ void GuiSession::start(const std::string& commandLine) {
     if (m_window->isDestroyed()) return;
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void GuiSession::startAtBookmark(const std::string& system, const std::string& auction, bool constructive) {
+    const std::string path = writeFile("test.bss", system);
+    const std::string ini = (dataDir() / "quorlin.ini").string();
+    writeIniValue(ini, "SETTINGS", "CONSTRUCTIVE", constructive ? "Y" : "N");
+    writeIniValue(ini, "BOOKMARK", "FILE_NAME", "test.bss");
+    writeIniValue(ini, "BOOKMARK", "FILE_PATH", path);
+    writeIniValue(ini, "BOOKMARK", "AUCTION", auction);
+    start("");
 }
 
 void triggerCommand(MainWindow& window, int command) {
@@ -142,4 +154,42 @@ bool itemState(MainWindow& window, int command, bool enabled, int checked, QStri
         return false;
     }
     return true;
+}
+
+void driveNextDialog(std::function<void(TemplateDialog&)> driver) {
+    dialogScript().dialogDrivers.push_back([driver = std::move(driver)](TemplateDialog& dialog) {
+        // The user works in the dialog: it is the active window, as a window manager makes it.
+        dialog.activateWindow();
+        if (!QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }, 2000))
+            dialogScript().unexpected.push_back("dialog " + dialog.windowTitle().toStdString() + " never active");
+        driver(dialog);
+        // A driver whose check failed stops half-way: close its dialog so the test goes on.
+        if (dialog.isVisible()) {
+            if (!QTest::currentTestFailed())
+                dialogScript().unexpected.push_back("dialog " + dialog.windowTitle().toStdString() + " left open");
+            dialog.done(2);
+        }
+    });
+}
+
+std::shared_ptr<bool> answerNextDialog(const QString& caption, int button) {
+    auto seen = std::make_shared<bool>(false);
+    driveNextDialog([=](TemplateDialog& dialog) {
+        auto* control = qobject_cast<QAbstractButton*>(dialog.control(button));
+        if (dialog.windowTitle() != caption || !control || !control->isEnabled()) {
+            dialogScript().unexpected.push_back("dialog " + dialog.windowTitle().toStdString() +
+                                                " without an enabled button " + std::to_string(button));
+            dialog.done(2);
+            return;
+        }
+        *seen = true;
+        QTest::mouseClick(control, Qt::LeftButton);
+    });
+    return seen;
+}
+
+void saveShot(QWidget& widget, const QString& name) {
+    const QByteArray dir = qgetenv("VANTREL_SHOTS");
+    if (dir.isEmpty()) return;
+    widget.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
 }

@@ -9,10 +9,12 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 class QAbstractButton;
+class TemplateDialog;
 
 class GuiSession {
   public:
@@ -26,6 +28,10 @@ class GuiSession {
     // Starts the editor with this command line. Stand-alone, the About box that opens first
     // is checked and closed with OK.
     void start(const std::string& commandLine = "");
+
+    // Starts the editor on `system` (the bytes of test.bss in the data directory), opened by
+    // the bookmark at `auction` ("001C1N": the conditions and the calls), in Editor mode.
+    void startAtBookmark(const std::string& system, const std::string& auction, bool constructive = false);
 
     MainWindow& window() { return *m_window; }
     std::filesystem::path dataDir() const { return m_dir / "data"; }
@@ -50,6 +56,17 @@ void chooseComboItem(MainWindow& window, int control, int index);
 // Arranges for the next modal dialog to be checked for `caption` and closed by clicking its
 // control `buttonId`; the flag becomes true when that happened.
 std::shared_ptr<bool> closeNextModal(const QString& caption, int buttonId);
+
+// Queues `driver` for the next template dialog (Define, Colours, ...): it runs once the
+// dialog is up and must end it.
+void driveNextDialog(std::function<void(TemplateDialog&)> driver);
+// Queues a driver that checks the next template dialog's caption and closes it with its
+// control `button`; the flag becomes true when that happened.
+std::shared_ptr<bool> answerNextDialog(const QString& caption, int button);
+
+// With VANTREL_SHOTS naming a directory, writes a picture of `widget` there as NAME.png, to
+// be looked at; otherwise does nothing.
+void saveShot(QWidget& widget, const QString& name);
 
 // Whether a menu item's enabled state agrees with `enabled` and its check mark with
 // `checked` (-1: not looked at); `why` says what differs.

@@ -1,0 +1,43 @@
+// The program's entry point, `vantrel`: built from the core alone, so that the command-line
+// modes start like any small command and never load Qt. Everything that wants a window (the
+// editor stand-alone or under the host, a screenshot) is handed to the editor binary beside it,
+// `vantrel-editor`, by exec: the process, its id (the host link's port), its arguments, its
+// standard streams and its environment stay the same.
+#include "app/cli.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kEditorName = "vantrel-editor";
+
+// The editor binary in the directory of this one. The path comes from the running binary
+// itself, never from the environment or the search path.
+std::string editorPath() {
+    char self[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return kEditorName;
+    std::string path(self, static_cast<std::size_t>(n));
+    std::size_t slash = path.rfind('/');
+    return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + kEditorName;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (isCommandLineTool(argc, argv) && !commandLineToolNeedsWindowSystem(argc, argv)) {
+        // The loaded system is not freed node by node: the process ends here.
+        int status = runCommandLineTool(argc, argv);
+        std::fflush(stdout);
+        return status;
+    }
+    std::string editor = editorPath();
+    ::execv(editor.c_str(), argv);
+    std::fprintf(stderr, "vantrel: cannot start the editor %s: %s\n", editor.c_str(), std::strerror(errno));
+    return 2;
+}

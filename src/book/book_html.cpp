@@ -1,0 +1,515 @@
+#include "book/book_html.h"
+
+#include "book/call_text.h"
+#include "book/carding_summary.h"
+#include "book/html_text.h"
+#include "model/editor_state.h"
+#include "model/carding.h"
+#include "model/include_list.h"
+#include "model/call_node.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <deque>
+#include <string_view>
+#include <vector>
+
+using namespace std::string_view_literals;
+
+namespace {
+
+constexpr const char* kBrowserStyle = R"css(
+@page { size: A4; margin: 16mm 14mm; }
+body { font-family: "Liberation Sans", Arial, sans-serif; font-size: 10.5pt; color: #111;
+       margin: 0 auto; padding: 8mm; max-width: 190mm; }
+@media print { body { padding: 0; max-width: none; } a { color: inherit; text-decoration: none; } }
+h1 { font-size: 24pt; margin: 0 0 3mm; }
+h2 { font-size: 16pt; margin: 8mm 0 3mm; padding-bottom: 1mm; border-bottom: 2px solid #2d3a5a; color: #2d3a5a; }
+h2.chapter { break-before: page; page-break-before: always; }
+h3 { font-size: 12.5pt; margin: 6mm 0 1.5mm; break-after: avoid; page-break-after: avoid; }
+p.summary { font-size: 12pt; margin: 0 0 6mm; }
+p.empty { color: #555; font-style: italic; }
+table { border-collapse: collapse; }
+table.toc td { padding: 1mm 3mm 1mm 0; vertical-align: top; }
+table.toc td.chapter { font-weight: bold; white-space: nowrap; }
+table.toc a { margin-right: 2.5mm; }
+table.calls { width: 100%; }
+tr { break-inside: avoid; page-break-inside: avoid; }
+td { vertical-align: top; }
+table.calls td.auction { width: 32%; padding: 1.4mm 3mm 1.4mm 0; font-weight: bold; border-top: 1px solid #c8cdd8; }
+table.calls td.variant { padding: 1.4mm 2mm; border-top: 1px solid #c8cdd8; border-left: 3px solid #d5dae5; }
+.red { color: #c8102e; }
+.disposition { font-weight: bold; }
+.qualifier { font-style: italic; color: #1f3f99; margin-right: 1.5mm; }
+.label { font-size: 8pt; padding: 0 1.2mm; margin-right: 1mm; border: 1px solid #8a93b0; border-radius: 3px;
+         background: #eef1f8; color: #2d3a5a; white-space: nowrap; }
+.via { font-size: 8.5pt; font-weight: normal; font-style: italic; color: #1f3f99; }
+.facts span.fact { margin-right: 2.5mm; }
+.desc { margin-top: 0.5mm; }
+table.leads td, table.signals td { padding: 0.4mm 4mm 0.4mm 0; }
+table.leads th, table.signals th { text-align: left; padding: 1mm 4mm 1mm 0; background: #e4e8f2; }
+span.led { font-weight: bold; border: 1px solid #333; border-radius: 3px; padding: 0 1px; background: #fff6c8; }
+p.carding { white-space: normal; }
+)css";
+
+// Qt's rich text knows fewer properties; the same classes, kept to what it lays out. The PDF
+// writer places the pieces on the pages itself.
+constexpr const char* kPrintStyle = R"css(
+body { font-family: "Liberation Sans"; font-size: 10pt; color: #111111; }
+h1 { font-size: 22pt; margin-top: 0; }
+h2 { font-size: 16pt; color: #2d3a5a; margin-top: 0; }
+h3 { font-size: 12pt; margin-top: 10px; margin-bottom: 2px; }
+td.variant { border-left: 2px solid #d5dae5; }
+p.summary { font-size: 12pt; }
+p.empty { color: #555555; font-style: italic; }
+td.auction { font-weight: bold; }
+.red { color: #c8102e; }
+.disposition { font-weight: bold; }
+.qualifier { font-style: italic; color: #1f3f99; }
+.label { font-size: 8pt; background-color: #e4e8f2; color: #2d3a5a; }
+.via { font-size: 8pt; font-weight: normal; font-style: italic; color: #1f3f99; }
+span.led { font-weight: bold; background-color: #fff0a0; }
+th { background-color: #e4e8f2; }
+)css";
+
+// Siblings are shown in the order players list calls: Pass, Double, Redouble, then the bids
+// from the lowest.
+int callOrder(const CallNode* node) {
+    return node->level == 0 ? node->strain : 10 + bidRank(node->level, node->strain);
+}
+
+// A part of the book: the own system, or one included file.
+struct Scope {
+    const IncludeEntry* entry = nullptr; // nullptr: the system's own calls
+};
+
+bool isListed(const IncludeEntry* entry) {
+    for (const IncludeEntry* e = editor.includeList; e; e = e->next)
+        if (e == entry) return true;
+    return false;
+}
+
+// The chapters by side: where we open, where they open, generic sequences.
+enum class Side { WeOpen, TheyOpen, Generic };
+
+bool onSide(const CallNode* opening, Side side) {
+    if (opening->generic) return side == Side::Generic;
+    return side == (opening->weOpen ? Side::WeOpen : Side::TheyOpen);
+}
+
+// An anchor name made of the call's letters: "1C", "2N", "P".
+std::string callCode(const CallNode* node) {
+    if (node->level == 0) return std::string(1, kLevelZeroLetters[static_cast<std::size_t>(node->strain) & 3]);
+    return std::string(1, static_cast<char>('0' + node->level)) + kStrainLetters[static_cast<std::size_t>(node->strain) % 5];
+}
+
+// Sorts children in place by callOrder, keeping the order of equal ones (insertion sort: child
+// lists are short, and it needs no memory).
+void sortByCall(std::vector<const CallNode*>& v) {
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const CallNode* x = v[i];
+        const int key = callOrder(x);
+        std::size_t j = i;
+        for (; j > 0 && callOrder(v[j - 1]) > key; --j) v[j] = v[j - 1];
+        v[j] = x;
+    }
+}
+
+class BookWriter {
+  public:
+    Book build() {
+        book_.title = systemName();
+        openings_ = sortedChildren(editor.root, 0);
+        std::vector<ChapterPlan> chapters = plan();
+
+        // Most of the book is one row per call: room for them at once, so that the text is
+        // never copied while it grows.
+        std::string& out = book_.text;
+        out.reserve(rows_ * 640 + 65536);
+        out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>";
+        appendEscaped(out, book_.title);
+        out += " \u2013 system book</title>\n<style>";
+        out += kBrowserStyle;
+        out += "</style>\n</head>\n<body>\n";
+
+        begin(BookPiece::Kind::Title);
+        out += "<h1>";
+        appendEscaped(out, book_.title);
+        out += "</h1>\n";
+        if (!editor.root->description.empty()) {
+            out += "<p class=\"summary\">";
+            appendMarkedText(out, editor.root->description);
+            out += "</p>\n";
+        }
+        out += "<h2>Contents</h2>\n<table class=\"toc\" cellspacing=\"0\" cellpadding=\"2\">\n";
+        for (const ChapterPlan& c : chapters) {
+            out += "<tr><td class=\"chapter\"><a href=\"#" + c.id + "\">" + c.title + "</a></td><td>";
+            if (c.carding)
+                out += "<a href=\"#carding-summary\">Summary</a> <a href=\"#carding-leads\">Leads</a> "
+                       "<a href=\"#carding-signals\">Signals</a> ";
+            for (const SectionPlan& s : c.sections) out += "<a href=\"#" + s.id + "\">" + s.heading + "</a> ";
+            out += "</td></tr>\n";
+        }
+        out += "</table>\n";
+        finish();
+
+        for (const ChapterPlan& c : chapters) {
+            chapter(c.id, c.title);
+            if (c.carding) {
+                appendCarding();
+                continue;
+            }
+            if (c.sections.empty())
+                block(c.scope.entry ? "<p class=\"empty\">This file adds no calls to the system.</p>\n"
+                                    : "<p class=\"empty\">The system defines no calls here.</p>\n");
+            for (const SectionPlan& s : c.sections) {
+                block("<h3 id=\"" + s.id + "\">" + s.heading + "</h3>\n", BookPiece::Kind::Section);
+                out += "<table class=\"calls\">\n";
+                columns_ = s.columns;
+                prefix_.clear();
+                appendGroup(s.openings, 0, s.openings.size(), c.scope, 1);
+                out += "</table>\n";
+            }
+        }
+        out += "</body>\n</html>\n";
+        return std::move(book_);
+    }
+
+  private:
+    struct SectionPlan {
+        std::vector<const CallNode*> openings; // the variants of one opening call
+        std::string id;
+        std::string heading;
+        std::size_t columns = 1; // the most variants of one call in the section
+    };
+    struct ChapterPlan {
+        std::string id;
+        std::string title;
+        Scope scope;
+        bool carding = false;
+        std::vector<SectionPlan> sections;
+    };
+
+    // Which chapters and sections the book has, before any of it is written: the contents
+    // come first.
+    std::vector<ChapterPlan> plan() {
+        std::vector<ChapterPlan> chapters;
+        const Side sides[] = {Side::WeOpen, Side::TheyOpen, Side::Generic};
+        const char* sideTitles[] = {"We open", "The opponents open", "Generic sequences"};
+        const char* sideIds[] = {"we-open", "they-open", "generic"};
+        for (int s = 0; s < 3; ++s) {
+            ChapterPlan c{sideIds[s], sideTitles[s], Scope{}, false, {}};
+            planSections(c, sides[s], sideIds[s]);
+            if (sides[s] != Side::Generic || !c.sections.empty()) chapters.push_back(std::move(c));
+        }
+        if (editor.cardingPresent && carding) chapters.push_back(ChapterPlan{"carding", "Defensive carding", Scope{}, true, {}});
+        char letter = 'A';
+        for (const IncludeEntry* e = editor.includeList; e; e = e->next) {
+            ChapterPlan c{std::string("appendix-") + letter, std::string("Appendix ") + letter + ": ", Scope{e}, false, {}};
+            appendIncludeTitle(c.title, e);
+            for (int s = 0; s < 3; ++s) planSections(c, sides[s], c.id + "-" + sideIds[s]);
+            chapters.push_back(std::move(c));
+            letter = letter == 'Z' ? 'A' : static_cast<char>(letter + 1);
+        }
+        return chapters;
+    }
+
+    // A section per opening call of the side that has a call in the chapter's scope.
+    void planSections(ChapterPlan& chapter, Side side, const std::string& idPrefix) {
+        for (std::size_t i = 0; i < openings_.size();) {
+            std::size_t j = i;
+            while (j < openings_.size() && callOrder(openings_[j]) == callOrder(openings_[i])) ++j;
+            SectionPlan s;
+            for (std::size_t k = i; k < j; ++k)
+                if (onSide(openings_[k], side)) s.openings.push_back(openings_[k]);
+            i = j;
+            if (s.openings.empty()) continue;
+            std::size_t variants = 0;
+            for (const CallNode* o : s.openings)
+                if (carriesDefinition(o) && inScope(o, chapter.scope)) ++variants;
+            s.columns = variants;
+            rows_ += variants;
+            for (const CallNode* o : s.openings) s.columns = std::max(s.columns, widestBelow(o, chapter.scope, rows_));
+            if (s.columns == 0) continue; // nothing of this opening in scope
+            s.id = idPrefix + "-" + callCode(s.openings.front());
+            appendAuctionCall(s.heading, s.openings.front(), false);
+            chapter.sections.push_back(std::move(s));
+        }
+    }
+
+    // The most variants in scope that one call has anywhere below `parent` (0 when nothing
+    // below it is in scope); counts the calls in scope into `rows`.
+    std::size_t widestBelow(const CallNode* parent, const Scope& scope, std::size_t& rows) const {
+        int counts[3 + 5 * kMaxLevel] = {};
+        std::size_t widest = 0;
+        for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
+            if (!carriesDefinition(c) || !inScope(c, scope)) continue;
+            ++rows;
+            int index = c->level == 0 ? (c->strain - 1) & 3 : 3 + (c->level - 1) * 5 + c->strain;
+            if (index < 0 || index >= 3 + 5 * kMaxLevel) index = 0;
+            widest = std::max(widest, static_cast<std::size_t>(++counts[index]));
+        }
+        for (const CallNode* c = parent->firstChild; c; c = c->nextSibling)
+            if (c->firstChild) widest = std::max(widest, widestBelow(c, scope, rows));
+        return widest;
+    }
+
+    static std::string systemName() {
+        if (!editor.root->qualifier[0]) return "Untitled system";
+        return toDisplayText(editor.root->qualifier);
+    }
+
+    // An included file by its system's name, else by its file name without ".bss".
+    static void appendIncludeTitle(std::string& out, const IncludeEntry* e) {
+        std::string_view name = e->title[0] ? std::string_view(e->title) : std::string_view(e->name);
+        if (!e->title[0] && endsWithIgnoringCase(name, ".bss")) name.remove_suffix(4);
+        if (e->isBaseCard) out += "the convention card ";
+        appendStoredText(out, name);
+    }
+
+    BookPiece& begin(BookPiece::Kind kind) {
+        BookPiece p;
+        p.kind = kind;
+        p.begin = book_.text.size();
+        book_.pieces.push_back(p);
+        return book_.pieces.back();
+    }
+
+    void finish() { book_.pieces.back().end = book_.text.size(); }
+
+    void chapter(const std::string& id, const std::string& title) {
+        begin(BookPiece::Kind::Chapter);
+        book_.text += "<h2 class=\"chapter\" id=\"" + id + "\">" + title + "</h2>\n";
+        finish();
+    }
+
+    void block(std::string_view html, BookPiece::Kind kind = BookPiece::Kind::Block) {
+        begin(kind);
+        book_.text += html;
+        finish();
+    }
+
+    bool inScope(const CallNode* node, const Scope& scope) const {
+        bool included = node->origin == kOriginIncluded && node->includeEntry && isListed(node->includeEntry);
+        return scope.entry ? included && node->includeEntry == scope.entry : !included;
+    }
+
+    // The children of `parent` in the order players list them, in a list kept for the depth.
+    const std::vector<const CallNode*>& sortedChildren(const CallNode* parent, std::size_t depth) {
+        if (lists_.size() <= depth) lists_.resize(depth + 1);
+        std::vector<const CallNode*>& children = lists_[depth];
+        children.clear();
+        for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) children.push_back(c);
+        sortByCall(children);
+        return children;
+    }
+
+    // The row of one call (its variants in scope side by side), then the continuations of
+    // each variant. prefix_ holds the auction before the call.
+    void appendGroup(const std::vector<const CallNode*>& siblings, std::size_t from, std::size_t to,
+                     const Scope& scope, std::size_t depth) {
+        std::size_t variants = 0;
+        for (std::size_t k = from; k < to; ++k)
+            if (carriesDefinition(siblings[k]) && inScope(siblings[k], scope)) ++variants;
+        if (variants) appendRow(siblings, from, to, scope, variants);
+        for (std::size_t k = from; k < to; ++k) {
+            const CallNode* c = siblings[k];
+            if (!c->firstChild) continue;
+            const std::size_t mark = prefix_.size();
+            appendAuctionCall(prefix_, c, true);
+            prefix_ += " \u2013 "sv;
+            const std::vector<const CallNode*>& children = sortedChildren(c, depth);
+            for (std::size_t i = 0; i < children.size();) {
+                std::size_t j = i;
+                while (j < children.size() && callOrder(children[j]) == callOrder(children[i])) ++j;
+                appendGroup(children, i, j, scope, depth + 1);
+                i = j;
+            }
+            prefix_.resize(mark);
+        }
+    }
+
+    // One call of an auction; the opponents' in parentheses.
+    static void appendAuctionCall(std::string& out, const CallNode* c, bool withQualifier) {
+        bool theirs = !isOwnSideCall(c);
+        if (theirs) out += '(';
+        appendCall(out, c->level, c->strain);
+        if (theirs) out += ')';
+        if (withQualifier && c->qualifier[0]) {
+            out += "<span class=\"via\"> "sv;
+            appendStoredText(out, c->qualifier);
+            out += "</span>"sv;
+        }
+    }
+
+    void appendRow(const std::vector<const CallNode*>& siblings, std::size_t from, std::size_t to, const Scope& scope,
+                   std::size_t variants) {
+        begin(BookPiece::Kind::Row);
+        std::string& out = book_.text;
+        out += "<tr><td class=\"auction\">"sv;
+        out += prefix_;
+        appendAuctionCall(out, siblings[from], false);
+        out += "</td>"sv;
+        std::size_t shown = 0;
+        for (std::size_t k = from; k < to; ++k) {
+            const CallNode* v = siblings[k];
+            if (!carriesDefinition(v) || !inScope(v, scope)) continue;
+            out += "<td class=\"variant\""sv;
+            if (++shown == variants && columns_ > variants)
+                out += " colspan=\"" + std::to_string(columns_ - variants + 1) + "\"";
+            out += '>';
+            appendVariant(out, v);
+            out += "</td>"sv;
+        }
+        out += "</tr>\n"sv;
+        finish();
+    }
+
+    static void appendVariant(std::string& out, const CallNode* v) {
+        // Qualifier and conditions.
+        const bool dealer = v->dealerCondition > 0 && v->dealerCondition < kDealerConditionCount;
+        const bool vul = v->vulCondition > 0 && v->vulCondition < kVulConditionCount;
+        if (v->qualifier[0] || dealer || vul) {
+            out += "<div class=\"head\">"sv;
+            if (v->qualifier[0]) {
+                out += "<span class=\"qualifier\">"sv;
+                appendStoredText(out, v->qualifier);
+                out += "</span> "sv;
+            }
+            if (dealer) {
+                out += "<span class=\"label\">Dealer "sv;
+                out += kDealerConditionNames[v->dealerCondition];
+                out += "</span> "sv;
+            }
+            if (vul) {
+                out += "<span class=\"label\">"sv;
+                out += kVulConditionNames[v->vulCondition];
+                out += "</span> "sv;
+            }
+            out += "</div>"sv;
+        }
+
+        // The facts, as the call's pop-up shows them.
+        out += "<div class=\"facts\">"sv;
+        if ((v->isBid() || v->disposition != 0) && v->disposition >= 0 && v->disposition < kDispositionCount) {
+            out += "<span class=\"fact disposition\">"sv;
+            out += kDispositionNames[v->disposition];
+            out += "</span> "sv;
+        }
+        if (v->isBid() && v->strain < 4) {
+            out += "<span class=\"fact\">"sv;
+            appendLengthText(out, v->minLength, v->maxLength);
+            appendSuit(out, v->strain);
+            if (lengthIsPlural(v->minLength, v->maxLength)) out += 's';
+            out += "</span> "sv;
+        }
+        if (v->artificial) out += "<span class=\"fact\">Artificial</span> "sv;
+        out += "<span class=\"fact\">"sv;
+        bool any = false;
+        for (int k = 0; k < kOutcomeCount; ++k) {
+            if (v->outcomes[k] != 'Y') continue;
+            if (!any) out += "Contracts: "sv;
+            if (k < 4) {
+                appendSuit(out, k);
+            } else {
+                out += k == 4 ? (any ? " NT" : "NT") : (any ? " Def" : "Def");
+            }
+            any = true;
+        }
+        if (!any) out += "No final contract"sv;
+        out += "</span></div>"sv;
+
+        if (!v->description.empty()) {
+            out += "<div class=\"desc\">"sv;
+            appendMarkedText(out, v->description);
+            out += "</div>"sv;
+        }
+    }
+
+    void appendCarding() {
+        const CardingSummary summary = cardingSummary(carding);
+
+        std::string text = std::string("<h3 id=\"carding-summary\">") + kCardingSummaryTitle + "</h3>\n<p class=\"carding\">";
+        appendMarkedText(text, summary.text);
+        text += "</p>\n";
+        block(text);
+
+        std::string leads = std::string("<h3 id=\"carding-leads\">") + kOpeningLeadsTitle + "</h3>\n";
+        leads += "<table class=\"halves\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>";
+        for (int t = 0; t < 2; ++t) {
+            leads += "<td width=\"50%\"><table class=\"leads\" cellspacing=\"0\" cellpadding=\"2\"><tr><th>";
+            leads += kLeadTableHeadings[t];
+            leads += "</th></tr>\n";
+            for (const LeadRow& row : summary.leads[t]) {
+                leads += "<tr><td>";
+                for (const LeadCardShown& card : row.cards) {
+                    if (card.led) leads += "<span class=\"led\">";
+                    appendEscaped(leads, card.text);
+                    if (card.led) leads += "</span>";
+                }
+                leads += "</td></tr>\n";
+            }
+            leads += "</table></td>";
+        }
+        leads += "</tr></table>\n";
+        block(leads);
+
+        std::string signals = std::string("<h3 id=\"carding-signals\">") + kDefensiveSignalsTitle + "</h3>\n";
+        signals += "<table class=\"halves\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>";
+        for (int c = 0; c < 2; ++c) {
+            signals += "<td width=\"50%\"><table class=\"signals\" cellspacing=\"0\" cellpadding=\"2\">\n";
+            for (int s = 0; s < 3; ++s) {
+                const SignalGroup& g = summary.signals[static_cast<std::size_t>(c * 3 + s)];
+                signals += "<tr><th>" + g.heading + "</th></tr>\n";
+                for (const std::string& line : g.lines) {
+                    signals += "<tr><td>";
+                    appendEscaped(signals, line);
+                    signals += "</td></tr>\n";
+                }
+            }
+            signals += "</table></td>";
+        }
+        signals += "</tr></table>\n";
+        block(signals);
+    }
+
+    Book book_;
+    std::vector<const CallNode*> openings_; // the root's children in the order players list them
+    std::size_t columns_ = 1;               // variant columns of the section being written
+    std::size_t rows_ = 0;                  // calls the book shows, counted by the plan
+    std::string prefix_; // the auction before the calls being written, as HTML
+    // The sorted children, one list per depth; a deque, so that growing it leaves the lists of
+    // the levels above where they are.
+    std::deque<std::vector<const CallNode*>> lists_;
+};
+
+} // namespace
+
+const char* const kPrintStyleSheet = kPrintStyle;
+
+Book systemBook() {
+    if (!editor.root) newSystem();
+    return BookWriter().build();
+}
+
+std::string bookHtml(Book book) {
+    return std::move(book.text);
+}
+
+std::string printPieceHtml(const Book& book, const BookPiece& piece) {
+    std::string_view html = book.html(piece);
+    if (piece.kind != BookPiece::Kind::Row) return std::string(html);
+    // Qt's rich text takes a cell's width from its attribute only.
+    constexpr std::string_view kAuctionCell = "<td class=\"auction\">";
+    std::string out = "<table class=\"calls\" width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">";
+    std::size_t at = html.find(kAuctionCell);
+    if (at == std::string_view::npos) {
+        out += html;
+    } else {
+        out += html.substr(0, at);
+        out += "<td class=\"auction\" width=\"34%\">";
+        out += html.substr(at + kAuctionCell.size());
+    }
+    out += "</table>";
+    return out;
+}

@@ -1,0 +1,3 @@
+#include "dialogs/dialog_hooks.h"
+
+DialogHooks dialogHooks;

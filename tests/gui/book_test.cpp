@@ -1,0 +1,445 @@
+// The system book read back as a reader's tools read it: the HTML through an XML parser into
+// a tree of elements (the book is well-formed XHTML), the PDF through pdfinfo and pdftotext.
+#include "model/editor_state.h"
+#include "book/book_html.h"
+#include "book/qt/book_pdf.h"
+#include "model/carding.h"
+#include "model/include_list.h"
+#include "files/loader.h"
+#include "model/call_node.h"
+#include "support/fake_platform.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <fstream>
+#include <memory>
+
+namespace {
+
+const std::string kExamples = VANTREL_EXAMPLES "/data";
+
+// One element of the parsed book.
+struct Element {
+    QString name;
+    QXmlStreamAttributes attributes;
+    QString text; // all text inside, descendants included
+    int offset = 0; // where the element's text begins in its parent's text
+    std::vector<std::unique_ptr<Element>> children;
+    Element* parent = nullptr;
+
+    QString attr(const char* a) const { return attributes.value(QLatin1String(a)).toString(); }
+    bool hasClass(const char* c) const { return attr("class").split(' ').contains(QLatin1String(c)); }
+};
+
+// Parses the whole book; fails the test on any error of well-formedness.
+std::unique_ptr<Element> parse(const std::string& html) {
+    auto root = std::make_unique<Element>();
+    Element* at = root.get();
+    QXmlStreamReader reader(QByteArray::fromStdString(html));
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            auto e = std::make_unique<Element>();
+            e->name = reader.name().toString();
+            e->attributes = reader.attributes();
+            e->parent = at;
+            e->offset = at->text.size();
+            Element* raw = e.get();
+            at->children.push_back(std::move(e));
+            at = raw;
+            break;
+        }
+        case QXmlStreamReader::EndElement: at = at->parent; break;
+        case QXmlStreamReader::Characters:
+            for (Element* e = at; e; e = e->parent) e->text += reader.text();
+            break;
+        default: break;
+        }
+    }
+    if (reader.hasError()) {
+        qWarning("%s at line %lld", qPrintable(reader.errorString()), reader.lineNumber());
+        return nullptr;
+    }
+    return root;
+}
+
+void collect(const Element* e, const std::function<bool(const Element&)>& keep, std::vector<const Element*>& out) {
+    for (const auto& c : e->children) {
+        if (keep(*c)) out.push_back(c.get());
+        collect(c.get(), keep, out);
+    }
+}
+
+std::vector<const Element*> all(const Element* root, const QString& name, const char* cls = nullptr) {
+    std::vector<const Element*> out;
+    collect(root, [&](const Element& e) { return e.name == name && (!cls || e.hasClass(cls)); }, out);
+    return out;
+}
+
+QStringList texts(const std::vector<const Element*>& elements) {
+    QStringList out;
+    for (const Element* e : elements) out << e->text.simplified();
+    return out;
+}
+
+// The row (tr) whose auction cell reads `auction`, or nullptr.
+const Element* rowOf(const Element* root, const QString& auction) {
+    for (const Element* td : all(root, "td", "auction"))
+        if (td->text.simplified() == auction) return td->parent;
+    return nullptr;
+}
+
+std::vector<const Element*> variantsOf(const Element* row) {
+    std::vector<const Element*> out;
+    for (const auto& c : row->children)
+        if (c->name == "td" && c->hasClass("variant")) out.push_back(c.get());
+    return out;
+}
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning("%s failed: %s", qPrintable(program), p.readAllStandardError().constData());
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pageCount(const QString& pdf) {
+    for (const QString& line : run("pdfinfo", {pdf}).split('\n'))
+        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+QString pageText(const QString& pdf, int page) {
+    return run("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), "-enc", "UTF-8", pdf, "-"});
+}
+
+QString firstLine(const QString& text) {
+    for (const QString& line : text.split('\n'))
+        if (!line.trimmed().isEmpty()) return line.trimmed();
+    return {};
+}
+
+} // namespace
+
+class BookTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init();
+    void cleanup();
+    void exampleBookHasChaptersAuctionsAndSymbols();
+    void bookIsSelfContainedAndPrintsOnA4();
+    void variantsStandSideBySideWithTheirConditions();
+    void textsAreEscapedAndShownByTheTextRule();
+    void cardingChapterShowsLeadsAndSignals();
+    void pdfStartsChaptersOnNewPagesAndCutsNoRow();
+    void pdfOfTheExampleHasOnePagePerChapter();
+
+  private:
+    bool load(const std::string& path, const std::string& dataDir);
+    std::string writeSystem(const std::string& name, const std::string& text);
+
+    std::unique_ptr<FakePlatform> fake_;
+    QTemporaryDir dir_;
+};
+
+void BookTest::init() {
+    fake_ = std::make_unique<FakePlatform>();
+    resetEditorState();
+    resetCardingAgreements();
+    newSystem();
+    editor.quietLoad = 1;
+}
+
+void BookTest::cleanup() {
+    resetEditorState();
+    fake_.reset();
+}
+
+bool BookTest::load(const std::string& path, const std::string& dataDir) {
+    editor.dataDir = dataDir;
+    newSystem();
+    return loadSystemFile(path, false);
+}
+
+std::string BookTest::writeSystem(const std::string& name, const std::string& text) {
+    std::string path = dir_.filePath(QString::fromStdString(name)).toStdString();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+void BookTest::exampleBookHasChaptersAuctionsAndSymbols() {
+    QVERIFY(load(kExamples + "/natural.bss", kExamples));
+    auto book = parse(bookHtml(systemBook()));
+    QVERIFY(book);
+
+    QCOMPARE(texts(all(book.get(), "h1")), QStringList{"Vantrel Natural"});
+    QCOMPARE(texts(all(book.get(), "h2")),
+             (QStringList{"Contents", "We open", "The opponents open", "Appendix A: Stayman and transfers"}));
+    QCOMPARE(all(book.get(), "h2", "chapter").size(), std::size_t(3));
+    QStringList openings = texts(all(book.get(), "h3"));
+    QCOMPARE(openings, (QStringList{"1♣", "1♦", "1♥", "1♠", "1NT", "2♣", "2♦", "2♥", "2♠", "2NT", "3♣", "(1♥)", "1NT"}));
+
+    // The summary's "!C" is a symbol, its line end a break.
+    const Element* summary = all(book.get(), "p", "summary").front();
+    QVERIFY(summary->text.contains("artificial 2♣ and weak two-bids."));
+    QCOMPARE(all(summary, "br").size(), std::size_t(1));
+
+    // A response under its auction, the opponents' pass in parentheses, with its meaning.
+    const Element* response = rowOf(book.get(), "1♣ – (P) – 1♥");
+    QVERIFY(response);
+    std::vector<const Element*> variants = variantsOf(response);
+    QCOMPARE(variants.size(), std::size_t(1));
+    QString meaning = variants[0]->text.simplified();
+    QVERIFY2(meaning.contains("Forcing 4+♥s Contracts: ♣♦♥♠ NT Def"), qPrintable(meaning));
+    QVERIFY2(meaning.contains("Four or more ♥, 6 points or more"), qPrintable(meaning));
+    QVERIFY(rowOf(book.get(), "(1♥) – 1NT"));
+    QVERIFY(rowOf(book.get(), "(1♥) – X"));
+    QVERIFY(rowOf(book.get(), "2♣ – (P) – 2♦ – (P) – 2NT"));
+
+    // The included convention's calls stand in its appendix only.
+    QVERIFY(rowOf(book.get(), "1NT – (P) – 2♣ – (P) – 2♦"));
+    const Element* appendix = nullptr;
+    for (const Element* h2 : all(book.get(), "h2"))
+        if (h2->text.startsWith("Appendix")) appendix = h2;
+    QVERIFY(appendix);
+    int appendixAt = -1, staymanAt = -1, i = 0;
+    for (const Element* e : all(book.get(), "h2")) {
+        if (e == appendix) appendixAt = i;
+        ++i;
+    }
+    QCOMPARE(appendixAt, 3);
+    std::vector<const Element*> rowsAndHeadings;
+    collect(book.get(), [](const Element& e) { return e.name == "h2" || (e.name == "td" && e.hasClass("auction")); },
+            rowsAndHeadings);
+    int h2Seen = 0;
+    for (std::size_t k = 0; k < rowsAndHeadings.size(); ++k) {
+        if (rowsAndHeadings[k]->name == "h2") ++h2Seen;
+        if (rowsAndHeadings[k]->text.simplified() == "1NT – (P) – 2♣") staymanAt = h2Seen;
+    }
+    QCOMPARE(staymanAt, 4); // after the fourth heading: the appendix
+
+    // Red hearts and diamonds, black clubs and spades; no marker is left as text.
+    std::vector<const Element*> red = all(book.get(), "span", "red");
+    for (const Element* s : red) QVERIFY(s->text == "♥" || s->text == "♦");
+    QCOMPARE(qsizetype(red.size()), book->text.count("♥") + book->text.count("♦")); // every one of them red
+    QVERIFY(all(book.get(), "span", "red").size() > 20);
+    QVERIFY(!book->text.contains("!h", Qt::CaseInsensitive));
+    QVERIFY(!book->text.contains("!s", Qt::CaseInsensitive));
+}
+
+void BookTest::bookIsSelfContainedAndPrintsOnA4() {
+    QVERIFY(load(kExamples + "/natural.bss", kExamples));
+    auto book = parse(bookHtml(systemBook()));
+    QVERIFY(book);
+    QCOMPARE(all(book.get(), "style").size(), std::size_t(1));
+    QVERIFY(all(book.get(), "script").empty());
+    QVERIFY(all(book.get(), "link").empty());
+    std::vector<const Element*> referring;
+    collect(book.get(), [](const Element& e) { return e.attributes.hasAttribute("src"); }, referring);
+    QVERIFY(referring.empty());
+    // Every link goes to a place in the book.
+    QStringList ids;
+    std::vector<const Element*> anchored;
+    collect(book.get(), [](const Element& e) { return e.attributes.hasAttribute("id"); }, anchored);
+    for (const Element* e : anchored) ids << e->attr("id");
+    QCOMPARE(ids.removeDuplicates(), 0);
+    std::vector<const Element*> links = all(book.get(), "a");
+    QVERIFY(links.size() > 10);
+    for (const Element* a : links) {
+        QString href = a->attr("href");
+        QVERIFY2(href.startsWith('#') && ids.contains(href.mid(1)), qPrintable(href));
+    }
+    const QString style = all(book.get(), "style").front()->text;
+    QVERIFY(style.contains("size: A4"));
+    QVERIFY(style.contains("h2.chapter { break-before: page;"));
+    QVERIFY(style.contains("tr { break-inside: avoid;"));
+}
+
+void BookTest::variantsStandSideBySideWithTheirConditions() {
+    std::string path = writeSystem("variants.bss", "*00{Variants}=NYYYYYY\r\n"
+                                                   "001N=NYYYYYY2Strong notrump\r\n"
+                                                   "561N=NYYYYYY2Weak notrump\r\n"
+                                                   "002D{weak}=NYYYYYY966Six !d\r\n"
+                                                   "002D{strong}=YYYYYYY508Strong, artificial\r\n"
+                                                   "002D{weak}P2N=YYYYYYYD08Asks\r\n"
+                                                   "001C=NYYYYYY258\r\n"
+                                                   "001D=NYYYYYY208\r\n"
+                                                   "001H=NYYYYYY245\r\n"
+                                                   "001S=NNNNNNN211\r\n");
+    QVERIFY(load(path, dir_.path().toStdString()));
+    auto book = parse(bookHtml(systemBook()));
+    QVERIFY(book);
+
+    std::vector<const Element*> notrumps = variantsOf(rowOf(book.get(), "1NT"));
+    QCOMPARE(notrumps.size(), std::size_t(2));
+    QVERIFY(all(notrumps[0], "span", "label").empty());
+    QCOMPARE(texts(all(notrumps[1], "span", "label")), (QStringList{"Dealer 1 or 2", "We vul"}));
+    QVERIFY(notrumps[1]->text.contains("Weak notrump"));
+
+    std::vector<const Element*> twoDiamonds = variantsOf(rowOf(book.get(), "2♦"));
+    QCOMPARE(twoDiamonds.size(), std::size_t(2));
+    QCOMPARE(texts(all(twoDiamonds[0], "span", "qualifier")), QStringList{"weak"});
+    QCOMPARE(texts(all(twoDiamonds[1], "span", "qualifier")), QStringList{"strong"});
+    QVERIFY(twoDiamonds[1]->text.contains("Artificial"));
+    QVERIFY(rowOf(book.get(), "2♦ weak – (P) – 2NT"));
+
+    // Lengths as the call's pop-up shows them.
+    auto facts = [&](const char* auction) {
+        return texts(all(variantsOf(rowOf(book.get(), auction)).front(), "span", "fact"));
+    };
+    QCOMPARE(facts("1♣"), (QStringList{"Non-forcing", "5+♣s", "Contracts: ♣♦♥♠ NT Def"}));
+    QCOMPARE(facts("1♦"), (QStringList{"Non-forcing", "Any #♦s", "Contracts: ♣♦♥♠ NT Def"}));
+    QCOMPARE(facts("1♥"), (QStringList{"Non-forcing", "4-5♥s", "Contracts: ♣♦♥♠ NT Def"}));
+    QCOMPARE(facts("1♠"), (QStringList{"Non-forcing", "1♠", "No final contract"}));
+    QCOMPARE(facts("1NT"), (QStringList{"Non-forcing", "Contracts: ♣♦♥♠ NT Def"}));
+}
+
+void BookTest::textsAreEscapedAndShownByTheTextRule() {
+    std::string path = writeSystem("escape.bss", "*00{A<b>&\"c\"}=NYYYYYY<script>alert(1)</script>\r\n"
+                                                 "001C{<i>x}=NYYYYYY238Caf\xe9: 1 < 2 & 3 > 2, !x and ! alone !\r\n");
+    QVERIFY(load(path, dir_.path().toStdString()));
+    auto book = parse(bookHtml(systemBook()));
+    QVERIFY(book);
+    QVERIFY(all(book.get(), "script").empty());
+    QVERIFY(all(book.get(), "b").empty());
+    QVERIFY(all(book.get(), "i").empty());
+    QCOMPARE(texts(all(book.get(), "h1")), QStringList{"A<b>&\"c\""});
+    QCOMPARE(texts(all(book.get(), "p", "summary")), QStringList{"<script>alert(1)</script>"});
+    const Element* variant = variantsOf(rowOf(book.get(), "1♣")).front();
+    QCOMPARE(texts(all(variant, "span", "qualifier")), QStringList{"<i>x"});
+    QCOMPARE(texts(all(variant, "div", "desc")), QStringList{"Café: 1 < 2 & 3 > 2, !x and ! alone !"});
+}
+
+void BookTest::cardingChapterShowsLeadsAndSignals() {
+    auto chapterTitles = [](const Element* book) { return texts(all(book, "h2", "chapter")); };
+    {
+        auto book = parse(bookHtml(systemBook()));
+        QVERIFY(book);
+        QVERIFY(!chapterTitles(book.get()).contains("Defensive carding")); // no agreements in this system
+    }
+    editor.cardingPresent = 1;
+    std::string text = "Standard carding\r\nUpside-down count";
+    std::copy(text.begin(), text.end(), carding->description);
+    carding->signals[0][0][0] = 4;
+    carding->signals[1][2][2] = 10;
+    carding->leadTables[0]->choice = 3; // "xx" has two candidates: nothing is marked
+    auto book = parse(bookHtml(systemBook()));
+    QVERIFY(book);
+    QVERIFY(chapterTitles(book.get()).contains("Defensive carding"));
+    const Element* cardingText = all(book.get(), "p", "carding").front();
+    QCOMPARE(cardingText->text, QString("Standard cardingUpside-down count"));
+    QCOMPARE(all(cardingText, "br").size(), std::size_t(1));
+
+    std::vector<const Element*> tables = all(book.get(), "table", "leads");
+    QCOMPARE(tables.size(), std::size_t(2));
+    for (int t = 0; t < 2; ++t) {
+        QStringList rows = texts(all(tables[t], "td"));
+        QCOMPARE(rows.size(), t == 0 ? 22 : 18);
+        QCOMPARE(texts(all(tables[t], "th")), QStringList{t == 0 ? "Leads vs NT:" : "Leads vs suits:"});
+        QCOMPARE(rows.first(), QString("xx"));
+        QCOMPARE(rows.last(), QString("Q109"));
+    }
+    // The led card with its place in the holding: "K@1" for the K of AKx.
+    auto ledIn = [&](int table, const QString& holding) {
+        for (const Element* td : all(tables[table], "td")) {
+            if (td->text != holding) continue;
+            QStringList marks;
+            for (const Element* led : all(td, "span", "led")) marks << led->text + "@" + QString::number(led->offset);
+            return marks.join('|');
+        }
+        return QString("no such holding");
+    };
+    QCOMPARE(ledIn(0, "xx"), QString()); // a choice beyond the candidates marks nothing
+    QCOMPARE(ledIn(0, "xxx"), QString("x@0"));
+    QCOMPARE(ledIn(1, "xxx"), QString("x@2"));
+    QCOMPARE(ledIn(0, "Qxx"), QString("x@2"));
+    QCOMPARE(ledIn(0, "AKx"), QString("K@1"));
+    QCOMPARE(ledIn(0, "KQ109"), QString("K@0"));
+    QCOMPARE(ledIn(0, "A109"), QString("10@1"));
+    QCOMPARE(ledIn(1, "AK"), QString("A@0"));
+    QCOMPARE(ledIn(1, "1098"), QString("10@0"));
+    QCOMPARE(ledIn(1, "AKJ10"), QString("no such holding")); // notrump only
+
+    std::vector<const Element*> signalTables = all(book.get(), "table", "signals");
+    QCOMPARE(signalTables.size(), std::size_t(2));
+    QCOMPARE(texts(all(signalTables[0], "th")),
+             (QStringList{"Partner leads vs NT:", "Declarer leads vs NT:", "Discards vs NT:"}));
+    QStringList notrump = texts(all(signalTables[0], "td"));
+    QCOMPARE(notrump.size(), 9);
+    QCOMPARE(notrump[0], QString("1. Attitude (Odd=Disc.)"));
+    QCOMPARE(notrump[1], QString("2. No agreement"));
+    QCOMPARE(texts(all(signalTables[1], "td")).last(), QString("3. Other"));
+}
+
+void BookTest::pdfStartsChaptersOnNewPagesAndCutsNoRow() {
+    // Sixty calls with descriptions of four lines each: several pages of them.
+    std::string text = "*00{Long}=NYYYYYYA system of many calls\r\n";
+    const char* suits = "CDHS";
+    int n = 0;
+    for (int level = 1; level <= 3; ++level)
+        for (int s = 0; s < 4; ++s)
+            for (int reply = 0; reply < 5; ++reply, ++n) {
+                char row[8];
+                std::snprintf(row, sizeof row, "%02d", n);
+                text += std::string("00") + char('0' + level) + suits[s] + "P" + char('1' + (level + reply) % 7) + "N" +
+                        "=NYYYYYY2Row " + row + " begins\\\\second line\\\\third line\\\\Row " + row + " ends\r\n";
+            }
+    text += "*001H2C=NYYYYYY258Overcall\r\n";
+    QVERIFY(load(writeSystem("long.bss", text), dir_.path().toStdString()));
+    Book book = systemBook();
+    QString pdf = dir_.filePath("long.pdf");
+    std::string reason;
+    QVERIFY2(writeBookPdf(book, pdf.toStdString(), reason), reason.c_str());
+
+    int pages = pageCount(pdf);
+    QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
+    int rowsSeen = 0, chapterPage = 0;
+    for (int p = 1; p <= pages; ++p) {
+        QString page = pageText(pdf, p);
+        QVERIFY(!page.isEmpty());
+        if (p == 1) QCOMPARE(firstLine(page), QString("Long"));
+        if (page.contains("We open") && p > 1) QCOMPARE(firstLine(page), QString("We open"));
+        if (page.contains("The opponents open") && p > 1) {
+            QCOMPARE(firstLine(page), QString("The opponents open"));
+            chapterPage = p;
+        }
+        QVERIFY2(page.contains(QString("Long\n")) || page.contains("Long "), "the footer names the system");
+        for (int r = 0; r < n; ++r) {
+            QString begins = QString("Row %1 begins").arg(r, 2, 10, QChar('0'));
+            QString ends = QString("Row %1 ends").arg(r, 2, 10, QChar('0'));
+            QCOMPARE(page.contains(begins), page.contains(ends)); // a row is never cut
+            if (page.contains(begins)) ++rowsSeen;
+        }
+    }
+    QCOMPARE(rowsSeen, n);
+    QCOMPARE(chapterPage, pages); // the short chapter on a page of its own, after the long one
+}
+
+void BookTest::pdfOfTheExampleHasOnePagePerChapter() {
+    std::string path = writeSystem("small.bss", "*00{Small}=NYYYYYYTwo chapters and an appendix\r\n"
+                                                "001N=NYYYYYY2Balanced\r\n"
+                                                "*001S1N=NYYYYYY2Overcall\r\n"
+                                                "+small convention.bss\r\n");
+    QDir(dir_.path()).mkpath("conventions");
+    writeSystem("conventions/small convention.bss", "*00{Small convention}=NYYYYYY\r\n001NP2C=YYYYYYY508Asks\r\n");
+    QVERIFY(load(path, dir_.path().toStdString()));
+    QString pdf = dir_.filePath("small.pdf");
+    std::string reason;
+    QVERIFY2(writeBookPdf(systemBook(), pdf.toStdString(), reason), reason.c_str());
+    QCOMPARE(pageCount(pdf), 4); // the title page and one page for each of three chapters
+    QCOMPARE(firstLine(pageText(pdf, 2)), QString("We open"));
+    QCOMPARE(firstLine(pageText(pdf, 3)), QString("The opponents open"));
+    QCOMPARE(firstLine(pageText(pdf, 4)), QString("Appendix A: Small convention"));
+    QVERIFY(pageText(pdf, 4).contains("1NT – (P) – 2♣"));
+    QVERIFY(pageText(pdf, 2).contains("Balanced"));
+}
+
+QTEST_MAIN(BookTest)
+#include "book_test.moc"
