@@ -181,6 +181,22 @@ TEST_F(HostLink, OpenAnnouncesThePathAndTheSystemNameBeforeItsAnswer) {
     EXPECT_EQ(state()["fileDir"], data.string());
 }
 
+TEST_F(HostLink, SimulatorTalksToThePortTheEditorAnnounces) {
+    // A wrapper script that keeps running starts the editor as its child: the editor's port is
+    // its own process id, not the id of the process the host started.
+    const std::string wrapper = writeFile(dir / "wrapper.sh", std::string("#!/bin/sh\n\"") + VANTREL_BINARY +
+                                                                   "\" \"$@\"\nexit $?\n");
+    fs::permissions(wrapper, fs::perms::owner_all);
+    Session run = spawn(VANTREL_HOST_SIMULATOR, {"--mode", "0", "--heartbeat", "0", "heartbeat", "close", "--",
+                                                 wrapper, "--unattended", "--data-dir", data.string()});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    auto lines = run.lines();
+    const int step = lineIndex(lines, "step heartbeat");
+    ASSERT_GE(step, 0) << run.out;
+    EXPECT_EQ(lines[step + 1], "message 2000 0 # answer: empty") << run.out;
+    EXPECT_GE(lineIndex(lines, "ended 0", step), 0) << run.out;
+}
+
 TEST_F(HostLink, SevenByteBlockHoldsThreeRecords) {
     // Heartbeat; close (its command byte is the separator's value); show with Y.
     Session run = simulate(1, {"--heartbeat", "0", "heartbeat", "hide", "block 0B0101010259", "post 4", "post 3",
