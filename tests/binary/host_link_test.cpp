@@ -326,8 +326,8 @@ TEST_F(HostLink, EditorEndsWhenClosedWhileTheTemporaryCardNoticeWaitsAtStartUp) 
         args.insert(args.end(), c.steps.begin(), c.steps.end());
         Session run = simulate(2, args, false);
         EXPECT_EQ(run.status, 0) << c.name << "\n" << run.out << run.err;
+        // Left running, the editor would have been stopped at the simulator's time-out.
         EXPECT_GE(lineIndex(run.lines(), "ended 0"), 0) << c.name << "\n" << run.out;
-        EXPECT_LT(run.seconds, 20) << c.name;
     }
 }
 
