@@ -274,11 +274,14 @@ void MainWindowTest::paintsBackgroundAndLabels() {
     invalidateView(true);
     QCOMPARE(viewImage(window).pixelColor(300, 200), QColor(200, 100, 50));
 
-    // The viewer's card summary page at the root shows no filter labels.
+    // The viewer's card summary page at the root shows no filter labels: its title bar lies
+    // where they would be.
     FIRE(window, kCmdEditor);
     image = viewImage(window);
     QCOMPARE(image.size(), QSize(394, 450));
-    QCOMPARE(inkIn(image, QRect(1, 10, 392, 24), windowBackground()), 0);
+    const QColor titleBar = toQColor(colorValues[kColorMouseDown].background);
+    QCOMPARE(inkIn(image, QRect(300, 1, 93, 33), titleBar), 0);
+    QVERIFY(inkIn(image, QRect(5, 5, 200, 25), titleBar) > 100); // "Convention Card Summary"
 }
 
 void MainWindowTest::aboutBoxFromMenuAndAccelerators() {

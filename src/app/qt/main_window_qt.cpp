@@ -1,5 +1,6 @@
 #include "app/qt/main_window_qt.h"
 
+#include "cards/qt/card_painters_qt.h"
 #include "app/commands.h"
 #include "app/host_commands.h"
 #include "app/main_window.h"
@@ -113,6 +114,7 @@ MainWindow::MainWindow() {
     m_view = new BiddingView(this);
     installViewHooks();
     installDialogPainters();
+    installCardPainters();
     setCentralWidget(m_view);
     viewHooks.discardBackBuffer = [] {
         if (theWindow) theWindow->view()->discardBackBuffer();
