@@ -18,6 +18,8 @@
 #include "view/qt/paint_view.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -168,6 +170,9 @@ class BiddingViewTest : public QObject {
     void childControlClearsTheHover();
     void automaticPassesCannotBeHoveredOrPressed();
     void partialRepaintsMatchAFullPaint();
+    void offeredCallsInOrder_data();
+    void offeredCallsInOrder();
+    void restingPointerFollowsTheView();
 };
 
 void BiddingViewTest::editorLayoutAtTheRoot() {
@@ -401,6 +406,89 @@ void BiddingViewTest::viewerLayoutHeadingsAndPanelBand() {
     QVERIFY(none);
     QCOMPARE(none->font, largeFont);
     QCOMPARE(editor.offeredCount, -1);
+
+    // Tooltips in the viewer: over a call in the first row (top 22) from y 0 to 22; wider than
+    // the room right of the cell, ending 5 pixels inside the client's right edge.
+    editor.current = nodeAt("1CP1DP1H");
+    requestRefreshView();
+    window.view()->grab();
+    moveTo(window, QPoint(340, 33)); // 1C, round 1, seat 4
+    QCOMPARE(editor.auctionHover, 104);
+    texts = paintedTexts(window);
+    const QString up = "Click to go up to this call";
+    const WrittenText* tip = nullptr;
+    for (const WrittenText& t : texts)
+        if (t.text == up) tip = &t;
+    QVERIFY(tip);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter painter(&probe);
+    DeviceContext dc(painter);
+    dc.selectFont(smallFont);
+    const int width = dc.textExtent(up).width + 10;
+    QCOMPARE(tip->x, 394 - 5 - width + 5);
+    QCOMPARE(tip->y, (22 - 16) / 2);
+
+    // The card summary page of a system without a summary.
+    moveTo(window, QPoint(200, 300));
+    editor.root->description.clear();
+    editor.current = editor.root;
+    editor.rootPage = kRootPageCardSummary;
+    requestRefreshView();
+    texts = paintedTexts(window);
+    QVERIFY(findText(texts, "System summary:", QRect(10, 34 + 30, 1, 1)));
+}
+
+void BiddingViewTest::offeredCallsInOrder_data() {
+    QTest::addColumn<QString>("auction");
+    QTest::addColumn<QString>("first"); // the first calls of the list
+    QTest::newRow("root: bids only, from 1C") << "" << "1C 1D 1H 1S 1S 1N 2C";
+    QTest::newRow("after 1H: Pass, Double, then 1S") << "001H" << "P D 1S 1N 2C";
+    QTest::newRow("after 1H Pass: no Double") << "001HP" << "P 1S 1N 2C";
+    QTest::newRow("after 1NT Pass Pass: a balancing Double, no final Pass") << "001NPP" << "D 2C 2D";
+}
+
+void BiddingViewTest::offeredCallsInOrder() {
+    QFETCH(QString, auction);
+    QFETCH(QString, first);
+    GuiSession session;
+    startAt(session, auction.toStdString());
+    QCOMPARE(QString::fromStdString(callPath(editor.current)), auction.mid(2));
+    session.window().view()->grab();
+    QStringList calls;
+    const QStringList expected = first.split(u' ');
+    for (int k = 0; k < expected.size() && k <= editor.offeredCount; ++k) {
+        const int level = editor.offeredLevel[k];
+        const int strain = editor.offeredStrain[k];
+        calls << (level == 0 ? QString(QChar(" PDR"[strain]))
+                             : QString::number(level) + QChar("CDHSN"[strain]));
+    }
+    QCOMPARE(calls.join(u' '), first);
+}
+
+void BiddingViewTest::restingPointerFollowsTheView() {
+    GuiSession session;
+    startAt(session, "001CP1D");
+    MainWindow& window = session.window();
+    // The pointer rests over the second row; Up changes the list under it.
+    const QPoint p(600, rowRect(1).center().y());
+    moveTo(window, p);
+    QCursor::setPos(window.view()->mapToGlobal(p));
+    QCOMPARE(editor.offeredHover, 1);
+    CallNode* before = editor.offeredNode[1];
+    FIRE(window, kCmdUp);
+    QCOMPARE(callPath(editor.current), "1CP");
+    QCOMPARE(editor.offeredHover, 1); // the row now under it: lit without a move
+    QVERIFY(editor.offeredNode[1] != before);
+    // The wheel scrolls the list three rows a notch, and the hover follows.
+    const QPoint global = window.view()->mapToGlobal(p);
+    QWheelEvent down(QPointF(p), QPointF(global), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.view(), &down);
+    QCOMPARE(editor.scrollOffset, 3);
+    QWheelEvent up(QPointF(p), QPointF(global), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.view(), &up);
+    QCOMPARE(editor.scrollOffset, 0);
 }
 
 void BiddingViewTest::popupShowsTheDefinition_data() {
