@@ -19,17 +19,17 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QWheelEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include <memory>
 #include <vector>
 
 namespace {
 
-// Openings (15 defined ones and an undefined 1D) and a long auction after 1C; variants of 1S told apart by their qualifiers; lengths
-// and outcomes for the pop-up; a Stayman from an included convention.
+// Openings (15 defined ones and an undefined 1D) and a long auction after 1C; variants of 1S told apart by
+// their qualifiers; lengths and outcomes for the pop-up; a Stayman from an included convention.
 const char* const kSystem = "*00{View test}=NYYYYYYThe summary\r\n"
                             "001C=NYYYYYY238One club\r\n"
                             "001CP1D=NYYYYYY548One diamond\r\n"
@@ -209,7 +209,7 @@ void BiddingViewTest::editorLayoutAtTheRoot() {
     QCOMPARE(editor.offeredLevel[0], 1);
     QCOMPARE(editor.offeredStrain[0], kStrainClubs);
     QCOMPARE(image.pixelColor(460, 50), entryColor(kColorMaybeVul)); // the row's square at x 449..471
-    QVERIFY(findText(texts, "One club", QRect(477, 50, 1, 1))); // its description from x 477
+    QVERIFY(findText(texts, "One club", QRect(477, 50, 1, 1)));      // its description from x 477
 }
 
 void BiddingViewTest::headingColoursFollowVulnerability_data() {
@@ -286,7 +286,8 @@ void BiddingViewTest::callAtHandAndPathAreHighlighted() {
     // The current call (1D at round 2, seat 2) on BID_DEFINED; the calls before it on AUCTION.
     const QRect current = auctionCell(2, 2);
     QCOMPARE(image.pixelColor(current.left() + 6, current.top() + 3), entryColor(kColorBidDefined));
-    QCOMPARE(image.pixelColor(auctionCell(1, 4).left() + 6, auctionCell(1, 4).top() + 3), entryColor(kColorAuction));
+    QCOMPARE(image.pixelColor(auctionCell(1, 4).left() + 6, auctionCell(1, 4).top() + 3),
+             entryColor(kColorAuction));
     const auto texts = paintedTexts(window);
     QVERIFY(findText(texts, "1", auctionCell(1, 4)));
     QVERIFY(findText(texts, "Pass", auctionCell(2, 1)));
@@ -441,10 +442,14 @@ void BiddingViewTest::viewerLayoutHeadingsAndPanelBand() {
 void BiddingViewTest::offeredCallsInOrder_data() {
     QTest::addColumn<QString>("auction");
     QTest::addColumn<QString>("first"); // the first calls of the list
-    QTest::newRow("root: bids only, from 1C") << "" << "1C 1D 1H 1S 1S 1N 2C";
-    QTest::newRow("after 1H: Pass, Double, then 1S") << "001H" << "P D 1S 1N 2C";
-    QTest::newRow("after 1H Pass: no Double") << "001HP" << "P 1S 1N 2C";
-    QTest::newRow("after 1NT Pass Pass: a balancing Double, no final Pass") << "001NPP" << "D 2C 2D";
+    QTest::newRow("root: bids only, from 1C") << ""
+                                              << "1C 1D 1H 1S 1S 1N 2C";
+    QTest::newRow("after 1H: Pass, Double, then 1S") << "001H"
+                                                     << "P D 1S 1N 2C";
+    QTest::newRow("after 1H Pass: no Double") << "001HP"
+                                              << "P 1S 1N 2C";
+    QTest::newRow("after 1NT Pass Pass: a balancing Double, no final Pass") << "001NPP"
+                                                                            << "D 2C 2D";
 }
 
 void BiddingViewTest::offeredCallsInOrder() {
@@ -497,17 +502,23 @@ void BiddingViewTest::popupShowsTheDefinition_data() {
     QTest::newRow("5+") << "1H"
                         << "1|{h}|Non-forcing|5+|{h}|s|Def|NT|{s}|{h}|{d}|{c}|Five or more hearts";
     QTest::newRow("Any #, with its qualifier")
-        << "1S{Any}" << "1|{s}|(Any)|Non-forcing|Any #|{s}|s|Def|NT|{s}|{h}|{d}|{c}|Spades of any length";
+        << "1S{Any}"
+        << "1|{s}|(Any)|Non-forcing|Any #|{s}|s|Def|NT|{s}|{h}|{d}|{c}|Spades of any length";
     QTest::newRow("4-5") << "1S{Range}"
                          << "1|{s}|(Range)|Non-forcing|4-5|{s}|s|Def|NT|{s}|{h}|{d}|{c}|Four or five spades";
     QTest::newRow("1 without s") << "2D"
                                  << "2|{d}|Preemptive|1|{d}|Def|NT|{s}|{h}|{d}|{c}|Exactly one diamond";
-    QTest::newRow("notrump: no length line") << "1N" << "1NT|Non-forcing|Def|NT|{s}|{h}|{d}|{c}|Balanced";
-    QTest::newRow("artificial") << "2N" << "2NT|Forcing|Artificial|Def|NT|{s}|{h}|{d}|{c}|Artificial";
-    QTest::newRow("only Def, no description") << "2H" << "2|{h}|Non-forcing|Any #|{h}|s|Def";
-    QTest::newRow("a Pass") << "1NPP" << "Pass|No agreement|Def|NT|{s}|{h}|{d}|{c}";
-    QTest::newRow("from an included file") << "1NP2C"
-                                           << "2|{c}|(Conv)|Forcing|Artificial|Any #|{c}|s|Def|NT|{s}|{h}|{d}|{c}|Stayman";
+    QTest::newRow("notrump: no length line") << "1N"
+                                             << "1NT|Non-forcing|Def|NT|{s}|{h}|{d}|{c}|Balanced";
+    QTest::newRow("artificial") << "2N"
+                                << "2NT|Forcing|Artificial|Def|NT|{s}|{h}|{d}|{c}|Artificial";
+    QTest::newRow("only Def, no description") << "2H"
+                                              << "2|{h}|Non-forcing|Any #|{h}|s|Def";
+    QTest::newRow("a Pass") << "1NPP"
+                            << "Pass|No agreement|Def|NT|{s}|{h}|{d}|{c}";
+    QTest::newRow("from an included file")
+        << "1NP2C"
+        << "2|{c}|(Conv)|Forcing|Artificial|Any #|{c}|s|Def|NT|{s}|{h}|{d}|{c}|Stayman";
 }
 
 void BiddingViewTest::popupShowsTheDefinition() {
@@ -578,7 +589,6 @@ void BiddingViewTest::popupPlacement() {
     QCOMPARE(editor.auctionHover, 202);
     texts = paintedTexts(window);
     QVERIFY(findText(texts, "Click to define this call", QRect(105, 65, 20, 22)));
-
 }
 
 void BiddingViewTest::popupPlacementLongAuctionAndViewer() {
@@ -782,9 +792,14 @@ void BiddingViewTest::partialRepaintsMatchAFullPaint() {
     };
     settle();
     const QList<QPoint> path = {
-        {600, rowRect(2).center().y()}, {600, rowRect(3).center().y()}, {420, rowRect(3).center().y()},
-        auctionCell(1, 4).center(),      auctionCell(2, 2).center(),      {600, rowRect(12).center().y()},
-        {300, 300},                      {600, rowRect(0).center().y()},
+        {600, rowRect(2).center().y()},
+        {600, rowRect(3).center().y()},
+        {420, rowRect(3).center().y()},
+        auctionCell(1, 4).center(),
+        auctionCell(2, 2).center(),
+        {600, rowRect(12).center().y()},
+        {300, 300},
+        {600, rowRect(0).center().y()},
     };
     for (const QPoint& p : path) {
         moveTo(window, p);

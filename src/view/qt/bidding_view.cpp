@@ -5,8 +5,8 @@
 
 #include <QChildEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -51,7 +51,8 @@ bool BiddingView::isChildAt(const QPoint& point) const {
 
 void BiddingView::paintEvent(QPaintEvent* event) {
     const QRegion dirty = event->region().intersected(rect());
-    paintView(m_backBuffer, {0, 0, width(), height()}, devicePixelRatioF(), dirty == QRegion(rect()) ? QRegion() : dirty);
+    paintView(m_backBuffer, {0, 0, width(), height()}, devicePixelRatioF(),
+              dirty == QRegion(rect()) ? QRegion() : dirty);
     m_pending -= event->region();
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), m_backBuffer);
