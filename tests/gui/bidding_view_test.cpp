@@ -630,7 +630,7 @@ void BiddingViewTest::hoverLightsLabelCellOrRestOfRow() {
     GuiSession session;
     startAt(session, "001NP");
     MainWindow& window = session.window();
-    const QRect row = rowRect(3); // a row without description: 1NT Pass 2S... any row will do
+    const QRect row = rowRect(3); // 2H, undefined
     moveTo(window, QPoint(420, row.center().y()));
     QCOMPARE(editor.offeredHover, 1003);
     QImage image = viewImage(window);
@@ -801,15 +801,40 @@ void BiddingViewTest::partialRepaintsMatchAFullPaint() {
         {300, 300},
         {600, rowRect(0).center().y()},
     };
-    for (const QPoint& p : path) {
-        moveTo(window, p);
-        settle();
-        const QImage shown = view->backBuffer().convertToFormat(QImage::Format_RGB32);
-        QImage full;
-        paintView(full, {0, 0, view->width(), view->height()}, view->devicePixelRatioF());
-        QVERIFY2(shown == full.convertToFormat(QImage::Format_RGB32),
-                 qPrintable(QString("after moving to %1, %2").arg(p.x()).arg(p.y())));
-    }
+    auto walk = [&](const QList<QPoint>& points) {
+        for (const QPoint& p : points) {
+            moveTo(window, p);
+            settle();
+            const QImage shown = view->backBuffer().convertToFormat(QImage::Format_RGB32);
+            QImage full;
+            paintView(full, {0, 0, view->width(), view->height()}, view->devicePixelRatioF());
+            QVERIFY2(shown == full.convertToFormat(QImage::Format_RGB32),
+                     qPrintable(QString("after moving to %1, %2").arg(p.x()).arg(p.y())));
+        }
+    };
+    walk(path);
+    if (QTest::currentTestFailed()) return;
+
+    // The viewer: rows, the auction, the card panel's button at the bottom, which lies over
+    // everything else.
+    moveTo(window, QPoint(300, 5));
+    FIRE(window, kCmdEditor);
+    editor.rootPage = kRootPageBidding;
+    requestRefreshView();
+    requestInvalidateView(false);
+    settle();
+    view->grab();
+    QCOMPARE(editor.offeredCount, 0); // the Pass after 1D is the one call defined there
+    QVERIFY(panelButtonRects[0].bottom > panelButtonRects[0].top);
+    const Rect button = panelButtonRects[0];
+    walk({{200, offeredRects[0].top + 5},
+          {(button.left + button.right) / 2, (button.top + button.bottom) / 2},
+          {340, 33},
+          {150, 55},
+          {200, offeredRects[0].top + 5},
+          {300, 300}});
+    moveTo(window, QPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+    QCOMPARE(editor.cardButtonHover, 0);
 }
 
 QTEST_MAIN(BiddingViewTest)

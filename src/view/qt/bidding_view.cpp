@@ -32,8 +32,11 @@ BiddingView::BiddingView(QWidget* parent) : QWidget(parent) {
 }
 
 void BiddingView::invalidate(const QRect& region) {
-    m_pending += region;
-    update(region);
+    // Only what lies in the view can be painted (a layout change may have made it smaller).
+    const QRect part = region.intersected(rect());
+    if (part.isEmpty()) return;
+    m_pending += part;
+    update(part);
 }
 
 void BiddingView::invalidateAll() {
@@ -90,6 +93,7 @@ void BiddingView::leaveEvent(QEvent*) {
 
 void BiddingView::resizeEvent(QResizeEvent*) {
     discardBackBuffer();
+    m_pending &= QRegion(rect());
 }
 
 void BiddingView::childEvent(QChildEvent* event) {
