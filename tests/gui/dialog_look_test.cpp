@@ -80,6 +80,18 @@ QStringList crowdedControls(TemplateDialog& d) {
     return crowded;
 }
 
+// The list boxes that show part of a row at their bottom: as the system's list boxes do,
+// a list shows whole rows only.
+QStringList partRows(TemplateDialog& d) {
+    QStringList part;
+    for (QListWidget* list : d.findChildren<QListWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const int row = list->sizeHintForRow(0);
+        if (row > 0 && list->viewport()->height() % row != 0)
+            part << QString("%1 (%2 of %3 pixels a row)").arg(list->objectName()).arg(list->viewport()->height()).arg(row);
+    }
+    return part;
+}
+
 // The top of the highest control: what the dialog paints itself stays above it.
 int controlsTop(TemplateDialog& d) {
     int top = d.height();
@@ -103,6 +115,8 @@ void checkLook(TemplateDialog& d, const QString& shot) {
     QVERIFY2(cut.isEmpty(), qPrintable("cut texts: " + cut.join("; ")));
     const QStringList crowded = crowdedControls(d);
     QVERIFY2(crowded.isEmpty(), qPrintable("crowded: " + crowded.join("; ")));
+    const QStringList part = partRows(d);
+    QVERIFY2(part.isEmpty(), qPrintable("part of a row shown: " + part.join("; ")));
 }
 
 } // namespace
