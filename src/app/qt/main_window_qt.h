@@ -51,6 +51,9 @@ class MainWindow : public QMainWindow, public Platform {
     std::function<void()> quit;
     // Run when the window is being destroyed, before the shutdown frees the system.
     std::function<void()> beforeShutdown;
+    // Told of every command the window runs, before it runs (menu, buttons, keys, sent and
+    // posted commands); for tests.
+    std::function<void(int)> commandRan;
 
     // Platform.
     int messageBox(std::string_view text, std::string_view caption, BoxIcon icon,
@@ -63,6 +66,7 @@ class MainWindow : public QMainWindow, public Platform {
     Size primaryDisplaySize() override;
     bool chooseOpenFile(std::string_view startDir, ChosenFile& chosen) override;
     bool chooseSaveFile(std::string_view startDir, ChosenFile& chosen) override;
+    bool chooseExportFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) override;
     void enableMenuItem(int command, bool enabled) override;
     void checkMenuItem(int command, bool checked) override;
     ItemState menuItemState(int command) override;

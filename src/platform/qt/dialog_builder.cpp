@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -57,7 +58,13 @@ QWidget* makeControl(const DialogControlResource& c, QDialog* dialog) {
     }
     if (type == "edittext") return new QLineEdit(c.text, dialog);
     if (type == "checkbox") return new QCheckBox(c.text, dialog);
-    if (type == "combobox") return new QComboBox(dialog);
+    if (type == "autoradiobutton") return new QRadioButton(c.text, dialog);
+    if (type == "combobox") {
+        auto* box = new QComboBox(dialog);
+        // The template's height includes the opened list; the list shows ten lines.
+        box->setMaxVisibleItems(10);
+        return box;
+    }
     if (type == "listbox") {
         auto* list = new QListWidget(dialog);
         list->setSelectionMode(c.styles.contains("multiple") ? QAbstractItemView::MultiSelection
@@ -114,6 +121,8 @@ TemplateDialog::TemplateDialog(const DialogResource& resource, QWidget* parent) 
         const QRect place = dialogUnitsToPixels(c.x, c.y, c.width, c.height);
         if (c.type == "icon")
             widget->move(place.topLeft());
+        else if (c.type == "combobox")
+            widget->setGeometry(place.x(), place.y(), place.width(), widget->sizeHint().height());
         else
             widget->setGeometry(place);
         if (auto* list = qobject_cast<QListWidget*>(widget); list && !c.styles.contains("nointegralheight"))
@@ -123,6 +132,12 @@ TemplateDialog::TemplateDialog(const DialogResource& resource, QWidget* parent) 
             m_controls[c.id] = widget;
         }
         if (c.styles.contains("disabled")) widget->setEnabled(false);
+        if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+            const int id = c.id;
+            connect(radio, &QRadioButton::clicked, this, [this, id] {
+                if (onCommand) onCommand(id);
+            });
+        }
         if (auto* button = qobject_cast<QPushButton*>(widget)) {
             const int id = c.id;
             connect(button, &QPushButton::clicked, this, [this, id] {
