@@ -1,45 +1,72 @@
-// Loading and writing a large system against the floor of reading its lines, and the memory a
-// loaded node takes. Run the release build: build/release/bench/system_file_bench.
+// Loading, writing and checking large systems against their floors, and the memory a loaded
+// node takes. Run the release build: build/release/bench/system_file_bench.
 //
-// The system: 100,000 call lines, auctions of up to 10 calls, a qualifier on about one call
-// in ten, descriptions of about 80 characters.
-#include "model/editor_state.h"
-#include "model/carding.h"
+// Every figure is a ratio measured in pairs: each repetition runs the floor and the step one
+// after the other (the order alternating), and the ratio of the two is one sample. The
+// summary gives the median of those samples with their quartiles and extremes, so that a
+// busy moment of the machine spoils one pair rather than one side.
+//
+// The systems:
+// - 100,000 call lines (12 MB): auctions of up to 10 calls, a qualifier on about one call in
+//   ten, descriptions of about 80 characters; the same shape with 80,000 and 1,000,000 lines;
+// - 80,000 variants of one call: "001C{v<i>}=…", each with a description like the others.
+// Floors: reading the file's lines into a vector with std::getline (in this process); for the
+// whole-process figures, a plain C++ program that does the same (line_floor) against
+// `vantrel --check`, and the same program's bare start against `vantrel --version`.
 #include "files/file_commands.h"
-#include "files/writer.h"
 #include "files/loader.h"
+#include "files/writer.h"
 #include "model/call_node.h"
+#include "model/carding.h"
+#include "model/editor_state.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <new>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-// Every allocation is counted by its usable size, so that the bytes a loaded tree holds can be
-// measured rather than estimated.
+// Every allocation is counted by its usable size, so that the bytes a loaded tree holds, and
+// the most a load holds at once, are measured rather than estimated.
 static long long gLiveBytes = 0;
+static long long gPeakBytes = 0;
+
+static void* counted(void* p) {
+    if (p) {
+        gLiveBytes += static_cast<long long>(malloc_usable_size(p));
+        gPeakBytes = std::max(gPeakBytes, gLiveBytes);
+    }
+    return p;
+}
 
 void* operator new(std::size_t size) {
-    void* p = std::malloc(size ? size : 1);
+    void* p = counted(std::malloc(size ? size : 1));
     if (!p) throw std::bad_alloc();
-    gLiveBytes += static_cast<long long>(malloc_usable_size(p));
     return p;
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    void* p = std::malloc(size ? size : 1);
-    if (p) gLiveBytes += static_cast<long long>(malloc_usable_size(p));
-    return p;
+    return counted(std::malloc(size ? size : 1));
 }
 void* operator new[](std::size_t size) {
     return operator new(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
 }
 void operator delete(void* p) noexcept {
     if (!p) return;
@@ -58,12 +85,17 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-constexpr int kLines = 100000;
-const std::string kPath = "/tmp/vantrel-bench-" + std::to_string(::getpid()) + ".bss";
-const std::string kOutPath = kPath + ".out";
+using Clock = std::chrono::steady_clock;
 
-// Builds the system under a fresh root and writes it to kPath.
-void makeSystem() {
+const std::string kDir = "/tmp/vantrel-bench-" + std::to_string(::getpid());
+const std::string kSystem = kDir + "/system.bss";     // 100,000 lines
+const std::string kOrdinary = kDir + "/ordinary.bss"; // 80,000 lines
+const std::string kVariants = kDir + "/variants.bss"; // 80,000 variants of one call
+const std::string kLarge = kDir + "/large.bss";       // 1,000,000 lines
+const std::string kOut = kDir + "/out.bss";
+
+// Builds a system of `lines` call lines under a fresh root and writes it to `path`.
+void makeSystem(int lines, const std::string& path) {
     std::mt19937 rng(2024);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     newSystem();
@@ -80,7 +112,7 @@ void makeSystem() {
     };
     std::vector<Entry> open{{editor.root, 0}};
     int made = 0;
-    while (made < kLines) {
+    while (made < lines) {
         Entry& at = open[static_cast<std::size_t>(pick(0, static_cast<int>(open.size()) - 1))];
         CallDefinition def;
         if (pick(0, 9) < 8) {
@@ -90,10 +122,9 @@ void makeSystem() {
             def.strain = pick(kCallPass, kCallRedouble);
         }
         std::string qualifier = pick(0, 9) == 0 ? words[pick(0, 7)] : "";
-        bool taken = false;
-        for (CallNode* c = at.node->firstChild; c && !taken; c = c->nextSibling)
-            taken = c->level == def.level && c->strain == def.strain && qualifier == c->qualifier;
-        if (taken) continue;
+        if (findChild(at.node, def.level, def.strain, qualifier.c_str(), -1, 0, 0, 0) ||
+            findChild(at.node, def.level, def.strain, qualifier.c_str(), -1, 0, 1, 0))
+            continue;
         def.qualifier = qualifier;
         def.round = nextRound(at.node);
         def.seat = nextSeat(at.node);
@@ -111,58 +142,20 @@ void makeSystem() {
     }
     std::string text;
     writeSystemText(text);
-    std::ofstream(kPath, std::ios::binary) << text;
+    std::ofstream(path, std::ios::binary) << text;
+    freeTree();
 }
 
-void floorReadLines(benchmark::State& state) {
-    for (auto _ : state) {
-        std::ifstream in(kPath, std::ios::binary);
-        std::vector<std::string> lines;
-        std::string line;
-        while (std::getline(in, line))
-            lines.push_back(line);
-        benchmark::DoNotOptimize(lines.data());
-    }
+void makeVariants(int count, const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < count; ++i)
+        out << "001C{v" << i << "}=NYYYYYY508Variant " << i
+            << " of one club, with a description as long as the others have\r\n";
 }
 
-void loadSystem(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        newSystem();
-        state.ResumeTiming();
-        if (!loadSystemFile(kPath, false)) state.SkipWithError("load failed");
-    }
+long long fileSize(const std::string& path) {
+    return static_cast<long long>(std::ifstream(path, std::ios::binary | std::ios::ate).tellg());
 }
-
-void writeSystem(benchmark::State& state) {
-    newSystem();
-    loadSystemFile(kPath, false);
-    for (auto _ : state) {
-        std::ofstream out(kOutPath, std::ios::binary);
-        if (!writeSystemFile(out)) state.SkipWithError("write failed");
-    }
-}
-
-void saveSystem(benchmark::State& state) {
-    newSystem();
-    loadSystemFile(kPath, false);
-    editor.filePath = kOutPath;
-    for (auto _ : state)
-        if (!saveFile(true)) state.SkipWithError("save failed");
-}
-
-class CollectingReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> milliseconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        // With repetitions the median counts; otherwise the one run.
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                milliseconds[r.run_name.function_name] =
-                    r.GetAdjustedRealTime(); // ms, every benchmark's unit
-    }
-};
 
 int countNodes(const CallNode* node) {
     int n = 0;
@@ -171,60 +164,229 @@ int countNodes(const CallNode* node) {
     return n;
 }
 
-long long descriptionHeapBytes(const CallNode* node) {
-    long long bytes = 0;
-    for (const CallNode* c = node->firstChild; c; c = c->nextSibling) {
-        // A description kept outside the node (longer than the string's own small buffer).
-        const char* text = c->description.data();
-        bool outside =
-            text < reinterpret_cast<const char*>(c) || text >= reinterpret_cast<const char*>(c + 1);
-        if (outside) bytes += static_cast<long long>(malloc_usable_size(const_cast<char*>(text)));
-        bytes += descriptionHeapBytes(c);
+void clearDescriptions(CallNode* node) {
+    for (CallNode* c = node->firstChild; c; c = c->nextSibling) {
+        c->description.clear();
+        clearDescriptions(c);
     }
-    return bytes;
+}
+
+double seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// --- the pairs ---
+
+struct PairSamples {
+    std::vector<double> floor; // seconds
+    std::vector<double> step;
+};
+std::map<std::string, PairSamples> gSamples;
+std::vector<std::string> gOrder;
+
+double readLinesFloor(const std::string& path) {
+    auto t0 = Clock::now();
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    benchmark::DoNotOptimize(lines.data());
+    auto t1 = Clock::now();
+    return seconds(t0, t1);
+}
+
+// The 100,000-line system in the tree, for the write and save pairs (the loads free theirs).
+void ensureLoaded() {
+    if (editor.root && editor.root->firstChild) return;
+    newSystem();
+    loadSystemFile(kSystem, false);
+    editor.filePath = kOut;
+}
+
+double loadStep(const std::string& path) {
+    newSystem();
+    auto t0 = Clock::now();
+    bool loaded = loadSystemFile(path, false);
+    auto t1 = Clock::now();
+    if (!loaded) std::fprintf(stderr, "load of %s failed\n", path.c_str());
+    freeTree();
+    return seconds(t0, t1);
+}
+
+// Runs a program to its end with its output thrown away; the wall time of the whole process.
+double runProcess(const std::vector<std::string>& words, long* maxRssKb = nullptr) {
+    std::vector<char*> argv;
+    for (const std::string& w : words)
+        argv.push_back(const_cast<char*>(w.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    auto t0 = Clock::now();
+    pid_t pid = 0;
+    int status = 0;
+    rusage usage{};
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) wait4(pid, &status, 0, &usage);
+    auto t1 = Clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "%s failed\n", words[0].c_str());
+    if (maxRssKb) *maxRssKb = usage.ru_maxrss;
+    return seconds(t0, t1);
+}
+
+// Registers a pair: each iteration runs the floor and the step, in alternating order, and
+// reports the step's time; both times are kept for the summary.
+void registerPair(const std::string& name, int pairs, std::function<double()> floor, std::function<double()> step) {
+    gOrder.push_back(name);
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [name, floor, step](benchmark::State& state) {
+                                     PairSamples& s = gSamples[name];
+                                     bool floorFirst = true;
+                                     for (auto _ : state) {
+                                         double f = 0, t = 0;
+                                         if (floorFirst) {
+                                             f = floor();
+                                             t = step();
+                                         } else {
+                                             t = step();
+                                             f = floor();
+                                         }
+                                         floorFirst = !floorFirst;
+                                         s.floor.push_back(f);
+                                         s.step.push_back(t);
+                                         state.SetIterationTime(t);
+                                     }
+                                 })
+        ->Iterations(pairs)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+double quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    double at = q * static_cast<double>(v.size() - 1);
+    std::size_t lo = static_cast<std::size_t>(at);
+    std::size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
+}
+
+void printSummary() {
+    std::printf("\n%-28s %6s %10s %10s %8s %15s %15s\n", "pair (step / floor)", "pairs", "floor ms", "step ms",
+                "ratio", "quartiles", "min-max");
+    for (const std::string& name : gOrder) {
+        const PairSamples& s = gSamples[name];
+        if (s.step.empty()) continue;
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < s.step.size(); ++i)
+            ratios.push_back(s.step[i] / s.floor[i]);
+        char quartiles[32], extremes[32];
+        std::snprintf(quartiles, sizeof quartiles, "%.2f-%.2f", quantile(ratios, 0.25), quantile(ratios, 0.75));
+        std::snprintf(extremes, sizeof extremes, "%.2f-%.2f", quantile(ratios, 0), quantile(ratios, 1));
+        std::printf("%-28s %6zu %10.2f %10.2f %8.2f %15s %15s\n", name.c_str(), ratios.size(),
+                    1000 * quantile(s.floor, 0.5), 1000 * quantile(s.step, 0.5), quantile(ratios, 0.5), quartiles,
+                    extremes);
+    }
+}
+
+// What a loaded tree holds, per node, and the most the load held at once.
+void printMemory(const char* label, const std::string& path) {
+    freeTree();
+    newSystem();
+    long long before = gLiveBytes;
+    gPeakBytes = gLiveBytes;
+    loadSystemFile(path, false);
+    long long peak = gPeakBytes - before;
+    long long tree = gLiveBytes - before;
+    int nodes = countNodes(editor.root);
+    clearDescriptions(editor.root);
+    long long bare = gLiveBytes - before;
+    std::printf("%s: %d nodes from %.1f MB; %.1f bytes a node without description text (sizeof(CallNode) %zu), "
+                "%.1f with it; tree %.1f MB, peak while loading %.1f MB (%.2f x the tree)\n",
+                label, nodes, static_cast<double>(fileSize(path)) / 1e6, static_cast<double>(bare) / nodes,
+                sizeof(CallNode), static_cast<double>(tree) / nodes, static_cast<double>(tree) / 1e6,
+                static_cast<double>(peak) / 1e6, static_cast<double>(peak) / static_cast<double>(tree));
+    freeTree();
+    newSystem();
 }
 
 } // namespace
 
-BENCHMARK(floorReadLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(loadSystem)->Unit(benchmark::kMillisecond);
-BENCHMARK(writeSystem)->Unit(benchmark::kMillisecond);
-BENCHMARK(saveSystem)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
+    // --keep leaves the generated files in kDir, for looking into a figure with other tools.
+    bool keep = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) != "--keep") continue;
+        keep = true;
+        std::copy(argv + i + 1, argv + argc, argv + i);
+        --argc;
+        break;
+    }
     resetCardingAgreements();
     editor.quietLoad = 1;
-    makeSystem();
+    ::mkdir(kDir.c_str(), 0700);
+    makeSystem(100000, kSystem);
+    makeSystem(80000, kOrdinary);
+    makeSystem(1000000, kLarge);
+    makeVariants(80000, kVariants);
 
-    // Memory: what the tree holds once loaded, with and without the description texts.
-    freeTree();
-    newSystem();
-    long long before = gLiveBytes;
-    loadSystemFile(kPath, false);
-    long long tree = gLiveBytes - before;
-    int nodes = countNodes(editor.root);
-    long long descriptions = descriptionHeapBytes(editor.root);
+    const std::string front = VANTREL_FRONT, floorProgram = LINE_FLOOR;
+
+    registerPair("load/getline", 15, [] { return readLinesFloor(kSystem); }, [] { return loadStep(kSystem); });
+    registerPair(
+        "write/getline", 15, [] { return readLinesFloor(kSystem); },
+        [] {
+            ensureLoaded();
+            std::ofstream out(kOut, std::ios::binary);
+            auto t0 = Clock::now();
+            bool written = writeSystemFile(out);
+            out.flush();
+            auto t1 = Clock::now();
+            if (!written) std::fprintf(stderr, "write failed\n");
+            return seconds(t0, t1);
+        });
+    registerPair(
+        "save/getline", 9, [] { return readLinesFloor(kSystem); },
+        [] {
+            ensureLoaded();
+            auto t0 = Clock::now();
+            bool saved = saveFile(true);
+            auto t1 = Clock::now();
+            if (!saved) std::fprintf(stderr, "save failed\n");
+            return seconds(t0, t1);
+        });
+    registerPair("variants80k/ordinary80k", 9, [] { return loadStep(kOrdinary); }, [] { return loadStep(kVariants); });
+    registerPair("variants80k/getline", 9, [] { return readLinesFloor(kVariants); },
+                 [] { return loadStep(kVariants); });
+    registerPair("load1M/getline", 5, [] { return readLinesFloor(kLarge); }, [] { return loadStep(kLarge); });
+    registerPair(
+        "check process/floor process", 15, [=] { return runProcess({floorProgram, kSystem}); },
+        [=] { return runProcess({front, "--check", kSystem}); });
+    registerPair(
+        "version process/bare start", 31, [=] { return runProcess({floorProgram}); },
+        [=] { return runProcess({front, "--version"}); });
 
     benchmark::Initialize(&argc, argv);
-    CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
+    printSummary();
 
-    double floor = reporter.milliseconds["floorReadLines"];
-    std::printf("\n%d call lines, %d nodes loaded\n", kLines, nodes);
-    if (floor > 0) {
-        std::printf("load  / floor: %.2f\n", reporter.milliseconds["loadSystem"] / floor);
-        std::printf("write / floor: %.2f\n", reporter.milliseconds["writeSystem"] / floor);
-        std::printf("safe save (temporary file, fsync, rename) / floor: %.2f\n",
-                    reporter.milliseconds["saveSystem"] / floor);
+    std::printf("\n");
+    printMemory("100,000 lines", kSystem);
+    printMemory("80,000 variants", kVariants);
+    printMemory("1,000,000 lines", kLarge);
+    long rss = 0;
+    runProcess({front, "--check", kLarge}, &rss);
+    std::printf("vantrel --check of the 1,000,000 lines: peak resident %.1f MB\n", static_cast<double>(rss) / 1e3);
+    runProcess({floorProgram, kLarge}, &rss);
+    std::printf("line_floor of the 1,000,000 lines: peak resident %.1f MB\n", static_cast<double>(rss) / 1e3);
+
+    if (keep) {
+        std::printf("the generated files are in %s\n", kDir.c_str());
+    } else {
+        for (const std::string& p : {kSystem, kOrdinary, kVariants, kLarge, kOut})
+            std::remove(p.c_str());
+        ::rmdir(kDir.c_str());
     }
-    std::printf("memory per node: %.1f bytes without description text (sizeof(CallNode) %zu), "
-                "%.1f bytes with it\n",
-                static_cast<double>(tree - descriptions) / nodes, sizeof(CallNode),
-                static_cast<double>(tree) / nodes);
-    std::printf("file: %lld bytes\n",
-                static_cast<long long>(std::ifstream(kPath, std::ios::binary | std::ios::ate).tellg()));
-    std::remove(kPath.c_str());
-    std::remove(kOutPath.c_str());
     resetEditorState();
     return 0;
 }
