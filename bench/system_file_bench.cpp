@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -215,7 +216,7 @@ double loadStep(const std::string& path) {
 }
 
 // Runs a program to its end with its output thrown away; the wall time of the whole process.
-double runProcess(const std::vector<std::string>& words, long* maxRssKb = nullptr) {
+double runProcess(const std::vector<std::string>& words) {
     std::vector<char*> argv;
     for (const std::string& w : words)
         argv.push_back(const_cast<char*>(w.c_str()));
@@ -226,14 +227,74 @@ double runProcess(const std::vector<std::string>& words, long* maxRssKb = nullpt
     auto t0 = Clock::now();
     pid_t pid = 0;
     int status = 0;
-    rusage usage{};
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) wait4(pid, &status, 0, &usage);
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
     auto t1 = Clock::now();
     posix_spawn_file_actions_destroy(&actions);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "%s failed\n", words[0].c_str());
-    if (maxRssKb) *maxRssKb = usage.ru_maxrss;
     return seconds(t0, t1);
 }
+
+// The peak resident memory of a whole process. A child's peak counts what it held before its
+// exec too, which for a child of this large process is this process; so the programs are
+// started by a small helper forked at the very beginning, which says what each one's peak was.
+class PeakProbe {
+  public:
+    void start() {
+        if (::pipe(request_) != 0 || ::pipe(reply_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) serve();
+        ::close(request_[0]);
+        ::close(reply_[1]);
+    }
+    // The peak resident kilobytes of `words` run to its end; -1 when that could not be had.
+    long peakKb(const std::vector<std::string>& words) {
+        std::string payload;
+        for (const std::string& w : words)
+            payload += w + '\0';
+        std::uint32_t size = static_cast<std::uint32_t>(payload.size());
+        long kb = -1;
+        if (::write(request_[1], &size, sizeof size) != sizeof size ||
+            ::write(request_[1], payload.data(), size) != static_cast<ssize_t>(size) ||
+            ::read(reply_[0], &kb, sizeof kb) != sizeof kb)
+            return -1;
+        return kb;
+    }
+    void stop() {
+        std::uint32_t zero = 0;
+        if (::write(request_[1], &zero, sizeof zero) == sizeof zero) ::waitpid(pid_, nullptr, 0);
+    }
+
+  private:
+    [[noreturn]] void serve() {
+        ::close(request_[1]);
+        ::close(reply_[0]);
+        for (;;) {
+            std::uint32_t size = 0;
+            if (::read(request_[0], &size, sizeof size) != sizeof size || size == 0) ::_exit(0);
+            std::string payload(size, '\0');
+            if (::read(request_[0], payload.data(), size) != static_cast<ssize_t>(size)) ::_exit(1);
+            std::vector<char*> argv;
+            for (std::size_t at = 0; at < payload.size(); at = payload.find('\0', at) + 1)
+                argv.push_back(payload.data() + at);
+            argv.push_back(nullptr);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            pid_t pid = 0;
+            int status = 0;
+            rusage usage{};
+            long kb = -1;
+            if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
+                wait4(pid, &status, 0, &usage) == pid)
+                kb = usage.ru_maxrss;
+            if (::write(reply_[1], &kb, sizeof kb) != sizeof kb) ::_exit(1);
+        }
+    }
+
+    int request_[2] = {-1, -1};
+    int reply_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
 
 // Registers a pair: each iteration runs the floor and the step, in alternating order, and
 // reports the step's time; both times are kept for the summary.
@@ -322,6 +383,8 @@ int main(int argc, char** argv) {
         --argc;
         break;
     }
+    PeakProbe probe;
+    probe.start(); // while this process is still small
     resetCardingAgreements();
     editor.quietLoad = 1;
     ::mkdir(kDir.c_str(), 0700);
@@ -374,11 +437,12 @@ int main(int argc, char** argv) {
     printMemory("100,000 lines", kSystem);
     printMemory("80,000 variants", kVariants);
     printMemory("1,000,000 lines", kLarge);
-    long rss = 0;
-    runProcess({front, "--check", kLarge}, &rss);
-    std::printf("vantrel --check of the 1,000,000 lines: peak resident %.1f MB\n", static_cast<double>(rss) / 1e3);
-    runProcess({floorProgram, kLarge}, &rss);
-    std::printf("line_floor of the 1,000,000 lines: peak resident %.1f MB\n", static_cast<double>(rss) / 1e3);
+    std::printf("peak resident memory of the whole process, 1,000,000 lines: vantrel --check %.1f MB, "
+                "line_floor %.1f MB, line_floor's bare start %.1f MB\n",
+                static_cast<double>(probe.peakKb({front, "--check", kLarge})) / 1e3,
+                static_cast<double>(probe.peakKb({floorProgram, kLarge})) / 1e3,
+                static_cast<double>(probe.peakKb({floorProgram})) / 1e3);
+    probe.stop();
 
     if (keep) {
         std::printf("the generated files are in %s\n", kDir.c_str());

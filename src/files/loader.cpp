@@ -146,6 +146,7 @@ bool applyCallLine(const CallLine& line, bool included, bool generic, PreviousPa
             def.generic = generic;
             CallNode* made = createNode(node, def);
             if (!made) return false;
+            ++editor.nodesLoaded;
             node = made;
             existed = false;
         }
@@ -251,6 +252,7 @@ bool loadFile(const std::string& path, const std::string& name, bool included) {
         editor.baseCardName.clear();
         editor.cardingPresent = 0;
         editor.loadFailure = LoadFailure{};
+        editor.nodesLoaded = 0;
     }
     int result = 0;
     int fd = -1;
