@@ -4,13 +4,16 @@
 // Every figure is a ratio measured in pairs: each repetition runs the floor and the step one
 // after the other (the order alternating), and the ratio of the two is one sample. The
 // summary gives the median of those samples with their quartiles and extremes, so that a
-// busy moment of the machine spoils one pair rather than one side.
+// busy moment of the machine spoils one pair rather than one side. The in-process sides each
+// run in a child forked from this process while it is small (see inFreshFork), so that neither
+// side inherits the heap the other left. VANTREL_BENCH_SAMPLES=1 prints every pair's ratio;
+// --keep leaves the generated files in /tmp.
 //
 // The systems:
 // - 100,000 call lines (12 MB): auctions of up to 10 calls, a qualifier on about one call in
 //   ten, descriptions of about 80 characters; the same shape with 80,000 and 1,000,000 lines;
 // - 80,000 variants of one call: "001C{v<i>}=…", each with a description like the others.
-// Floors: reading the file's lines into a vector with std::getline (in this process); for the
+// Floors: reading the file's lines into a vector with std::getline (in a forked child); for the
 // whole-process figures, a plain C++ program that does the same (line_floor) against
 // `vantrel --check`, and the same program's bare start against `vantrel --version`.
 #include "files/file_commands.h"
@@ -197,6 +200,28 @@ double readLinesFloor(const std::string& path) {
     return seconds(t0, t1);
 }
 
+// Runs `timed` in a child forked from this process while it is still small, and returns the
+// seconds it reports. Each side of a pair thus starts from the same clean heap: run in one
+// process, a load that follows a load reuses the chunks of the tree just freed and a load that
+// follows the floor must split the floor's, which made the order of a pair decide its ratio.
+double inFreshFork(const std::function<double()>& timed) {
+    int ends[2];
+    if (::pipe(ends) != 0) return 0;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ends[0]);
+        double t = timed();
+        ssize_t written = ::write(ends[1], &t, sizeof t);
+        ::_exit(written == sizeof t ? 0 : 1);
+    }
+    ::close(ends[1]);
+    double t = 0;
+    if (::read(ends[0], &t, sizeof t) != sizeof t) std::fprintf(stderr, "a timed child failed\n");
+    ::close(ends[0]);
+    ::waitpid(pid, nullptr, 0);
+    return t;
+}
+
 // The 100,000-line system in the tree, for the write and save pairs (the loads free theirs).
 void ensureLoaded() {
     if (editor.root && editor.root->firstChild) return;
@@ -298,8 +323,13 @@ class PeakProbe {
 
 // Registers a pair: each iteration runs the floor and the step, in alternating order, and
 // reports the step's time; both times are kept for the summary.
-void registerPair(const std::string& name, int pairs, std::function<double()> floor, std::function<double()> step) {
+void registerPair(const std::string& name, int pairs, std::function<double()> floor, std::function<double()> step,
+                  bool forked = true) {
     gOrder.push_back(name);
+    if (forked) {
+        floor = [floor] { return inFreshFork(floor); };
+        step = [step] { return inFreshFork(step); };
+    }
     benchmark::RegisterBenchmark(name.c_str(),
                                  [name, floor, step](benchmark::State& state) {
                                      PairSamples& s = gSamples[name];
@@ -332,7 +362,19 @@ double quantile(std::vector<double> v, double q) {
     return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
 }
 
+void printSamples() {
+    if (!std::getenv("VANTREL_BENCH_SAMPLES")) return;
+    for (const std::string& name : gOrder) {
+        const PairSamples& s = gSamples[name];
+        std::printf("%s:", name.c_str());
+        for (std::size_t i = 0; i < s.step.size(); ++i)
+            std::printf(" %.2f", s.step[i] / s.floor[i]);
+        std::printf("\n");
+    }
+}
+
 void printSummary() {
+    printSamples();
     std::printf("\n%-28s %6s %10s %10s %8s %15s %15s\n", "pair (step / floor)", "pairs", "floor ms", "step ms",
                 "ratio", "quartiles", "min-max");
     for (const std::string& name : gOrder) {
@@ -388,10 +430,14 @@ int main(int argc, char** argv) {
     resetCardingAgreements();
     editor.quietLoad = 1;
     ::mkdir(kDir.c_str(), 0700);
-    makeSystem(100000, kSystem);
-    makeSystem(80000, kOrdinary);
-    makeSystem(1000000, kLarge);
-    makeVariants(80000, kVariants);
+    // The files are made in a child, so that this process stays small for the forks.
+    inFreshFork([] {
+        makeSystem(100000, kSystem);
+        makeSystem(80000, kOrdinary);
+        makeSystem(1000000, kLarge);
+        makeVariants(80000, kVariants);
+        return 0.0;
+    });
 
     const std::string front = VANTREL_FRONT, floorProgram = LINE_FLOOR;
 
@@ -424,10 +470,10 @@ int main(int argc, char** argv) {
     registerPair("load1M/getline", 5, [] { return readLinesFloor(kLarge); }, [] { return loadStep(kLarge); });
     registerPair(
         "check process/floor process", 15, [=] { return runProcess({floorProgram, kSystem}); },
-        [=] { return runProcess({front, "--check", kSystem}); });
+        [=] { return runProcess({front, "--check", kSystem}); }, false);
     registerPair(
         "version process/bare start", 31, [=] { return runProcess({floorProgram}); },
-        [=] { return runProcess({front, "--version"}); });
+        [=] { return runProcess({front, "--version"}); }, false);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
