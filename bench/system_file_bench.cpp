@@ -23,6 +23,8 @@
 #include "model/carding.h"
 #include "model/editor_state.h"
 
+#include "benchmark_system.h"
+
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -98,55 +100,9 @@ const std::string kVariants = kDir + "/variants.bss"; // 80,000 variants of one 
 const std::string kLarge = kDir + "/large.bss";       // 1,000,000 lines
 const std::string kOut = kDir + "/out.bss";
 
-// Builds a system of `lines` call lines under a fresh root and writes it to `path`.
+// The shared benchmark system of `lines` lines, written to `path`; its tree is freed.
 void makeSystem(int lines, const std::string& path) {
-    std::mt19937 rng(2024);
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    newSystem();
-    const char* words[] = {"strong", "weak", "relay", "natural", "transfer", "puppet", "control", "asking"};
-    const char* phrases[] = {"Natural, five or more cards",
-                             "Artificial relay, asks for shape",
-                             "Invitational values with a fit",
-                             "Game forcing, denies a four-card major",
-                             "Shows a stopper in the opponents' suit",
-                             "Transfer to the next suit up"};
-    struct Entry {
-        CallNode* node;
-        int depth;
-    };
-    std::vector<Entry> open{{editor.root, 0}};
-    int made = 0;
-    while (made < lines) {
-        Entry& at = open[static_cast<std::size_t>(pick(0, static_cast<int>(open.size()) - 1))];
-        CallDefinition def;
-        if (pick(0, 9) < 8) {
-            def.level = pick(1, 7);
-            def.strain = pick(0, 4);
-        } else {
-            def.strain = pick(kCallPass, kCallRedouble);
-        }
-        std::string qualifier = pick(0, 9) == 0 ? words[pick(0, 7)] : "";
-        if (findChild(at.node, def.level, def.strain, qualifier.c_str(), -1, 0, 0, 0) ||
-            findChild(at.node, def.level, def.strain, qualifier.c_str(), -1, 0, 1, 0))
-            continue;
-        def.qualifier = qualifier;
-        def.round = nextRound(at.node);
-        def.seat = nextSeat(at.node);
-        def.weOpen = at.depth == 0 ? pick(0, 1) : at.node->weOpen;
-        def.disposition = pick(1, 14);
-        def.minLength = pick(0, 5);
-        std::string description =
-            std::string(phrases[pick(0, 5)]) + "; see the notes of call " + std::to_string(made);
-        while (description.size() < 80)
-            description += " and more";
-        def.description = description;
-        CallNode* node = createNode(at.node, def);
-        ++made;
-        if (at.depth + 1 < 10) open.push_back({node, at.depth + 1});
-    }
-    std::string text;
-    writeSystemText(text);
-    std::ofstream(path, std::ios::binary) << text;
+    makeBenchmarkSystem(path, lines);
     freeTree();
 }
 

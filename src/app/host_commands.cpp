@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/startup.h"
 #include "cards/card_chooser.h"
+#include "cards/card_lists.h"
 #include "files/file_commands.h"
 #include "files/window_title.h"
 #include "files/loader.h"

@@ -10,6 +10,7 @@
 #include "model/include_list.h"
 #include "model/upper_hooks.h"
 #include "platform/command_ids.h"
+#include "platform/file_access.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -45,17 +46,17 @@ void reportFailedLoad() {
     if (!editor.quietLoad && (!isHosted() || editor.hostMode == 2)) showError(kErrorOpeningFile);
 }
 
-// Opens a regular file for reading; -1 when it cannot be opened (a directory or a device is
-// no system file).
-int openSystemFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+// The byte-order mark that many Windows editors put at the start of a UTF-8 file.
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// A Merge leaves the open system's default card alone; the one a merged file names is kept
+// here, so that the user can be told why its calls did not come along.
+std::string gSkippedBaseCard;
+
+// Shows a rejected line's reason where a box may be shown (as "File not found: %s").
+void reportLineFailure(const std::string& file, int line, const std::string& reason) {
+    recordFailure(file, line, reason);
+    if (!editor.quietLoad && !isHosted()) showError(file + ", line " + std::to_string(line) + ": " + reason);
 }
 
 // The loader looks a node up by the line's own keys only. findChild also applies the viewer's
@@ -184,6 +185,12 @@ bool applyCallLine(const CallLine& line, bool included, bool generic, PreviousPa
 
     decodeText(node->description, line.description);
     if (line.definesRoot()) setQualifier(node, line.name);
+    if (!included && node->origin == kOriginIncluded) {
+        // A merged line defines a call that an included file brought: it is the user's own
+        // call from now on, and is saved with the definition the line gave it.
+        node->origin = kOriginOwn;
+        node->includeEntry = nullptr;
+    }
     applied = true;
     return true;
 }
@@ -202,7 +209,13 @@ template <typename Reader> bool readLines(Reader& reader, bool included, const s
     int generic = 0; // set by the first '?' line, kept for the rest of the file
     std::string_view line;
     const char* reason = nullptr;
+    bool first = true;
     while (reader.next(line)) {
+        if (first && reader.lineNumber() == 1 && line.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
+            line.remove_prefix(kUtf8ByteOrderMark.size());
+            if (line.empty()) continue;
+        }
+        first = false;
         switch (lineKind(line)) {
         case LineKind::Include:
         case LineKind::BaseCard: {
@@ -211,10 +224,22 @@ template <typename Reader> bool readLines(Reader& reader, bool included, const s
                 return 0;
             }
             bool baseCard = lineKind(line) == LineKind::BaseCard;
-            IncludeEntry* entry = addInclude(includeName(line), baseCard ? 1 : 0);
+            std::string_view include = includeName(line);
+            if (include.size() <= static_cast<std::size_t>(kIncludeNameLimit) && !isIncludeNameInsideFolder(include)) {
+                reportLineFailure(name, reader.lineNumber(),
+                                  "an include name must name a file inside its folder: " + std::string(include));
+                return 0;
+            }
+            if (baseCard && editor.merging) {
+                // The open system stays based on the card it had, or on none: taking the merged
+                // file's card would make the next save write the root line alone.
+                gSkippedBaseCard = include;
+                break;
+            }
+            IncludeEntry* entry = addInclude(include, baseCard ? 1 : 0);
             // A base card whose name cannot become an include entry is never loaded; taking it
             // as the base card anyway would make the next save drop every own call of the file.
-            if (baseCard && entry) setText(editor.baseCardName, includeName(line), kBaseCardNameLimit);
+            if (baseCard && entry) setText(editor.baseCardName, include, kBaseCardNameLimit);
             break;
         }
         case LineKind::Carding:
@@ -249,17 +274,22 @@ template <typename Reader> bool readLines(Reader& reader, bool included, const s
 // `path` is where it is opened.
 bool loadFile(const std::string& path, const std::string& name, bool included) {
     if (!included) {
-        editor.baseCardName.clear();
-        editor.cardingPresent = 0;
+        // A Merge adds to the open system: its default card and its carding line stay.
+        if (!editor.merging) {
+            editor.baseCardName.clear();
+            editor.cardingPresent = 0;
+        }
         editor.loadFailure = LoadFailure{};
         editor.nodesLoaded = 0;
     }
     int result = 0;
     int fd = -1;
+    OpenProblem problem = OpenProblem::None;
+    int openError = 0;
     if (!included && path.size() > static_cast<std::size_t>(kPathLimit)) {
         // The file names could not hold it, and a cut path would name another file.
         recordFailure(name, 0, "the path is longer than " + std::to_string(kPathLimit) + " bytes");
-    } else if ((fd = openSystemFile(path)) >= 0) {
+    } else if ((fd = openRegularFile(path, problem, openError)) >= 0) {
         // The file is read a block at a time: its text is never held beside the tree.
         FileLineReader reader(fd);
         result = readLines(reader, included, name);
@@ -269,7 +299,7 @@ bool loadFile(const std::string& path, const std::string& name, bool included) {
         }
         ::close(fd);
     } else {
-        reportMissingFile("File not found: " + name);
+        reportMissingFile(openProblemText(name, problem, openError));
     }
     if (result && !included) result = loadIncludes();
     // Paths with ~ (backup and temporary files) are never taken as a system.
@@ -305,13 +335,14 @@ bool loadIncludes() {
     for (IncludeEntry* e = editor.includeList; e; e = e->next) {
         editor.loadingInclude = e;
         std::string relative = includePath(e->name, e->isBaseCard);
-        // The name comes from a file: it may name a file in its directory, nothing elsewhere.
-        if (std::string_view(e->name).find('/') != std::string_view::npos) {
-            reportMissingFile(std::string("Include name is not a plain file name: ") + e->name);
+        // The name comes from a file: it may name a file inside its folder, nothing elsewhere.
+        if (!isIncludeNameInsideFolder(e->name)) {
+            reportMissingFile(std::string("An include name must name a file inside its folder: ") + e->name);
             result = 0;
             break;
         }
-        if (!loadFile(underDataDirectory(relative), relative, 1)) {
+        // Files made on Windows name their includes in any letter case.
+        if (!loadFile(underDataDirectory(findIgnoringCase(editor.dataDir, relative)), relative, 1)) {
             result = 0;
             break;
         }
@@ -341,11 +372,17 @@ bool mergeSystemFile(const std::string& path) {
         return 0;
     }
     editor.merging = true;
+    gSkippedBaseCard.clear();
     int result = loadSystemFile(path, false);
     editor.merging = false;
     if (result) {
         discardSnapshot(snapshot);
         editor.clean = 0; // the open system now differs from every file on disk
+        if (!gSkippedBaseCard.empty() && !editor.quietLoad && !isHosted())
+            platform().messageBox("The merged file is based on the default card " + gSkippedBaseCard +
+                                      ", which was not included: the open system keeps the default card "
+                                      "it is based on, or none.",
+                                  kCaptionMessage, BoxIcon::Information, BoxButtons::Ok);
         return 1;
     }
     restoreSnapshot(snapshot);
@@ -354,6 +391,18 @@ bool mergeSystemFile(const std::string& path) {
     requestRefreshView();
     requestInvalidateView(true);
     return 0;
+}
+
+bool isIncludeNameInsideFolder(std::string_view name) {
+    if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = name.size();
+        if (name.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 void setCallLineObserver(CallLineObserver observer) {

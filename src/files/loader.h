@@ -25,6 +25,10 @@ bool mergeSystemFile(const std::string& path);
 // True when every line was accepted.
 bool readSystemText(std::string_view text, bool included, const std::string& name);
 
+// Whether an include line's name stays inside its folder: a relative name (it may name a
+// sub-folder) without a ".." part. Parts are separated by '/' or '\'.
+bool isIncludeNameInsideFolder(std::string_view name);
+
 // Told of every call line a load accepts, after the line was applied: the node the line
 // names, whether the line's definition was stored in it, the parsed line, the file's name as
 // the loader names it (an include by its relative path) and the 1-based line number. The

@@ -277,10 +277,10 @@ static CallNode* findCopyTarget(const CallNode* destParent, const CallNode* sour
 }
 
 void copyBranch(CallNode* source, CallNode* destParent, int depth) {
-    if (!source) return;
-    int d = depth + 1;
-    while (source) {
-        if (!destParent) return;
+    // At depth 0 `source` alone is copied, below it `source` and every sibling after it. The
+    // siblings are walked in a loop and only the children recursively, so the stack grows
+    // with the depth of the auction (at most 13 rounds of 4 calls), never with its width.
+    for (; source && destParent; source = depth == 0 ? nullptr : source->nextSibling) {
         editor.clean = 0;
         // A copy is made under the current filters, so an earlier copy is looked for under them
         // too: pasting the same branch twice updates the first copy instead of adding another.
@@ -306,10 +306,7 @@ void copyBranch(CallNode* source, CallNode* destParent, int depth) {
             setOutcomes(target, std::string_view(source->outcomes, kOutcomeCount));
         }
         if (!target) return;
-        if (d != 1) copyBranch(source->nextSibling, destParent, d);
-        source = source->firstChild;
-        destParent = target;
-        ++d;
+        copyBranch(source->firstChild, target, depth + 1);
     }
 }
 

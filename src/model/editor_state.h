@@ -122,6 +122,7 @@ struct EditorState {
     int cardingPresent = 0;
     int cardingPage = 0;
     int cardOrigin = 0;
+    int savedRootPage = 0; // rootPage when the card chooser opened; its Cancel goes back there
     int cardButtonHover = -1;
     int cardButtonPressed = -1;
 

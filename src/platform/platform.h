@@ -78,6 +78,12 @@ class Platform {
     virtual bool chooseOpenFile(std::string_view startDir, ChosenFile& chosen) = 0;
     virtual bool chooseSaveFile(std::string_view startDir, ChosenFile& chosen) = 0;
 
+    // The save dialog for a file the program exports (a web page), starting in `startDir`
+    // with `suggestedName`; false when the user cancels. Without a window there is none.
+    virtual bool chooseExportFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) {
+        return false;
+    }
+
     // Menu items (by command number) and child controls (by control number).
     virtual void enableMenuItem(int command, bool enabled) = 0; // MF_ENABLED / MF_GRAYED
     virtual void checkMenuItem(int command, bool checked) = 0;
@@ -138,6 +144,18 @@ class Platform {
     virtual bool chooseColor(std::uint32_t initial, std::uint32_t customColors[16], std::uint32_t& chosen) {
         return false;
     }
+    // List boxes of the card screens, children of the main window known by control number.
+    // A click selects one line, or with `multipleSelection` toggles one; the user's changes
+    // (never the program's) reach onCommand with notification 1. Enabled and shown through
+    // enableControl and showControl. Lines are numbered from 0; -1 means none.
+    virtual bool createListBox(int control, const Rect& where, bool multipleSelection) { return false; }
+    virtual void destroyListBox(int control) {}
+    virtual bool listBoxExists(int control) { return false; }
+    virtual void clearListBox(int control) {}
+    virtual int addListBoxLine(int control, std::string_view text) { return -1; } // the new line
+    virtual void selectListBoxLine(int control, int line, bool selected) {}
+    virtual bool isListBoxLineSelected(int control, int line) { return false; }
+    virtual int listBoxSelection(int control) { return -1; } // the first selected line
 };
 
 // The installed platform. Before one is installed a silent one answers (every box Cancel,

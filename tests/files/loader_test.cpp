@@ -227,14 +227,45 @@ TEST_F(Loader, IncludeLineInsideAConventionFailsTheWholeLoad) {
     EXPECT_EQ(lastLoadFailure().reason, "include line in an included file");
 }
 
-TEST_F(Loader, IncludeNamesStayInsideTheirDirectory) {
+TEST_F(Loader, IncludeNamesStayInsideTheirFolder) {
     file("secret.bss", crlf({"001C=NYYYYYY516secret"}));
-    std::string top = file("own.bss", crlf({"+../secret.bss"}));
+    file("conventions/sub/x.bss", crlf({"001C=NYYYYYY516secret"}));
+    for (const char* line : {"+../secret.bss", "$/etc/passwd", "+sub/../../secret.bss", "+sub\\..\\..\\secret.bss"}) {
+        SCOPED_TRACE(line);
+        newSystem();
+        fake.boxes.clear();
+        std::string top = file("own.bss", crlf({"001D=NYYYYYY516own", line}));
+        fake.boxAnswers = {kAnswerOk, kAnswerOk};
+        EXPECT_FALSE(loadSystemFile(top, false));
+        EXPECT_EQ(boxTexts(), (std::vector<std::string>{top + ", line 2: an include name must name a file inside "
+                                                              "its folder: " + std::string(line + 1),
+                                                        "Error opening file."}));
+        EXPECT_EQ(lastLoadFailure().line, 2);
+        EXPECT_EQ(nodeAt("1C"), nullptr);
+    }
+}
+
+TEST_F(Loader, IncludeNamesMayNameSubfoldersInAnyLetterCase) {
+    file("conventions/sub/x.bss", crlf({"001C=NYYYYYY516in a subfolder"}));
+    file("conventions/Stayman.bss", crlf({"001N2C=NYYYYYY508Stayman"}));
+    file("convcards/default convcards/Sub/Card.bss", crlf({"001D=NYYYYYY516card"}));
+    // Files made on Windows: any letter case, and backslashes between the folders.
+    std::string top = file("own.bss", crlf({"+sub/x.bss", "+STAYMAN.BSS", "$sub\\card.BSS"}));
+    ASSERT_TRUE(loadSystemFile(top, false)) << lastLoadFailure().reason;
+    EXPECT_EQ(nodeAt("1C")->description, "in a subfolder");
+    EXPECT_EQ(nodeAt("1N2C")->description, "Stayman");
+    EXPECT_EQ(nodeAt("1D")->description, "card");
+    // The names are kept as the file wrote them.
+    EXPECT_STREQ(editor.includeList->next->name, "STAYMAN.BSS");
+    EXPECT_EQ(written(), crlf({"*00=NYYYYYY", "+sub/x.bss", "+STAYMAN.BSS", "$sub\\card.BSS"}));
+
+    // Two files that differ only in case: the name finds neither.
+    file("conventions/a.bss", crlf({"001H=NYYYYYY516a"}));
+    file("conventions/A.bss", crlf({"001H=NYYYYYY516A"}));
+    newSystem();
     fake.boxAnswers = {kAnswerOk, kAnswerOk};
-    EXPECT_FALSE(loadSystemFile(top, false));
-    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Include name is not a plain file name: ../secret.bss",
-                                                    "Error opening file."}));
-    EXPECT_EQ(nodeAt("1C"), nullptr);
+    EXPECT_FALSE(loadSystemFile(file("two.bss", crlf({"+a.BSS"})), false));
+    EXPECT_EQ(boxTexts().front(), "File not found: conventions/a.BSS");
 }
 
 TEST_F(Loader, RejectedLineReportsItsLineAndEmptiesTheSystem) {

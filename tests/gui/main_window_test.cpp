@@ -104,6 +104,7 @@ void MainWindowTest::resourcesGiveMenuNamesAndIcon() {
           {"&Open...", 32792},
           {"&Save", 32793},
           {"Save &As...", 32794},
+          {"&Export system book...", 32820},
           {"&Merge...", 32795},
           {"E&xit", 105}}},
         {"&Edit", {{"&Delete", 32806}, {"&Copy", 32779}, {"&Paste", 32780}}},
@@ -119,7 +120,9 @@ void MainWindowTest::resourcesGiveMenuNamesAndIcon() {
           {"&Down", 32784},
           {"&Bottom", 32796},
           {"", 0},
-          {"D&efine", 32786}}},
+          {"D&efine", 32786},
+          {"", 0},
+          {"&Check system...", 32821}}},
         {"&Help", {{"&Help", 9}, {"&About Vantrel...", 104}}},
     };
     const QList<QAction*> menus = session.window().menuBar()->actions();
@@ -274,11 +277,14 @@ void MainWindowTest::paintsBackgroundAndLabels() {
     invalidateView(true);
     QCOMPARE(viewImage(window).pixelColor(300, 200), QColor(200, 100, 50));
 
-    // The viewer's card summary page at the root shows no filter labels.
+    // The viewer's card summary page at the root shows no filter labels: its title bar lies
+    // where they would be.
     FIRE(window, kCmdEditor);
     image = viewImage(window);
     QCOMPARE(image.size(), QSize(394, 450));
-    QCOMPARE(inkIn(image, QRect(1, 10, 392, 24), windowBackground()), 0);
+    const QColor titleBar = toQColor(colorValues[kColorMouseDown].background);
+    QCOMPARE(inkIn(image, QRect(300, 1, 93, 33), titleBar), 0);
+    QVERIFY(inkIn(image, QRect(5, 5, 200, 25), titleBar) > 100); // "Convention Card Summary"
 }
 
 void MainWindowTest::aboutBoxFromMenuAndAccelerators() {

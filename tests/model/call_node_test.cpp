@@ -289,6 +289,23 @@ TEST_F(Paste, PastingTwiceUpdatesTheFirstCopies) {
     EXPECT_TREE_SOUND();
 }
 
+TEST_F(Paste, AVeryWideBranchIsCopiedWithoutRecursionPerSibling) {
+    // A child of the source with 60,000 variants below it: one level of recursion per
+    // sibling would overflow the stack.
+    CallNode* wide = play(source, "3C");
+    constexpr int kVariants = 60000;
+    for (int i = 0; i < kVariants; ++i)
+        addCall(wide, 3, kStrainDiamonds, "v" + std::to_string(i));
+    clearMarks();
+    const int before = countNodes(editor.root);
+    pasteContinuations(source, dest);
+    CallNode* copy = children(dest).back();
+    ASSERT_EQ(auctionOf(copy), "1S 3C");
+    EXPECT_EQ(static_cast<int>(children(copy).size()), kVariants);
+    EXPECT_STREQ(copy->lastChild->qualifier, "v59999");
+    EXPECT_EQ(countNodes(editor.root), before + 5 + kVariants);
+}
+
 TEST_F(Paste, TheRememberedPathToTheDestinationIsNotCopied) {
     // The destination lies below the source's Pass, which is on the remembered path.
     CallNode* target = play(source, "P 2H");

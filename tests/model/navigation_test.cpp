@@ -104,7 +104,8 @@ TEST_F(Navigation, UpAndTopOnlyCloseAShownConventionsManager) {
         command();
         EXPECT_EQ(editor.cardScreen, 0);
         EXPECT_EQ(editor.current, at);
-        EXPECT_TRUE(fake.log.empty());
+        // Closing repaints; a move would also have reset the scroll offset.
+        EXPECT_EQ(fake.count("resetScroll"), 0);
     }
 }
 

@@ -101,6 +101,16 @@ bool FakePlatform::chooseSaveFile(std::string_view startDir, ChosenFile& chosen)
     return true;
 }
 
+bool FakePlatform::chooseExportFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) {
+    dialogStartDirs.emplace_back(startDir);
+    exportSuggestions.emplace_back(suggestedName);
+    log.push_back("chooseExportFile");
+    if (exportAnswers.empty()) return false;
+    chosen = exportAnswers.front();
+    exportAnswers.pop_front();
+    return true;
+}
+
 void FakePlatform::postToHost(long long wParam, long long lParam) {
     log.push_back("postToHost " + std::to_string(wParam) + " " + std::to_string(lParam));
     hostPosts.emplace_back(wParam, lParam);
@@ -209,4 +219,69 @@ void FakePlatform::setWindowTimer(int id, int milliseconds) {
 void FakePlatform::stopWindowTimer(int id) {
     log.push_back("stopWindowTimer " + std::to_string(id));
     timers.erase(id);
+}
+
+bool FakePlatform::createListBox(int control, const Rect& where, bool multipleSelection) {
+    log.push_back("createListBox " + std::to_string(control));
+    listBoxes[control] = ListBox{where, multipleSelection, {}, {}};
+    return true;
+}
+
+void FakePlatform::destroyListBox(int control) {
+    log.push_back("destroyListBox " + std::to_string(control));
+    listBoxes.erase(control);
+    controlEnabled.erase(control);
+}
+
+void FakePlatform::clearListBox(int control) {
+    auto it = listBoxes.find(control);
+    if (it == listBoxes.end()) return;
+    it->second.lines.clear();
+    it->second.selected.clear();
+}
+
+int FakePlatform::addListBoxLine(int control, std::string_view text) {
+    auto it = listBoxes.find(control);
+    if (it == listBoxes.end()) return -1;
+    it->second.lines.emplace_back(text);
+    it->second.selected.push_back(false);
+    return static_cast<int>(it->second.lines.size()) - 1;
+}
+
+void FakePlatform::selectListBoxLine(int control, int line, bool selected) {
+    auto it = listBoxes.find(control);
+    if (it == listBoxes.end()) return;
+    ListBox& box = it->second;
+    if (line < 0) {
+        std::fill(box.selected.begin(), box.selected.end(), false);
+        return;
+    }
+    if (line >= static_cast<int>(box.lines.size())) return;
+    if (!box.multiple && selected) std::fill(box.selected.begin(), box.selected.end(), false);
+    box.selected[line] = selected;
+}
+
+bool FakePlatform::isListBoxLineSelected(int control, int line) {
+    auto it = listBoxes.find(control);
+    if (it == listBoxes.end() || line < 0 || line >= static_cast<int>(it->second.selected.size())) return false;
+    return it->second.selected[line];
+}
+
+int FakePlatform::listBoxSelection(int control) {
+    auto it = listBoxes.find(control);
+    if (it == listBoxes.end()) return -1;
+    for (std::size_t i = 0; i < it->second.selected.size(); ++i)
+        if (it->second.selected[i]) return static_cast<int>(i);
+    return -1;
+}
+
+bool FakePlatform::clickListBoxLine(int control, int line) {
+    auto it = listBoxes.find(control);
+    if (it == listBoxes.end() || line < 0 || line >= static_cast<int>(it->second.lines.size())) return false;
+    ListBox& box = it->second;
+    if (box.multiple)
+        box.selected[line] = !box.selected[line];
+    else
+        selectListBoxLine(control, line, true);
+    return true;
 }

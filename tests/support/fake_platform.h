@@ -38,6 +38,7 @@ class FakePlatform : public Platform {
     Size primaryDisplaySize() override { return display; }
     bool chooseOpenFile(std::string_view startDir, ChosenFile& chosen) override;
     bool chooseSaveFile(std::string_view startDir, ChosenFile& chosen) override;
+    bool chooseExportFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) override;
     void enableMenuItem(int command, bool enabled) override;
     void checkMenuItem(int command, bool checked) override;
     ItemState menuItemState(int command) override;
@@ -65,6 +66,14 @@ class FakePlatform : public Platform {
     void writeHostOutput(std::string_view text) override;
     void setWindowTimer(int id, int milliseconds) override;
     void stopWindowTimer(int id) override;
+    bool createListBox(int control, const Rect& where, bool multipleSelection) override;
+    void destroyListBox(int control) override;
+    bool listBoxExists(int control) override { return listBoxes.count(control) != 0; }
+    void clearListBox(int control) override;
+    int addListBoxLine(int control, std::string_view text) override;
+    void selectListBoxLine(int control, int line, bool selected) override;
+    bool isListBoxLineSelected(int control, int line) override;
+    int listBoxSelection(int control) override;
 
     // How many times a logged call such as "refreshView" or "sendCommand 32786" was made.
     int count(const std::string& entry) const;
@@ -84,6 +93,8 @@ class FakePlatform : public Platform {
     Size display{1920, 1080};
     std::deque<ChosenFile> openAnswers; // an empty deque means the user cancels
     std::deque<ChosenFile> saveAnswers;
+    std::deque<ChosenFile> exportAnswers; // the export dialog's; empty: the user cancels
+    std::vector<std::string> exportSuggestions; // the names the export dialog suggested
     std::vector<std::string> dialogStartDirs;
     std::vector<std::pair<long long, long long>> hostPosts;
 
@@ -110,4 +121,16 @@ class FakePlatform : public Platform {
     std::function<void(bool)> onInvalidateView;
     std::string hostOutput;
     std::map<int, int> timers; // running window timers: id -> period in ms
+
+    // The card screens' list boxes by control number.
+    struct ListBox {
+        Rect where;
+        bool multiple = false;
+        std::vector<std::string> lines;
+        std::vector<bool> selected;
+    };
+    std::map<int, ListBox> listBoxes;
+    // The user clicks line `line` of a list box: single selection selects it alone, multiple
+    // selection toggles it. Returns false when there is no such line.
+    bool clickListBoxLine(int control, int line);
 };

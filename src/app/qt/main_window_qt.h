@@ -63,6 +63,7 @@ class MainWindow : public QMainWindow, public Platform {
     Size primaryDisplaySize() override;
     bool chooseOpenFile(std::string_view startDir, ChosenFile& chosen) override;
     bool chooseSaveFile(std::string_view startDir, ChosenFile& chosen) override;
+    bool chooseExportFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) override;
     void enableMenuItem(int command, bool enabled) override;
     void checkMenuItem(int command, bool checked) override;
     ItemState menuItemState(int command) override;
@@ -98,6 +99,15 @@ class MainWindow : public QMainWindow, public Platform {
     bool isChildControlAt(Point client) override;
     int runDialog(std::string_view name, DialogHandler& handler) override;
     bool chooseColor(std::uint32_t initial, std::uint32_t customColors[16], std::uint32_t& chosen) override;
+    // The card screens' list boxes (main_window_lists_qt.cpp).
+    bool createListBox(int control, const Rect& where, bool multipleSelection) override;
+    void destroyListBox(int control) override;
+    bool listBoxExists(int control) override;
+    void clearListBox(int control) override;
+    int addListBoxLine(int control, std::string_view text) override;
+    void selectListBoxLine(int control, int line, bool selected) override;
+    bool isListBoxLineSelected(int control, int line) override;
+    int listBoxSelection(int control) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,220 @@
+#include "cards/card_panel.h"
+
+#include "cards/card_chooser.h"
+#include "cards/carding_dialog.h"
+#include "model/call_node.h"
+#include "model/colors.h"
+#include "model/editor_state.h"
+#include "platform/command_ids.h"
+#include "view/layout.h"
+#include "view/pointer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kBottomMargin = 5;
+constexpr int kButtonPadding = 10;
+
+bool currentHasParent() {
+    return editor.current && editor.current->parent;
+}
+
+bool isWorkMode() {
+    return editor.hostMode == 2;
+}
+
+int buttonColor(int identity) {
+    const bool hovered = editor.cardButtonHover == identity;
+    const bool pressed = editor.cardButtonPressed == identity;
+    if (hovered && pressed) return kColorMouseDown;
+    if (hovered || pressed) return kColorMouseOver;
+    return kColorButton;
+}
+
+struct RowButton {
+    std::string text;
+    int command;
+};
+
+std::vector<RowButton> rowButtons() {
+    std::vector<RowButton> row;
+    if (editor.rootPage != 1 || editor.cardScreen == 2) {
+        row.push_back({"Convention Card Summary", kCmdTop});
+        if (editor.rootPage == 0 && editor.current != editor.root) {
+            row[0].text = "Summary";
+            row.push_back({"Go Up", kCmdUp});
+        }
+    }
+    if (isWorkMode()) {
+        if (!row.empty()) row[0].text = "Summary";
+        if (!editor.filePath.empty()) row.push_back({"Use", kCmdUseCard});
+        row.push_back({"Open", kCmdOpen});
+    }
+    return row;
+}
+
+void layoutRow(const Rect& where, const TextWidth& width, std::vector<PanelButton>& out) {
+    const std::vector<RowButton> row = rowButtons();
+    const int n = std::min(static_cast<int>(row.size()), kRowButtonLimit);
+    rowButtonCount = n;
+    std::vector<int> widths;
+    int widest = 0;
+    int total = 5;
+    for (int i = 0; i < n; ++i) {
+        widths.push_back(width(row[i].text));
+        widest = std::max(widest, widths.back());
+        total += widths.back() + 15;
+    }
+    // Buttons of one width when they fit, else each as wide as its own text.
+    const bool uniform = n * (widest + 15) < where.right - 10;
+    if (uniform) total = n * (widest + 15);
+    int left = where.left + (where.width() - total) / 2;
+    for (int i = 0; i < n; ++i) {
+        const int w = (uniform ? widest : widths[i]) + kButtonPadding;
+        const Rect r{left, where.top, left + w, where.bottom};
+        rowButtonRects[i] = r;
+        rowButtonCommands[i] = row[i].command;
+        out.push_back({kFirstRowButton + i, r, row[i].text, buttonColor(kFirstRowButton + i)});
+        left = r.right + 5;
+    }
+}
+
+} // namespace
+
+ColumnTexts cardPanelColumnTexts() {
+    ColumnTexts t;
+    t.slots[0] = "Show Defensive Carding";
+    t.slots[1] = "Show Defensive Bidding";
+    t.slots[2] = "Show Offensive Bidding";
+    t.slots[3] = "Manage Conventions";
+    if (editor.rootPage == 1 && editor.cardScreen == 0) {
+        t.count = 4;
+        return t;
+    }
+    if (editor.cardScreen == 1) {
+        t.slots[0] = "Cancel";
+        t.slots[1] = "Look for Other Convention Cards";
+        t.slots[2] = "Use Selected Convention Card";
+        t.slots[3] = "Show Selected Convention Card";
+        t.count = 4;
+    } else if (editor.cardScreen == 2) {
+        t.slots[0] = "Convention Card Summary";
+        t.count = 1;
+    } else {
+        t.slots[0] = currentHasParent() ? "Go Up" : "Convention Card Summary";
+    }
+    if (editor.rootPage == 2) {
+        t.slots[1] = "Show Defensive Signals";
+        t.slots[2] = "Show Opening Leads";
+        t.slots[3] = "Edit Defensive Carding";
+        // The button of the page being shown leads back to the summary.
+        if (editor.cardingPage == 1 || editor.cardingPage == 2)
+            t.slots[editor.cardingPage] = "Show Carding Summary";
+        t.count = isHosted() && !isWorkMode() ? 3 : 4;
+    }
+    return t;
+}
+
+std::vector<PanelButton> layoutCardPanel(const Rect& client, const TextWidth& largeTextWidth) {
+    std::vector<PanelButton> out;
+    const ColumnTexts texts = cardPanelColumnTexts();
+    // Every column button is as wide as the widest of the four texts, offered or not.
+    int widest = 0;
+    for (const std::string& text : texts.slots)
+        widest = std::max(widest, largeTextWidth(text));
+    const int left = (client.width() - widest - kButtonPadding) / 2;
+    Rect lowest{left, client.bottom - kBottomMargin - kPanelButtonHeight, left + widest + kButtonPadding,
+                client.bottom - kBottomMargin};
+
+    int first = 0;
+    if (isHosted() && editor.cardScreen != 1 && (isWorkMode() || editor.rootPage != 1)) {
+        layoutRow(lowest, largeTextWidth, out);
+        if (isWorkMode() && editor.rootPage == 1) {
+            // The whole column stands above the row.
+            lowest.top -= kPanelButtonStep;
+            lowest.bottom -= kPanelButtonStep;
+        } else {
+            // The row's first button does what column button 0 would; button 1 stands above it.
+            panelButtonRects[0].top = -1;
+            panelButtonRects[0].bottom = -2;
+            first = 1;
+        }
+        if (editor.cardScreen == 2 || editor.rootPage == 0) return out;
+    }
+
+    for (int i = first; i < texts.count; ++i) {
+        Rect r = lowest;
+        r.top -= i * kPanelButtonStep;
+        r.bottom -= i * kPanelButtonStep;
+        panelButtonRects[i] = r;
+        out.push_back({i, r, texts.slots[i], buttonColor(i)});
+        // The chooser shows Use and Show only while a card is selected; the bidding view
+        // only its lowest button.
+        if (editor.cardScreen != 0 && selectedCard() == -1 && i == 1) break;
+        if (editor.cardScreen == 0 && editor.rootPage != 1 && editor.rootPage != 2) break;
+    }
+    return out;
+}
+
+void cardPanelButtonReleased(int identity) {
+    if (identity == 3 && editor.rootPage == 1 && editor.cardScreen == 0) {
+        editor.cardButtonPressed = -1;
+        openConventionsManager();
+        return;
+    }
+    if (editor.cardScreen == 2) {
+        editor.cardButtonPressed = -1;
+        closeConventionsManager(0);
+        return;
+    }
+    if (editor.cardScreen == 1) {
+        editor.cardButtonHover = -1;
+        editor.cardButtonPressed = -1;
+        invalidateView(false);
+        cardChooserAction(identity);
+        refreshHover();
+        return;
+    }
+    if (currentHasParent()) {
+        editor.cardButtonPressed = -1;
+        platform().sendCommand(kCmdUp);
+        return;
+    }
+    if (editor.rootPage == 2) {
+        if (identity == 3) {
+            editor.cardButtonHover = -1;
+            editor.cardButtonPressed = -1;
+            invalidateView(false);
+            showDefensiveCardingDialog();
+            return;
+        }
+        if (identity == 1 || identity == 2) {
+            // The page's own button goes back to the summary; the other page's shows that page.
+            editor.cardingPage = editor.cardingPage == identity ? 0 : identity;
+            editor.cardButtonPressed = -1;
+            invalidateView(true);
+            return;
+        }
+        editor.rootPage = 1;
+    } else if (editor.rootPage == 1 && identity >= 0 && identity <= 2) {
+        editor.cardView = identity;
+        if (identity == 0) {
+            editor.rootPage = 2;
+            editor.cardingPage = 0;
+            clearPath();
+        } else {
+            editor.rootPage = 0;
+        }
+        // Offensive bidding shows the sequences in which we open, defensive those of the
+        // opponents: switch sides when the other one is shown.
+        if ((identity == 2 && editor.weOpen == 0) || (identity == 1 && editor.weOpen == 1))
+            platform().sendCommand(kCmdWeOpen);
+    } else {
+        editor.rootPage = 1;
+    }
+    editor.cardButtonPressed = -1;
+    refreshView();
+    refreshHover();
+    invalidateView(false);
+}

@@ -1,0 +1,67 @@
+// The card pages' title bar and the defensive carding page: the carding summary (the free
+// text), the defensive signals and the opening leads, laid out from the agreements. The
+// painter draws what these functions say; they are plain so that the layout can be checked
+// without drawing.
+#pragma once
+
+#include "cards/text_measure.h"
+#include "platform/platform.h"
+
+#include <string>
+#include <vector>
+
+// The pages' views, EditorState.cardingPage.
+constexpr int kCardingSummaryView = 0;
+constexpr int kSignalsView = 1;
+constexpr int kLeadsView = 2;
+
+constexpr int kCardingTitleHeight = 35;
+constexpr int kCardingFrameTop = 34;
+constexpr int kCardingPanelHeight = 150; // below the frame: the panel's buttons
+
+// The title of the page shown: the card summary page's, or that of the carding view.
+std::string cardingPageTitle();
+// Where the carding views are drawn: from y 34 to 150 pixels above the client's bottom.
+Rect cardingFrame(const Rect& client);
+
+// One letter of a holding on the opening leads view: its shown text ("10" for the ten), where
+// it is written (its left edge at the row's top), and for the led card the rounded mark behind it.
+struct LeadLetter {
+    std::string text;
+    int x = 0;
+    bool marked = false;
+    Rect mark;
+};
+
+// One holding: its letters from the left, written at `top` and clipped at `clipRight` and the
+// frame's bottom.
+struct LeadHoldingRow {
+    int left = 0;
+    int top = 0;
+    int clipRight = 0;
+    std::vector<LeadLetter> letters;
+};
+
+struct OpeningLeadsLayout {
+    int rowHeight = 0;
+    Rect headingBand;
+    // "Leads vs NT:" and "Leads vs suits:", each on one line, vertically centred in the band.
+    Rect headingCells[2];
+    int dividerX = 0;
+    std::vector<LeadHoldingRow> rows; // the notrump table's holdings, then the suit table's
+};
+// The layout of both lead tables in `frame`; `smallTextWidth` measures in the small font.
+OpeningLeadsLayout layOutOpeningLeads(const Rect& frame, const TextWidth& smallTextWidth);
+
+// One row of the defensive signals view: a situation's heading or one of its three priorities.
+struct SignalRow {
+    std::string text;
+    Rect row;          // written on one line, vertically centred, from row.left to the frame's right
+    bool band = false; // the heading band across both halves is filled under this row
+};
+struct DefensiveSignalsLayout {
+    int rowHeight = 0;
+    int dividerX = 0;
+    std::vector<SignalRow> rows;
+};
+DefensiveSignalsLayout layOutDefensiveSignals(const Rect& frame);
