@@ -10,7 +10,11 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <deque>
+#include <string_view>
 #include <vector>
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -34,8 +38,7 @@ tr { break-inside: avoid; page-break-inside: avoid; }
 td { vertical-align: top; }
 table.calls td.auction { width: 32%; padding: 1.4mm 3mm 1.4mm 0; font-weight: bold; border-top: 1px solid #c8cdd8; }
 table.calls td.variant { padding: 1.4mm 2mm; border-top: 1px solid #c8cdd8; border-left: 3px solid #d5dae5; }
-.red { color: #c8102e; font-family: "DejaVu Sans", sans-serif; }
-.black { color: #000; font-family: "DejaVu Sans", sans-serif; }
+.red { color: #c8102e; }
 .disposition { font-weight: bold; }
 .qualifier { font-style: italic; color: #1f3f99; margin-right: 1.5mm; }
 .label { font-size: 8pt; padding: 0 1.2mm; margin-right: 1mm; border: 1px solid #8a93b0; border-radius: 3px;
@@ -60,8 +63,7 @@ td.variant { border-left: 2px solid #d5dae5; }
 p.summary { font-size: 12pt; }
 p.empty { color: #555555; font-style: italic; }
 td.auction { font-weight: bold; }
-.red { color: #c8102e; font-family: "DejaVu Sans"; }
-.black { color: #000000; font-family: "DejaVu Sans"; }
+.red { color: #c8102e; }
 .disposition { font-weight: bold; }
 .qualifier { font-style: italic; color: #1f3f99; }
 .label { font-size: 8pt; background-color: #e4e8f2; color: #2d3a5a; }
@@ -74,13 +76,6 @@ th { background-color: #e4e8f2; }
 // from the lowest.
 int callOrder(const CallNode* node) {
     return node->level == 0 ? node->strain : 10 + bidRank(node->level, node->strain);
-}
-
-// Whether the node carries a meaning of its own: what gives it a line in the file.
-bool isDefined(const CallNode* node) {
-    if (!node->isBid() && node->description.empty()) return false;
-    return node->disposition != 0 || node->minLength != 0 || node->maxLength != kNoUpperLength ||
-           !node->description.empty();
 }
 
 // A part of the book: the own system, or one included file.
@@ -108,58 +103,157 @@ std::string callCode(const CallNode* node) {
     return std::string(1, static_cast<char>('0' + node->level)) + kStrainLetters[static_cast<std::size_t>(node->strain) % 5];
 }
 
+// Sorts children in place by callOrder, keeping the order of equal ones (insertion sort: child
+// lists are short, and it needs no memory).
+void sortByCall(std::vector<const CallNode*>& v) {
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const CallNode* x = v[i];
+        const int key = callOrder(x);
+        std::size_t j = i;
+        for (; j > 0 && callOrder(v[j - 1]) > key; --j) v[j] = v[j - 1];
+        v[j] = x;
+    }
+}
+
 class BookWriter {
   public:
     Book build() {
         book_.title = systemName();
-        BookPiece title;
-        title.kind = BookPiece::Kind::Title;
-        book_.pieces.push_back(title); // its contents are known once every chapter is made
+        openings_ = sortedChildren(editor.root, 0);
+        std::vector<ChapterPlan> chapters = plan();
 
-        const Side sides[] = {Side::WeOpen, Side::TheyOpen, Side::Generic};
-        const char* sideTitles[] = {"We open", "The opponents open", "Generic sequences"};
-        const char* sideIds[] = {"we-open", "they-open", "generic"};
-        for (int s = 0; s < 3; ++s) {
-            std::size_t start = book_.pieces.size();
-            chapter(sideIds[s], sideTitles[s]);
-            std::string toc;
-            bool any = appendSections(Scope{}, sides[s], sideIds[s], toc);
-            if (!any && sides[s] == Side::Generic) {
-                book_.pieces.resize(start);
+        // Most of the book is one row per call: room for them at once, so that the text is
+        // never copied while it grows.
+        std::string& out = book_.text;
+        out.reserve(rows_ * 640 + 65536);
+        out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>";
+        appendEscaped(out, book_.title);
+        out += " \u2013 system book</title>\n<style>";
+        out += kBrowserStyle;
+        out += "</style>\n</head>\n<body>\n";
+
+        begin(BookPiece::Kind::Title);
+        out += "<h1>";
+        appendEscaped(out, book_.title);
+        out += "</h1>\n";
+        if (!editor.root->description.empty()) {
+            out += "<p class=\"summary\">";
+            appendMarkedText(out, editor.root->description);
+            out += "</p>\n";
+        }
+        out += "<h2>Contents</h2>\n<table class=\"toc\" cellspacing=\"0\" cellpadding=\"2\">\n";
+        for (const ChapterPlan& c : chapters) {
+            out += "<tr><td class=\"chapter\"><a href=\"#" + c.id + "\">" + c.title + "</a></td><td>";
+            if (c.carding)
+                out += "<a href=\"#carding-summary\">Summary</a> <a href=\"#carding-leads\">Leads</a> "
+                       "<a href=\"#carding-signals\">Signals</a> ";
+            for (const SectionPlan& s : c.sections) out += "<a href=\"#" + s.id + "\">" + s.heading + "</a> ";
+            out += "</td></tr>\n";
+        }
+        out += "</table>\n";
+        finish();
+
+        for (const ChapterPlan& c : chapters) {
+            chapter(c.id, c.title);
+            if (c.carding) {
+                appendCarding();
                 continue;
             }
-            if (!any) block("<p class=\"empty\">The system defines no calls here.</p>");
-            contents_ += tocRow(sideIds[s], sideTitles[s], toc);
+            if (c.sections.empty())
+                block(c.scope.entry ? "<p class=\"empty\">This file adds no calls to the system.</p>\n"
+                                    : "<p class=\"empty\">The system defines no calls here.</p>\n");
+            for (const SectionPlan& s : c.sections) {
+                block("<h3 id=\"" + s.id + "\">" + s.heading + "</h3>\n", BookPiece::Kind::Section);
+                out += "<table class=\"calls\">\n";
+                columns_ = s.columns;
+                prefix_.clear();
+                appendGroup(s.openings, 0, s.openings.size(), c.scope, 1);
+                out += "</table>\n";
+            }
         }
-        if (editor.cardingPresent && carding) appendCarding();
-        char letter = 'A';
-        for (const IncludeEntry* e = editor.includeList; e; e = e->next) {
-            std::string id = std::string("appendix-") + letter;
-            std::string title = std::string("Appendix ") + letter + ": ";
-            appendIncludeTitle(title, e);
-            chapter(id, title);
-            std::string toc;
-            bool any = false;
-            for (int s = 0; s < 3; ++s) any = appendSections(Scope{e}, sides[s], id + "-" + sideIds[s], toc) || any;
-            if (!any) block("<p class=\"empty\">This file adds no calls to the system.</p>");
-            contents_ += tocRow(id, title, toc);
-            letter = letter == 'Z' ? 'A' : static_cast<char>(letter + 1);
-        }
-
-        std::string& head = book_.pieces.front().html;
-        head = "<h1>";
-        appendEscaped(head, book_.title);
-        head += "</h1>\n";
-        if (!editor.root->description.empty()) {
-            head += "<p class=\"summary\">";
-            appendMarkedText(head, editor.root->description);
-            head += "</p>\n";
-        }
-        head += "<h2>Contents</h2>\n<table class=\"toc\" cellspacing=\"0\" cellpadding=\"2\">\n" + contents_ + "</table>\n";
+        out += "</body>\n</html>\n";
         return std::move(book_);
     }
 
   private:
+    struct SectionPlan {
+        std::vector<const CallNode*> openings; // the variants of one opening call
+        std::string id;
+        std::string heading;
+        std::size_t columns = 1; // the most variants of one call in the section
+    };
+    struct ChapterPlan {
+        std::string id;
+        std::string title;
+        Scope scope;
+        bool carding = false;
+        std::vector<SectionPlan> sections;
+    };
+
+    // Which chapters and sections the book has, before any of it is written: the contents
+    // come first.
+    std::vector<ChapterPlan> plan() {
+        std::vector<ChapterPlan> chapters;
+        const Side sides[] = {Side::WeOpen, Side::TheyOpen, Side::Generic};
+        const char* sideTitles[] = {"We open", "The opponents open", "Generic sequences"};
+        const char* sideIds[] = {"we-open", "they-open", "generic"};
+        for (int s = 0; s < 3; ++s) {
+            ChapterPlan c{sideIds[s], sideTitles[s], Scope{}, false, {}};
+            planSections(c, sides[s], sideIds[s]);
+            if (sides[s] != Side::Generic || !c.sections.empty()) chapters.push_back(std::move(c));
+        }
+        if (editor.cardingPresent && carding) chapters.push_back(ChapterPlan{"carding", "Defensive carding", Scope{}, true, {}});
+        char letter = 'A';
+        for (const IncludeEntry* e = editor.includeList; e; e = e->next) {
+            ChapterPlan c{std::string("appendix-") + letter, std::string("Appendix ") + letter + ": ", Scope{e}, false, {}};
+            appendIncludeTitle(c.title, e);
+            for (int s = 0; s < 3; ++s) planSections(c, sides[s], c.id + "-" + sideIds[s]);
+            chapters.push_back(std::move(c));
+            letter = letter == 'Z' ? 'A' : static_cast<char>(letter + 1);
+        }
+        return chapters;
+    }
+
+    // A section per opening call of the side that has a call in the chapter's scope.
+    void planSections(ChapterPlan& chapter, Side side, const std::string& idPrefix) {
+        for (std::size_t i = 0; i < openings_.size();) {
+            std::size_t j = i;
+            while (j < openings_.size() && callOrder(openings_[j]) == callOrder(openings_[i])) ++j;
+            SectionPlan s;
+            for (std::size_t k = i; k < j; ++k)
+                if (onSide(openings_[k], side)) s.openings.push_back(openings_[k]);
+            i = j;
+            if (s.openings.empty()) continue;
+            std::size_t variants = 0;
+            for (const CallNode* o : s.openings)
+                if (carriesDefinition(o) && inScope(o, chapter.scope)) ++variants;
+            s.columns = variants;
+            rows_ += variants;
+            for (const CallNode* o : s.openings) s.columns = std::max(s.columns, widestBelow(o, chapter.scope, rows_));
+            if (s.columns == 0) continue; // nothing of this opening in scope
+            s.id = idPrefix + "-" + callCode(s.openings.front());
+            appendAuctionCall(s.heading, s.openings.front(), false);
+            chapter.sections.push_back(std::move(s));
+        }
+    }
+
+    // The most variants in scope that one call has anywhere below `parent` (0 when nothing
+    // below it is in scope); counts the calls in scope into `rows`.
+    std::size_t widestBelow(const CallNode* parent, const Scope& scope, std::size_t& rows) const {
+        int counts[3 + 5 * kMaxLevel] = {};
+        std::size_t widest = 0;
+        for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
+            if (!carriesDefinition(c) || !inScope(c, scope)) continue;
+            ++rows;
+            int index = c->level == 0 ? (c->strain - 1) & 3 : 3 + (c->level - 1) * 5 + c->strain;
+            if (index < 0 || index >= 3 + 5 * kMaxLevel) index = 0;
+            widest = std::max(widest, static_cast<std::size_t>(++counts[index]));
+        }
+        for (const CallNode* c = parent->firstChild; c; c = c->nextSibling)
+            if (c->firstChild) widest = std::max(widest, widestBelow(c, scope, rows));
+        return widest;
+    }
+
     static std::string systemName() {
         if (!editor.root->qualifier[0]) return "Untitled system";
         return toDisplayText(editor.root->qualifier);
@@ -173,24 +267,26 @@ class BookWriter {
         appendStoredText(out, name);
     }
 
-    static std::string tocRow(const std::string& id, const std::string& title, const std::string& links) {
-        return "<tr><td class=\"chapter\"><a href=\"#" + id + "\">" + title + "</a></td><td>" + links + "</td></tr>\n";
-    }
-
-    void chapter(const std::string& id, const std::string& title) {
-        BookPiece p;
-        p.kind = BookPiece::Kind::Chapter;
-        p.id = id;
-        p.html = "<h2 class=\"chapter\" id=\"" + id + "\">" + title + "</h2>\n";
-        book_.pieces.push_back(std::move(p));
-    }
-
-    void block(std::string html, BookPiece::Kind kind = BookPiece::Kind::Block, std::string id = {}) {
+    BookPiece& begin(BookPiece::Kind kind) {
         BookPiece p;
         p.kind = kind;
-        p.id = std::move(id);
-        p.html = std::move(html);
-        book_.pieces.push_back(std::move(p));
+        p.begin = book_.text.size();
+        book_.pieces.push_back(p);
+        return book_.pieces.back();
+    }
+
+    void finish() { book_.pieces.back().end = book_.text.size(); }
+
+    void chapter(const std::string& id, const std::string& title) {
+        begin(BookPiece::Kind::Chapter);
+        book_.text += "<h2 class=\"chapter\" id=\"" + id + "\">" + title + "</h2>\n";
+        finish();
+    }
+
+    void block(std::string_view html, BookPiece::Kind kind = BookPiece::Kind::Block) {
+        begin(kind);
+        book_.text += html;
+        finish();
     }
 
     bool inScope(const CallNode* node, const Scope& scope) const {
@@ -198,61 +294,38 @@ class BookWriter {
         return scope.entry ? included && node->includeEntry == scope.entry : !included;
     }
 
-    // Children in the order players list them; variants of one call keep the file's order.
-    static std::vector<const CallNode*> sortedChildren(const CallNode* parent) {
-        std::vector<const CallNode*> children;
+    // The children of `parent` in the order players list them, in a list kept for the depth.
+    const std::vector<const CallNode*>& sortedChildren(const CallNode* parent, std::size_t depth) {
+        if (lists_.size() <= depth) lists_.resize(depth + 1);
+        std::vector<const CallNode*>& children = lists_[depth];
+        children.clear();
         for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) children.push_back(c);
-        std::stable_sort(children.begin(), children.end(),
-                         [](const CallNode* a, const CallNode* b) { return callOrder(a) < callOrder(b); });
+        sortByCall(children);
         return children;
     }
 
-    // A section per opening of the side that has a call in scope; links to them go to `toc`.
-    bool appendSections(const Scope& scope, Side side, const std::string& idPrefix, std::string& toc) {
-        bool any = false;
-        std::vector<const CallNode*> openings = sortedChildren(editor.root);
-        openings.erase(std::remove_if(openings.begin(), openings.end(),
-                                      [&](const CallNode* c) { return !onSide(c, side); }),
-                       openings.end());
-        for (std::size_t i = 0; i < openings.size();) {
-            std::size_t j = i;
-            while (j < openings.size() && callOrder(openings[j]) == callOrder(openings[i])) ++j;
-            std::string id = idPrefix + "-" + callCode(openings[i]);
-            std::string heading;
-            appendAuctionCall(heading, openings[i], false);
-            std::size_t at = book_.pieces.size();
-            block("<h3 id=\"" + id + "\">" + heading + "</h3>\n", BookPiece::Kind::Section, id);
-            appendGroup(openings, i, j, scope);
-            if (book_.pieces.size() == at + 1) {
-                book_.pieces.pop_back(); // nothing of this opening in scope
-            } else {
-                any = true;
-                toc += "<a href=\"#" + id + "\">" + heading + "</a> ";
-            }
-            i = j;
-        }
-        return any;
-    }
-
     // The row of one call (its variants in scope side by side), then the continuations of
-    // each variant.
-    void appendGroup(const std::vector<const CallNode*>& siblings, std::size_t begin, std::size_t end,
-                     const Scope& scope) {
-        std::vector<const CallNode*> variants;
-        for (std::size_t k = begin; k < end; ++k)
-            if (isDefined(siblings[k]) && inScope(siblings[k], scope)) variants.push_back(siblings[k]);
-        if (!variants.empty()) appendRow(variants);
-        for (std::size_t k = begin; k < end; ++k) appendContinuations(siblings[k], scope);
-    }
-
-    void appendContinuations(const CallNode* parent, const Scope& scope) {
-        if (!parent->firstChild) return;
-        std::vector<const CallNode*> children = sortedChildren(parent);
-        for (std::size_t i = 0; i < children.size();) {
-            std::size_t j = i;
-            while (j < children.size() && callOrder(children[j]) == callOrder(children[i])) ++j;
-            appendGroup(children, i, j, scope);
-            i = j;
+    // each variant. prefix_ holds the auction before the call.
+    void appendGroup(const std::vector<const CallNode*>& siblings, std::size_t from, std::size_t to,
+                     const Scope& scope, std::size_t depth) {
+        std::size_t variants = 0;
+        for (std::size_t k = from; k < to; ++k)
+            if (carriesDefinition(siblings[k]) && inScope(siblings[k], scope)) ++variants;
+        if (variants) appendRow(siblings, from, to, scope, variants);
+        for (std::size_t k = from; k < to; ++k) {
+            const CallNode* c = siblings[k];
+            if (!c->firstChild) continue;
+            const std::size_t mark = prefix_.size();
+            appendAuctionCall(prefix_, c, true);
+            prefix_ += " \u2013 "sv;
+            const std::vector<const CallNode*>& children = sortedChildren(c, depth);
+            for (std::size_t i = 0; i < children.size();) {
+                std::size_t j = i;
+                while (j < children.size() && callOrder(children[j]) == callOrder(children[i])) ++j;
+                appendGroup(children, i, j, scope, depth + 1);
+                i = j;
+            }
+            prefix_.resize(mark);
         }
     }
 
@@ -263,89 +336,103 @@ class BookWriter {
         appendCall(out, c->level, c->strain);
         if (theirs) out += ')';
         if (withQualifier && c->qualifier[0]) {
-            out += "<span class=\"via\"> ";
+            out += "<span class=\"via\"> "sv;
             appendStoredText(out, c->qualifier);
-            out += "</span>";
+            out += "</span>"sv;
         }
     }
 
-    void appendRow(const std::vector<const CallNode*>& variants) {
-        const CallNode* call = variants.front();
-        path_.clear();
-        for (const CallNode* n = call->parent; n && !n->isRoot(); n = n->parent) path_.push_back(n);
-        BookPiece p;
-        p.kind = BookPiece::Kind::Row;
-        for (auto it = path_.rbegin(); it != path_.rend(); ++it) {
-            appendAuctionCall(p.row.auction, *it, true);
-            p.row.auction += " \u2013 ";
+    void appendRow(const std::vector<const CallNode*>& siblings, std::size_t from, std::size_t to, const Scope& scope,
+                   std::size_t variants) {
+        begin(BookPiece::Kind::Row);
+        std::string& out = book_.text;
+        out += "<tr><td class=\"auction\">"sv;
+        out += prefix_;
+        appendAuctionCall(out, siblings[from], false);
+        out += "</td>"sv;
+        std::size_t shown = 0;
+        for (std::size_t k = from; k < to; ++k) {
+            const CallNode* v = siblings[k];
+            if (!carriesDefinition(v) || !inScope(v, scope)) continue;
+            out += "<td class=\"variant\""sv;
+            if (++shown == variants && columns_ > variants)
+                out += " colspan=\"" + std::to_string(columns_ - variants + 1) + "\"";
+            out += '>';
+            appendVariant(out, v);
+            out += "</td>"sv;
         }
-        appendAuctionCall(p.row.auction, call, false);
-        for (const CallNode* v : variants) p.row.variants.push_back(variantHtml(v));
-        book_.pieces.push_back(std::move(p));
+        out += "</tr>\n"sv;
+        finish();
     }
 
-    static void appendFact(std::string& out, const char* cls, std::string_view html) {
-        out += "<span class=\"";
-        out += cls;
-        out += "\">";
-        out += html;
-        out += "</span> ";
-    }
-
-    static std::string variantHtml(const CallNode* v) {
-        std::string out;
+    static void appendVariant(std::string& out, const CallNode* v) {
         // Qualifier and conditions.
-        std::string head;
-        if (v->qualifier[0]) {
-            head += "<span class=\"qualifier\">";
-            appendStoredText(head, v->qualifier);
-            head += "</span> ";
+        const bool dealer = v->dealerCondition > 0 && v->dealerCondition < kDealerConditionCount;
+        const bool vul = v->vulCondition > 0 && v->vulCondition < kVulConditionCount;
+        if (v->qualifier[0] || dealer || vul) {
+            out += "<div class=\"head\">"sv;
+            if (v->qualifier[0]) {
+                out += "<span class=\"qualifier\">"sv;
+                appendStoredText(out, v->qualifier);
+                out += "</span> "sv;
+            }
+            if (dealer) {
+                out += "<span class=\"label\">Dealer "sv;
+                out += kDealerConditionNames[v->dealerCondition];
+                out += "</span> "sv;
+            }
+            if (vul) {
+                out += "<span class=\"label\">"sv;
+                out += kVulConditionNames[v->vulCondition];
+                out += "</span> "sv;
+            }
+            out += "</div>"sv;
         }
-        if (v->dealerCondition > 0 && v->dealerCondition < kDealerConditionCount)
-            appendFact(head, "label", "Dealer " + std::string(kDealerConditionNames[v->dealerCondition]));
-        if (v->vulCondition > 0 && v->vulCondition < kVulConditionCount)
-            appendFact(head, "label", std::string(kVulConditionNames[v->vulCondition]));
-        if (!head.empty()) out += "<div class=\"head\">" + head + "</div>";
 
         // The facts, as the call's pop-up shows them.
-        std::string facts;
-        if ((v->isBid() || v->disposition != 0) && v->disposition >= 0 && v->disposition < kDispositionCount)
-            appendFact(facts, "fact disposition", kDispositionNames[v->disposition]);
-        if (v->isBid() && v->strain < 4) {
-            std::string length;
-            appendEscaped(length, lengthText(v->minLength, v->maxLength));
-            appendSuit(length, v->strain);
-            if (lengthIsPlural(v->minLength, v->maxLength)) length += 's';
-            appendFact(facts, "fact", length);
+        out += "<div class=\"facts\">"sv;
+        if ((v->isBid() || v->disposition != 0) && v->disposition >= 0 && v->disposition < kDispositionCount) {
+            out += "<span class=\"fact disposition\">"sv;
+            out += kDispositionNames[v->disposition];
+            out += "</span> "sv;
         }
-        if (v->artificial) appendFact(facts, "fact", "Artificial");
-        std::string contracts;
-        for (int k = 0; k < 4; ++k)
-            if (v->outcomes[k] == 'Y') appendSuit(contracts, k);
-        if (v->outcomes[4] == 'Y') contracts += contracts.empty() ? "NT" : " NT";
-        if (v->outcomes[5] == 'Y') contracts += contracts.empty() ? "Def" : " Def";
-        appendFact(facts, "fact", contracts.empty() ? std::string("No final contract") : "Contracts: " + contracts);
-        out += "<div class=\"facts\">" + facts + "</div>";
+        if (v->isBid() && v->strain < 4) {
+            out += "<span class=\"fact\">"sv;
+            appendLengthText(out, v->minLength, v->maxLength);
+            appendSuit(out, v->strain);
+            if (lengthIsPlural(v->minLength, v->maxLength)) out += 's';
+            out += "</span> "sv;
+        }
+        if (v->artificial) out += "<span class=\"fact\">Artificial</span> "sv;
+        out += "<span class=\"fact\">"sv;
+        bool any = false;
+        for (int k = 0; k < kOutcomeCount; ++k) {
+            if (v->outcomes[k] != 'Y') continue;
+            if (!any) out += "Contracts: "sv;
+            if (k < 4) {
+                appendSuit(out, k);
+            } else {
+                out += k == 4 ? (any ? " NT" : "NT") : (any ? " Def" : "Def");
+            }
+            any = true;
+        }
+        if (!any) out += "No final contract"sv;
+        out += "</span></div>"sv;
 
         if (!v->description.empty()) {
-            out += "<div class=\"desc\">";
+            out += "<div class=\"desc\">"sv;
             appendMarkedText(out, v->description);
-            out += "</div>";
+            out += "</div>"sv;
         }
-        return out;
     }
 
     void appendCarding() {
         const CardingSummary summary = cardingSummary(carding);
-        chapter("carding", "Defensive carding");
-        contents_ += tocRow("carding", "Defensive carding",
-                            "<a href=\"#carding-summary\">Summary</a> <a href=\"#carding-leads\">Leads</a> "
-                            "<a href=\"#carding-signals\">Signals</a> ");
 
         std::string text = std::string("<h3 id=\"carding-summary\">") + kCardingSummaryTitle + "</h3>\n<p class=\"carding\">";
         appendMarkedText(text, summary.text);
         text += "</p>\n";
-        block(std::move(text));
+        block(text);
 
         std::string leads = std::string("<h3 id=\"carding-leads\">") + kOpeningLeadsTitle + "</h3>\n";
         leads += "<table class=\"halves\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>";
@@ -365,7 +452,7 @@ class BookWriter {
             leads += "</table></td>";
         }
         leads += "</tr></table>\n";
-        block(std::move(leads));
+        block(leads);
 
         std::string signals = std::string("<h3 id=\"carding-signals\">") + kDefensiveSignalsTitle + "</h3>\n";
         signals += "<table class=\"halves\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>";
@@ -383,31 +470,18 @@ class BookWriter {
             signals += "</table></td>";
         }
         signals += "</tr></table>\n";
-        block(std::move(signals));
+        block(signals);
     }
 
     Book book_;
-    std::string contents_;
-    std::vector<const CallNode*> path_;
+    std::vector<const CallNode*> openings_; // the root's children in the order players list them
+    std::size_t columns_ = 1;               // variant columns of the section being written
+    std::size_t rows_ = 0;                  // calls the book shows, counted by the plan
+    std::string prefix_; // the auction before the calls being written, as HTML
+    // The sorted children, one list per depth; a deque, so that growing it leaves the lists of
+    // the levels above where they are.
+    std::deque<std::vector<const CallNode*>> lists_;
 };
-
-// The cells of a row: the auction, then the variants; the last variant spans what the row
-// leaves of `columns` variant columns.
-void appendRowCells(std::string& out, const BookRow& row, std::size_t columns, bool widths) {
-    out += widths ? "<tr><td class=\"auction\" width=\"34%\">" : "<tr><td class=\"auction\">";
-    out += row.auction;
-    out += "</td>";
-    const std::size_t n = row.variants.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        out += "<td class=\"variant\"";
-        if (k + 1 == n && columns > n) out += " colspan=\"" + std::to_string(columns - n + 1) + "\"";
-        if (widths) out += " width=\"" + std::to_string(66 / n) + "%\"";
-        out += ">";
-        out += row.variants[k];
-        out += "</td>";
-    }
-    out += "</tr>\n";
-}
 
 } // namespace
 
@@ -418,42 +492,24 @@ Book systemBook() {
     return BookWriter().build();
 }
 
-std::string bookHtml(const Book& book) {
-    std::string out;
-    std::size_t size = 8192;
-    for (const BookPiece& p : book.pieces) {
-        size += p.html.size() + p.row.auction.size() + 64;
-        for (const std::string& v : p.row.variants) size += v.size() + 48;
-    }
-    out.reserve(size);
-    out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>";
-    appendEscaped(out, book.title);
-    out += " \u2013 system book</title>\n<style>";
-    out += kBrowserStyle;
-    out += "</style>\n</head>\n<body>\n";
-    const auto& pieces = book.pieces;
-    for (std::size_t i = 0; i < pieces.size();) {
-        if (pieces[i].kind != BookPiece::Kind::Row) {
-            out += pieces[i].html;
-            ++i;
-            continue;
-        }
-        // A run of rows is one table, as wide in variant columns as its widest row.
-        std::size_t j = i, columns = 1;
-        for (; j < pieces.size() && pieces[j].kind == BookPiece::Kind::Row; ++j)
-            columns = std::max(columns, pieces[j].row.variants.size());
-        out += "<table class=\"calls\">\n";
-        for (; i < j; ++i) appendRowCells(out, pieces[i].row, columns, false);
-        out += "</table>\n";
-    }
-    out += "</body>\n</html>\n";
-    return out;
+std::string bookHtml(Book book) {
+    return std::move(book.text);
 }
 
-std::string printPieceHtml(const BookPiece& piece) {
-    if (piece.kind != BookPiece::Kind::Row) return piece.html;
+std::string printPieceHtml(const Book& book, const BookPiece& piece) {
+    std::string_view html = book.html(piece);
+    if (piece.kind != BookPiece::Kind::Row) return std::string(html);
+    // Qt's rich text takes a cell's width from its attribute only.
+    constexpr std::string_view kAuctionCell = "<td class=\"auction\">";
     std::string out = "<table class=\"calls\" width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">";
-    appendRowCells(out, piece.row, piece.row.variants.size(), true);
+    std::size_t at = html.find(kAuctionCell);
+    if (at == std::string_view::npos) {
+        out += html;
+    } else {
+        out += html.substr(0, at);
+        out += "<td class=\"auction\" width=\"34%\">";
+        out += html.substr(at + kAuctionCell.size());
+    }
     out += "</table>";
     return out;
 }

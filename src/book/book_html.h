@@ -9,42 +9,40 @@
 // system carries carding agreements, and an appendix for each included file with its calls.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
-
-// One call of the book: its auction and one cell per variant (HTML fragments).
-struct BookRow {
-    std::string auction;
-    std::vector<std::string> variants;
-};
 
 struct BookPiece {
     enum class Kind {
         Title,   // the system's name, summary and contents: starts the book
         Chapter, // a chapter heading: starts a new page
         Section, // the heading of one opening: stays with the row after it
-        Row,     // one call: never cut across pages
+        Row,     // one call as a table row: never cut across pages
         Block,   // any other part (the carding tables), kept on one page when it fits
     };
     Kind kind = Kind::Block;
-    std::string id;   // the anchor of a chapter or section
-    std::string html; // the piece as HTML (for Row: unused, see row)
-    BookRow row;
+    std::size_t begin = 0; // the piece's HTML in Book::text
+    std::size_t end = 0;
 };
 
 struct Book {
     std::string title; // the system's name as plain UTF-8 text
+    std::string text;  // the whole book as one HTML file; each piece is a part of it
     std::vector<BookPiece> pieces;
+
+    std::string_view html(const BookPiece& p) const { return std::string_view(text).substr(p.begin, p.end - p.begin); }
 };
 
 // The book of the system in editor.root with its include list and, when
 // editor.cardingPresent, the carding agreements.
 Book systemBook();
 
-// The whole book as one HTML file for browsers.
-std::string bookHtml(const Book& book);
+// The whole book as one HTML file for browsers (the book's text, taken over).
+std::string bookHtml(Book book);
 
 // One piece as a self-contained fragment for Qt's rich text (a row as a one-row table), and
 // the style sheet those fragments are laid out with.
-std::string printPieceHtml(const BookPiece& piece);
+std::string printPieceHtml(const Book& book, const BookPiece& piece);
 extern const char* const kPrintStyleSheet;

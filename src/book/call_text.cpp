@@ -10,6 +10,12 @@ bool isOwnSideCall(const CallNode* node) {
     return node->seat % 2 != node->weOpen;
 }
 
+bool carriesDefinition(const CallNode* node) {
+    if (!node->isBid() && node->description.empty()) return false;
+    return node->disposition != 0 || node->minLength != 0 || node->maxLength != kNoUpperLength ||
+           !node->description.empty();
+}
+
 std::string callText(int level, int strain) {
     if (level == 0) {
         switch (strain) {
@@ -56,8 +62,27 @@ std::string_view callerName(const CallNode* node) {
     }
 }
 
+void appendLengthText(std::string& out, int minLength, int maxLength) {
+    // Lengths are single digits (0 to 8).
+    auto digit = [](int n) { return static_cast<char>('0' + (n < 0 ? 0 : n > 9 ? 9 : n)); };
+    if (maxLength == kNoUpperLength) {
+        if (minLength == 0) {
+            out += "Any #";
+        } else {
+            out += digit(minLength);
+            out += '+';
+        }
+    } else if (minLength == maxLength) {
+        out += digit(minLength);
+    } else {
+        out += digit(minLength);
+        out += '-';
+        out += digit(maxLength);
+    }
+}
+
 std::string lengthText(int minLength, int maxLength) {
-    if (maxLength == kNoUpperLength) return minLength == 0 ? "Any #" : std::to_string(minLength) + "+";
-    if (minLength == maxLength) return std::to_string(minLength);
-    return std::to_string(minLength) + "-" + std::to_string(maxLength);
+    std::string out;
+    appendLengthText(out, minLength, maxLength);
+    return out;
 }

@@ -15,6 +15,10 @@ inline constexpr std::string_view kSuitSymbols[4] = {"\u2663", "\u2666", "\u2665
 // those of seats 1 and 3. Generic sequences have no side: every call counts as ours.
 bool isOwnSideCall(const CallNode* node);
 
+// Whether the node carries a meaning of its own (a disposition, a length or a description;
+// Pass, Double and Redouble only with a description): a defined call, which the book shows.
+bool carriesDefinition(const CallNode* node);
+
 // The call alone: "1♣", "3NT", "P", "X", "XX" (the root gives an empty text).
 std::string callText(int level, int strain);
 
@@ -30,6 +34,7 @@ std::string_view callerName(const CallNode* node);
 // for the caller to draw: "5+", "4-5", "6", "Any #". `plural` says whether an "s" follows the
 // suit symbol (everything but exactly one card).
 std::string lengthText(int minLength, int maxLength);
+void appendLengthText(std::string& out, int minLength, int maxLength);
 inline bool lengthIsPlural(int minLength, int maxLength) {
     return !(minLength == 1 && maxLength == 1);
 }

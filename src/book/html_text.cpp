@@ -1,37 +1,94 @@
 #include "book/html_text.h"
 
 #include "book/call_text.h"
+#include "model/domains.h"
 #include "platform/text.h"
 
-void appendEscaped(std::string& out, std::string_view utf8) {
-    for (char c : utf8) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default:
-            // XML allows no control characters but tab, CR and LF; none of them belongs in a
-            // line of the book.
-            if (static_cast<unsigned char>(c) < 32 || c == 127)
-                out += ' ';
-            else
-                out += c;
-        }
+using namespace std::string_view_literals;
+
+namespace {
+
+// What a byte becomes in HTML: empty when it stays as it is.
+std::string_view escapeOf(char c) {
+    switch (c) {
+    case '&': return "&amp;"sv;
+    case '<': return "&lt;"sv;
+    case '>': return "&gt;"sv;
+    case '"': return "&quot;"sv;
+    case '\'': return "&#39;"sv;
+    default:
+        // XML allows no control characters but tab, CR and LF; none of them belongs in a line
+        // of the book.
+        return (static_cast<unsigned char>(c) < 32 || c == 127) ? " "sv : std::string_view();
     }
 }
 
+// The bytes that need a look: 1 escaped, 2 also a line end, 3 a possible suit marker.
+struct ByteKinds {
+    unsigned char kind[256] = {};
+    constexpr ByteKinds() {
+        for (int c = 0; c < 32; ++c) kind[c] = 1;
+        kind[127] = 1;
+        for (unsigned char c : {'&', '<', '>', '"', '\''}) kind[c] = 1;
+        kind[static_cast<unsigned char>('\r')] = 2;
+        kind[static_cast<unsigned char>('\n')] = 2;
+        kind[static_cast<unsigned char>('!')] = 3;
+    }
+};
+constexpr ByteKinds kByteKinds;
+
+bool isAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Plain ASCII reads the same by either rule of the display; only other texts are converted.
+template <typename F>
+void withDisplayText(std::string_view stored, F&& f) {
+    if (isAscii(stored)) {
+        f(stored);
+    } else {
+        const std::string shown = toDisplayText(stored);
+        f(std::string_view(shown));
+    }
+}
+
+int markedSuit(char letter) {
+    switch (letter) {
+    case 'c': case 'C': return 0;
+    case 'd': case 'D': return 1;
+    case 'h': case 'H': return 2;
+    case 's': case 'S': return 3;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+void appendEscaped(std::string& out, std::string_view utf8) {
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (!kByteKinds.kind[static_cast<unsigned char>(utf8[i])] || utf8[i] == '!') continue;
+        out.append(utf8.data() + plain, i - plain);
+        out += escapeOf(utf8[i]);
+        plain = i + 1;
+    }
+    out.append(utf8.data() + plain, utf8.size() - plain);
+}
+
 void appendStoredText(std::string& out, std::string_view stored) {
-    appendEscaped(out, toDisplayText(stored));
+    withDisplayText(stored, [&](std::string_view text) { appendEscaped(out, text); });
 }
 
 void appendSuit(std::string& out, int strain) {
-    if (strain < 0 || strain > 3) return;
-    bool red = strain == 1 || strain == 2;
-    out += red ? "<span class=\"red\">" : "<span class=\"black\">";
-    out += kSuitSymbols[strain];
-    out += "</span>";
+    switch (strain) {
+    case 0: out += "\u2663"sv; break;
+    case 1: out += "<span class=\"red\">\u2666</span>"sv; break;
+    case 2: out += "<span class=\"red\">\u2665</span>"sv; break;
+    case 3: out += "\u2660"sv; break;
+    default: break;
+    }
 }
 
 void appendCall(std::string& out, int level, int strain) {
@@ -40,36 +97,38 @@ void appendCall(std::string& out, int level, int strain) {
         appendSuit(out, strain);
         return;
     }
-    appendEscaped(out, callText(level, strain));
+    if (level > 0) {
+        out += static_cast<char>('0' + level);
+        out += "NT"sv;
+        return;
+    }
+    out += strain == kCallPass ? "P" : strain == kCallDouble ? "X" : strain == kCallRedouble ? "XX" : "";
 }
 
 void appendMarkedText(std::string& out, std::string_view stored) {
-    const std::string text = toDisplayText(stored);
-    const std::size_t n = text.size();
-    std::size_t plainStart = 0;
-    auto flush = [&](std::size_t end) { appendEscaped(out, std::string_view(text).substr(plainStart, end - plainStart)); };
-    for (std::size_t i = 0; i < n; ++i) {
-        char c = text[i];
-        if (c == '!' && i + 1 < n) {
-            int strain = -1;
-            switch (text[i + 1]) {
-            case 'c': case 'C': strain = 0; break;
-            case 'd': case 'D': strain = 1; break;
-            case 'h': case 'H': strain = 2; break;
-            case 's': case 'S': strain = 3; break;
+    withDisplayText(stored, [&](std::string_view text) {
+        const std::size_t n = text.size();
+        std::size_t plain = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char kind = kByteKinds.kind[static_cast<unsigned char>(text[i])];
+            if (!kind) continue;
+            if (kind == 3) { // "!": a suit when a suit letter follows
+                int suit = i + 1 < n ? markedSuit(text[i + 1]) : -1;
+                if (suit < 0) continue;
+                out.append(text.data() + plain, i - plain);
+                appendSuit(out, suit);
+                plain = ++i + 1;
+            } else if (kind == 2) {
+                out.append(text.data() + plain, i - plain);
+                out += "<br/>"sv;
+                if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i; // CR LF is one line end
+                plain = i + 1;
+            } else {
+                out.append(text.data() + plain, i - plain);
+                out += escapeOf(text[i]);
+                plain = i + 1;
             }
-            if (strain >= 0) {
-                flush(i);
-                appendSuit(out, strain);
-                ++i;
-                plainStart = i + 1;
-            }
-        } else if (c == '\r' || c == '\n') {
-            flush(i);
-            out += "<br/>";
-            if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i; // CR LF is one line end
-            plainStart = i + 1;
         }
-    }
-    flush(n);
+        out.append(text.data() + plain, n - plain);
+    });
 }

@@ -4,6 +4,8 @@
 #include "files/system_format.h"
 #include "model/call_node.h"
 
+#include <cstdint>
+
 namespace {
 
 LineSources* gRecording = nullptr;
@@ -25,28 +27,68 @@ int fileIndex(const std::string& name) {
     return index;
 }
 
+std::size_t hashOf(const CallNode* node, std::size_t mask) {
+    auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node) >> 4);
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 17) & mask;
+}
+
 void observe(CallNode* node, bool applied, const CallLine& line, const std::string& name, int lineNumber) {
     int file = fileIndex(name);
-    auto& nodes = gRecording->nodes;
-    auto [it, added] = nodes.try_emplace(node, NodeSource{file, lineNumber, applied});
-    if (!added && applied) {
-        NodeSource& known = it->second;
-        if (known.defined && known.file == file)
-            gRecording->redefinitions.push_back({node, file, lineNumber, known.line});
-        known = NodeSource{file, lineNumber, true};
+    LineSources::Entry& e = gRecording->slot(node);
+    if (!e.node) {
+        e = LineSources::Entry{node, file, lineNumber, applied};
+    } else if (applied) {
+        if (e.defined && e.file == file) gRecording->redefinitions.push_back({node, file, lineNumber, e.line});
+        e.file = file;
+        e.line = lineNumber;
+        e.defined = true;
     }
     if (applied && line.definesBid() && line.writtenMaxLength < line.minLength)
         gRecording->invertedLengths.push_back({node, file, lineNumber, line.minLength, line.writtenMaxLength});
-    // The calls the path runs through take the first line that named them.
-    for (CallNode* n = node->parent; n; n = n->parent)
-        if (!nodes.try_emplace(n, NodeSource{file, lineNumber, false}).second) break;
 }
 
 } // namespace
 
-const NodeSource* LineSources::find(const CallNode* node) const {
-    auto it = nodes.find(node);
-    return it == nodes.end() ? nullptr : &it->second;
+LineSources::Entry& LineSources::slot(const CallNode* node) {
+    if ((used + 1) * 2 > table.size()) {
+        std::vector<Entry> old = std::move(table);
+        table.assign(old.empty() ? std::size_t(1) << 12 : old.size() * 2, Entry{});
+        used = 0;
+        for (const Entry& e : old)
+            if (e.node) slot(e.node) = e;
+    }
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t i = hashOf(node, mask);; i = (i + 1) & mask) {
+        Entry& e = table[i];
+        if (e.node == node) return e;
+        if (!e.node) {
+            ++used; // an empty entry: the caller fills it in
+            return e;
+        }
+    }
+}
+
+const LineSources::Entry* LineSources::lookup(const CallNode* node) const {
+    if (table.empty()) return nullptr;
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t i = hashOf(node, mask);; i = (i + 1) & mask) {
+        const Entry& e = table[i];
+        if (e.node == node) return &e;
+        if (!e.node) return nullptr;
+    }
+}
+
+NodeSource LineSources::find(const CallNode* node, bool* found) const {
+    // A call no line names itself was made by the first line that ran through it, which is
+    // the first line that named its first child.
+    for (const CallNode* n = node; n; n = n->firstChild) {
+        const Entry* e = lookup(n);
+        if (!e) continue;
+        if (found) *found = true;
+        return NodeSource{e->file, e->line, n == node && e->defined};
+    }
+    if (found) *found = false;
+    return NodeSource{};
 }
 
 void startRecording(LineSources& sources) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 struct CallNode;
@@ -16,7 +15,6 @@ struct NodeSource {
 
 struct LineSources {
     std::vector<std::string> files; // as the loader names them: the top-level path, includes relative
-    std::unordered_map<const CallNode*, NodeSource> nodes;
 
     // A line that defines a call a line before it in the same file already defined: the
     // loader keeps only the later definition.
@@ -38,8 +36,24 @@ struct LineSources {
     };
     std::vector<InvertedLengths> invertedLengths;
 
-    // The source of a node, or nullptr when no line named it (a call made in the editor).
-    const NodeSource* find(const CallNode* node) const;
+    // Where a call comes from: the last line that defined it, else the first line that named
+    // it (a call whose line an include left alone, or one a path only runs through). `found`
+    // is false for a call no line named (one made in the editor).
+    NodeSource find(const CallNode* node, bool* found = nullptr) const;
+
+    // Every call a line named, with the last line that defined it and the first that named
+    // it: an open-addressing table keyed by the node (the loader calls once a line, so this
+    // must stay cheap).
+    struct Entry {
+        const CallNode* node = nullptr;
+        int file = -1; // the last line that defined the call, else the first that named it
+        int line = 0;
+        bool defined = false;
+    };
+    std::vector<Entry> table;
+    std::size_t used = 0;
+    Entry& slot(const CallNode* node);
+    const Entry* lookup(const CallNode* node) const;
 };
 
 // Records into `sources` every call line of the loads that follow, until stopRecording().

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <tuple>
 
 namespace {
@@ -190,13 +191,6 @@ std::string_view forcingWords(int disposition) {
     }
 }
 
-// Whether the writer would give the node a line: it carries a meaning of its own.
-bool carriesDefinition(const CallNode* node) {
-    if (!node->isBid() && node->description.empty()) return false;
-    return node->disposition != 0 || node->minLength != 0 || node->maxLength != kNoUpperLength ||
-           !node->description.empty();
-}
-
 bool hasDefinedCall(const CallNode* node) {
     if (carriesDefinition(node)) return true;
     for (const CallNode* c = node->firstChild; c; c = c->nextSibling)
@@ -273,10 +267,24 @@ auto lookupKey(const CallNode* c) {
                            c->vulCondition);
 }
 
+// Index of a call among the 38 calls: Pass, Double, Redouble, then the bids.
+int callIndex(const CallNode* c) {
+    int index = c->level == 0 ? c->strain - 1 : 3 + (c->level - 1) * 5 + c->strain;
+    return index >= 0 && index < 38 ? index : 0;
+}
+
 void walkDuplicates(const CallNode* parent, LintMessages& out) {
-    std::vector<const CallNode*> children;
-    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) children.push_back(c);
-    if (children.size() > 1) {
+    // Only a call that stands twice among the children needs a closer look.
+    std::uint64_t seen = 0, twice = 0;
+    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
+        std::uint64_t bit = std::uint64_t(1) << callIndex(c);
+        twice |= seen & bit;
+        seen |= bit;
+    }
+    if (twice) {
+        std::vector<const CallNode*> children;
+        for (const CallNode* c = parent->firstChild; c; c = c->nextSibling)
+            if (twice & (std::uint64_t(1) << callIndex(c))) children.push_back(c);
         std::vector<std::pair<std::string, const CallNode*>> keyed;
         std::stable_sort(children.begin(), children.end(),
                          [](const CallNode* a, const CallNode* b) { return lookupKey(a) < lookupKey(b); });
@@ -297,7 +305,7 @@ void walkDuplicates(const CallNode* parent, LintMessages& out) {
             i = j;
         }
     }
-    for (const CallNode* c : children) walkDuplicates(c, out);
+    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) walkDuplicates(c, out);
 }
 
 } // namespace
@@ -343,11 +351,31 @@ void checkDuplicateVariants(const CallNode* root, const LineSources* sources, Li
 LintMessages lintSystem(const CallNode* root, const LineSources* sources) {
     LintMessages out;
     checkImpossibleAuctions(root, out);
+    // A call on an impossible auction has that error; what else could be said of it or of
+    // the calls after it would only bury it.
+    std::vector<const CallNode*> impossible;
+    for (const LintMessage& m : out) impossible.push_back(m.node);
+    std::sort(impossible.begin(), impossible.end());
+    const std::size_t auctionErrors = out.size();
     checkHandLengths(root, out);
     checkForcingGaps(root, out);
     checkNoFinalContract(root, out);
     checkLengthRanges(root, sources, out);
     checkDuplicateVariants(root, sources, out);
+    if (!impossible.empty()) {
+        auto onImpossibleAuction = [&](const CallNode* node) {
+            for (const CallNode* n = node; n; n = n->parent)
+                if (std::binary_search(impossible.begin(), impossible.end(), n)) return true;
+            return false;
+        };
+        std::size_t kept = auctionErrors;
+        for (std::size_t i = auctionErrors; i < out.size(); ++i)
+            if (out[i].severity == LintSeverity::Error || !onImpossibleAuction(out[i].node)) {
+                if (kept != i) out[kept] = std::move(out[i]);
+                ++kept;
+            }
+        out.resize(kept);
+    }
     return out;
 }
 
@@ -364,9 +392,11 @@ std::vector<LintLine> locateMessages(const LintMessages& messages, const LineSou
         const LintMessage& m = messages[i];
         Placed p{m.file, m.line, i};
         if (p.file < 0 && sources) {
-            if (const NodeSource* s = sources->find(m.node)) {
-                p.file = s->file;
-                p.line = s->line;
+            bool found = false;
+            NodeSource s = sources->find(m.node, &found);
+            if (found) {
+                p.file = s.file;
+                p.line = s.line;
             }
         }
         places.push_back(p);

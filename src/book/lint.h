@@ -45,6 +45,8 @@ void checkLengthRanges(const CallNode* root, const LineSources* sources, LintMes
 void checkDuplicateVariants(const CallNode* root, const LineSources* sources, LintMessages& out);
 
 // Every check, in the order above. `sources` may be nullptr (a system edited in the editor).
+// A call on an impossible auction, and every call after it, gets no warnings besides: the
+// auction's error says what matters.
 LintMessages lintSystem(const CallNode* root, const LineSources* sources);
 
 // A finding with its place, ready to print.

@@ -2,14 +2,13 @@
 
 #include "cards/save_card_dialog.h"
 #include "model/editor_state.h"
+#include "platform/dialog_window.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 #include "view/layout.h"
 #include "view/pointer.h"
 
 #include <cstring>
-
-void (*cardingDialogRunner)() = nullptr;
 
 const int kSignalControls[2][3][3] = {
     {{1036, 1037, 1038}, {1045, 1046, 1047}, {1051, 1052, 1053}},
@@ -78,7 +77,87 @@ void closeCardingDialog(std::string_view description) {
         showSaveCardDialog();
 }
 
+namespace {
+
+class CardingHandler final : public DialogHandler {
+  public:
+    void onInit(DialogWindow& dialog) override { initCardingDialog(dialog, m_state); }
+    void onCommand(DialogWindow& dialog, int control, int notification) override {
+        onCardingCommand(dialog, m_state, control, notification);
+    }
+
+  private:
+    CardingDialogState m_state;
+};
+
+// Which lead table a list box shows; -1 for another control.
+int tableOfList(int control) {
+    return control == kNotrumpLeadList ? kLeadNotrump : control == kSuitLeadList ? kLeadSuits : -1;
+}
+
+} // namespace
+
+void initCardingDialog(DialogWindow& dialog, CardingDialogState& state) {
+    dialog.limitText(kCardingDescriptionEdit, kCardingTextTyping);
+    dialog.setControlText(kCardingDescriptionEdit, carding ? carding->description : "");
+    for (int table : {kLeadNotrump, kLeadSuits}) {
+        const int list = table == kLeadNotrump ? kNotrumpLeadList : kSuitLeadList;
+        for (const LeadHolding* h = carding ? carding->leadTables[table] : nullptr; h; h = h->next)
+            dialog.addListItem(list, h->holding);
+    }
+    for (int kind = 0; kind < 2; ++kind)
+        for (int situation = 0; situation < 3; ++situation)
+            for (int priority = 0; priority < 3; ++priority) {
+                const int control = kSignalControls[kind][situation][priority];
+                for (std::string_view name : kSignalNamesDialog)
+                    dialog.addListItem(control, name);
+                dialog.selectListItem(control, carding ? carding->signals[kind][situation][priority] : 0);
+            }
+    state.selectedHolding = nullptr;
+    updateLeadColumns(dialog, state);
+}
+
+void updateLeadColumns(DialogWindow& dialog, const CardingDialogState& state) {
+    const LeadColumns columns = leadColumns(state.selectedHolding);
+    for (int i = 0; i < kLeadColumnCount; ++i) {
+        dialog.setControlText(kFirstColumnLabel + i, columns.labels[i]);
+        dialog.showControl(kFirstLeadRadio + i, columns.radioShown[i]);
+        dialog.setChecked(kFirstLeadRadio + i, columns.checkedColumn == i);
+    }
+}
+
+void onCardingCommand(DialogWindow& dialog, CardingDialogState& state, int control, int notification) {
+    if (const int table = tableOfList(control); table >= 0) {
+        if (notification != kNotifySelectionChanged) return;
+        // A holding chosen in one table leaves the other without a selection.
+        dialog.selectListItem(table == kLeadNotrump ? kSuitLeadList : kNotrumpLeadList, -1);
+        state.selectedHolding = leadHoldingAt(table, dialog.listSelection(control));
+        updateLeadColumns(dialog, state);
+        invalidateView(false);
+        return;
+    }
+    if (control >= kFirstLeadRadio && control < kFirstLeadRadio + kLeadColumnCount) {
+        if (chooseLeadColumn(state.selectedHolding, control - kFirstLeadRadio)) invalidateView(false);
+        return;
+    }
+    int kind, situation, priority;
+    if (signalOfControl(control, kind, situation, priority)) {
+        if (notification != kNotifySelectionChanged) return;
+        setSignalFromControl(control, dialog.listSelection(control));
+        invalidateView(false);
+        return;
+    }
+    if (control == kCardingClose) {
+        closeCardingDialog(dialog.controlText(kCardingDescriptionEdit));
+        dialog.end(kCardingClose);
+    } else if (control == kCardingCancel) {
+        // The leads and signals chosen so far stay; the text is dropped.
+        dialog.end(kCardingCancel);
+    }
+}
+
 void showDefensiveCardingDialog() {
-    if (cardingDialogRunner) cardingDialogRunner();
+    CardingHandler handler;
+    platform().runDialog(kCardingTemplate, handler);
     invalidateView(false);
 }

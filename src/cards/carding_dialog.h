@@ -10,7 +10,11 @@
 #include <string>
 #include <string_view>
 
-// Controls of the dialog.
+class DialogWindow;
+
+constexpr const char* kCardingTemplate = "DEFCARDING";
+
+// Controls of DEFCARDING.
 constexpr int kCardingDescriptionEdit = 1000;
 constexpr int kNotrumpLeadList = 1019;
 constexpr int kSuitLeadList = 1018;
@@ -18,6 +22,8 @@ constexpr int kFirstLeadRadio = 1020;   // 1020..1026, one per card column
 constexpr int kFirstColumnLabel = 1027; // 1027..1033
 constexpr int kLeadColumnCount = 7;
 constexpr int kCardingClose = 1;
+constexpr int kCardingCancel = 2; // Escape and the close box
+constexpr int kCardingTextTyping = 500;
 
 // The drop-down list of each signal: [contract kind][situation][priority].
 extern const int kSignalControls[2][3][3];
@@ -51,7 +57,16 @@ void setSignalFromControl(int control, int value);
 // card now.
 void closeCardingDialog(std::string_view description);
 
-// Runs the dialog modally over the main window through the runner that the widget layer
-// installs, then lets the view catch up.
+// Runs the dialog modally over the main window, then lets the view catch up.
 void showDefensiveCardingDialog();
-extern void (*cardingDialogRunner)();
+
+// The dialog's own state while it is open: the holding chosen in one of the two lists.
+struct CardingDialogState {
+    LeadHolding* selectedHolding = nullptr;
+};
+// Opening: the text, both lead lists, the eighteen signal lists at their values, no holding.
+void initCardingDialog(DialogWindow& dialog, CardingDialogState& state);
+// The labels and radio buttons of the card columns for the selected holding.
+void updateLeadColumns(DialogWindow& dialog, const CardingDialogState& state);
+// The lists, the radio buttons, the drop-down lists, Close and Cancel.
+void onCardingCommand(DialogWindow& dialog, CardingDialogState& state, int control, int notification);

@@ -9,10 +9,9 @@
 #include "model/editor_state.h"
 #include "model/include_list.h"
 #include "platform/command_ids.h"
+#include "platform/dialog_window.h"
 #include "platform/platform.h"
 #include "platform/text.h"
-
-void (*saveCardDialogRunner)() = nullptr;
 
 namespace {
 
@@ -37,6 +36,14 @@ bool conventionSelectionChanged() {
     }
     return false;
 }
+
+class SaveCardHandler final : public DialogHandler {
+  public:
+    void onInit(DialogWindow& dialog) override { initSaveCardDialog(dialog); }
+    void onCommand(DialogWindow& dialog, int control, int notification) override {
+        onSaveCardCommand(dialog, control, notification);
+    }
+};
 
 } // namespace
 
@@ -95,8 +102,41 @@ bool applySaveCard(const SaveCardTexts& texts, std::string& problem) {
     return true;
 }
 
+void initSaveCardDialog(DialogWindow& dialog) {
+    dialog.limitText(kCardNameEdit, kCardNameLimit);
+    dialog.limitText(kShortDescriptionEdit, kShortDescriptionTyping);
+    dialog.limitText(kLongDescriptionEdit, kLongDescriptionTyping);
+    const SaveCardTexts texts = proposedSaveCardTexts();
+    dialog.setControlText(kCardNameEdit, texts.name);
+    dialog.setControlText(kShortDescriptionEdit, texts.shortDescription);
+    dialog.setControlText(kLongDescriptionEdit, texts.longDescription);
+    dialog.focusControl(kCardNameEdit);
+}
+
+void onSaveCardCommand(DialogWindow& dialog, int control, int notification) {
+    if (notification != kNotifyClicked) return;
+    if (control == kSaveCardCancel) {
+        dialog.end(kSaveCardCancel);
+        return;
+    }
+    if (control != kSaveCardOk) return;
+    SaveCardTexts texts;
+    texts.name = dialog.controlText(kCardNameEdit);
+    texts.shortDescription = dialog.controlText(kShortDescriptionEdit);
+    texts.longDescription = dialog.controlText(kLongDescriptionEdit);
+    std::string problem;
+    if (!applySaveCard(texts, problem)) {
+        // The dialog stays open, so that the player can put the name right.
+        platform().messageBox(problem, kCaptionError, BoxIcon::Warning, BoxButtons::Ok);
+        dialog.focusControl(kCardNameEdit);
+        return;
+    }
+    dialog.end(kSaveCardOk);
+}
+
 void showSaveCardDialog() {
-    if (saveCardDialogRunner) saveCardDialogRunner();
+    SaveCardHandler handler;
+    platform().runDialog(kSaveCardTemplate, handler);
 }
 
 void saveAfterConventions() {

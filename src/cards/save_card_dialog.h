@@ -6,6 +6,17 @@
 #include <string>
 #include <string_view>
 
+class DialogWindow;
+
+constexpr const char* kSaveCardTemplate = "SAVECONVCARD";
+
+// Controls of SAVECONVCARD.
+constexpr int kSaveCardOk = 1;
+constexpr int kSaveCardCancel = 2; // also Escape and the close box
+constexpr int kCardNameEdit = 1000;
+constexpr int kShortDescriptionEdit = 1015;
+constexpr int kLongDescriptionEdit = 1016;
+
 // Typing limits of the dialog's three fields, and what OK takes of each.
 constexpr int kCardNameLimit = 20;
 constexpr int kShortDescriptionTyping = 20;
@@ -33,10 +44,13 @@ std::string cardNameProblem(std::string_view name);
 // write is reported by the save itself and the dialog closes all the same.
 bool applySaveCard(const SaveCardTexts& texts, std::string& problem);
 
-// Runs the dialog modally over the main window. The widget layer installs the runner; until
-// then (and without a window) nothing happens.
+// Runs the dialog modally over the main window; without a window nothing happens.
 void showSaveCardDialog();
-extern void (*saveCardDialogRunner)();
+// Opening: the typing limits, the proposed texts, the focus on the name.
+void initSaveCardDialog(DialogWindow& dialog);
+// OK saves and ends the dialog, unless the name cannot be used: then a box says why and the
+// dialog stays open. Cancel ends it with nothing changed.
+void onSaveCardCommand(DialogWindow& dialog, int control, int notification);
 
 // Leaving the conventions manager: when the player changed which conventions are selected,
 // rebuilds the card's include list from the selection, saves the card (through the dialog in

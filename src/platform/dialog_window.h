@@ -34,6 +34,9 @@ class DialogWindow {
     virtual void enableControl(int id, bool enabled) = 0;
     virtual bool isControlEnabled(int id) = 0;
     virtual void focusControl(int id) = 0;
+    // A hidden control is neither drawn nor reached by the user.
+    virtual void showControl(int id, bool visible) = 0;
+    virtual bool isControlVisible(int id) = 0;
 
     // The text of a label or an edit as the model keeps it: bytes shown through the text rule
     // (platform/text.h); a multi-line edit separates its lines with CR LF. An edit given a
@@ -42,11 +45,13 @@ class DialogWindow {
     virtual std::string controlText(int id) = 0;
     virtual void limitText(int id, int bytes) = 0;
 
-    // Check boxes.
+    // Check boxes and radio buttons. A click on a radio button comes as its command; the
+    // buttons of one dialog form one group, and unchecking one leaves the group unchecked.
     virtual void setChecked(int id, bool checked) = 0;
     virtual bool isChecked(int id) = 0;
 
-    // List boxes. Selections changed from here send no notification.
+    // List boxes and drop-down lists (whose selection the user changes with notification
+    // kNotifySelectionChanged too). Selections changed from here send no notification.
     virtual void addListItem(int id, std::string_view text) = 0;
     virtual int listCount(int id) = 0;
     // A single-selection list's selected item, -1 when none; selecting -1 clears it.

@@ -51,6 +51,27 @@ std::string displayEditText(std::string_view bytes, bool multiLine) {
     return lines;
 }
 
+std::size_t fittingInsertion(std::string_view start, std::string_view inserted, std::string_view end, std::size_t limit,
+                             bool multiLine) {
+    if (storedSize(start, inserted, inserted.size(), end, multiLine) <= limit) return inserted.size();
+    // Every character takes at least one stored byte: more than `limit` characters never fit.
+    std::vector<std::size_t> boundaries{0};
+    for (std::size_t i = 1; i < inserted.size() && boundaries.size() <= limit + 1; ++i)
+        if (!isContinuationByte(inserted[i])) boundaries.push_back(i);
+    // The stored size grows with every character kept (a character outside Windows-1252 only
+    // makes the whole text longer), so the longest beginning that fits is found by halving
+    // over the character boundaries.
+    std::size_t low = 0, high = boundaries.size(); // boundaries[low] fits; the end of `high` does not
+    while (high - low > 1) {
+        const std::size_t mid = (low + high) / 2;
+        if (storedSize(start, inserted, boundaries[mid], end, multiLine) <= limit)
+            low = mid;
+        else
+            high = mid;
+    }
+    return boundaries[low];
+}
+
 std::string fitEditedText(std::string_view before, std::string_view after, std::size_t limit, bool multiLine,
                           std::size_t* cursor) {
     // The shared start and end, never inside a UTF-8 sequence.
@@ -66,24 +87,7 @@ std::string fitEditedText(std::string_view before, std::string_view after, std::
     const std::string_view inserted = after.substr(head, after.size() - head - tail);
     const std::string_view end = after.substr(after.size() - tail);
 
-    std::size_t keep = inserted.size();
-    if (storedSize(start, inserted, keep, end, multiLine) > limit) {
-        // The stored size grows with every character kept (a character outside Windows-1252
-        // only makes the whole text longer), so the longest beginning that fits is found by
-        // halving over the character boundaries of the insertion.
-        std::vector<std::size_t> boundaries{0};
-        for (std::size_t i = 1; i < inserted.size(); ++i)
-            if (!isContinuationByte(inserted[i])) boundaries.push_back(i);
-        std::size_t low = 0, high = boundaries.size(); // boundaries[low] fits; size itself does not
-        while (high - low > 1) {
-            std::size_t mid = (low + high) / 2;
-            if (storedSize(start, inserted, boundaries[mid], end, multiLine) <= limit)
-                low = mid;
-            else
-                high = mid;
-        }
-        keep = boundaries[low];
-    }
+    const std::size_t keep = fittingInsertion(start, inserted, end, limit, multiLine);
     if (cursor) *cursor = head + keep;
     std::string result;
     result.reserve(head + keep + tail);

@@ -13,6 +13,11 @@ std::string storedEditText(std::string_view display, bool multiLine);
 // The display text of stored bytes.
 std::string displayEditText(std::string_view bytes, bool multiLine);
 
+// How many bytes of `inserted` (from its beginning, at a character boundary) fit between
+// `start` and `end` (all display texts) within `limit` stored bytes.
+std::size_t fittingInsertion(std::string_view start, std::string_view inserted, std::string_view end, std::size_t limit,
+                             bool multiLine);
+
 // What an edit holds after the user changed `before` into `after` (both display texts), kept
 // within `limit` stored bytes: what the change inserted (the part of `after` between the
 // start and the end it shares with `before`) is cut, at a character boundary, to the longest

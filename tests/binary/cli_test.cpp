@@ -305,6 +305,17 @@ TEST_F(Cli, LintPrintsFindingsByLineAndFailsOnErrors) {
     EXPECT_EQ(bad.out, rejected + ":2: error: artificial mark must be Y or N\n");
 }
 
+TEST_F(Cli, LintOfTheSampleSystemPrintsWhatTheReadmeShows) {
+    // tests/data/lint/slips.expected is the README's sample, run with the file named bare.
+    std::string slips = (kData / "lint" / "slips.bss").string();
+    Outcome out = run({"--lint", slips});
+    EXPECT_EQ(out.status, 1);
+    std::string expected;
+    std::istringstream lines(readBytes(kData / "lint" / "slips.expected"));
+    for (std::string line; std::getline(lines, line);) expected += slips + line.substr(std::string("slips.bss").size()) + "\n";
+    EXPECT_EQ(out.out, expected);
+}
+
 TEST_F(Cli, BookWritesHtmlAndPdf) {
     std::string demo = (kData / "demo" / "demo.bss").string();
     std::string html = (dir / "demo.html").string();

@@ -288,3 +288,16 @@ TEST_F(LintTest, FindingsAreSortedByFileAndLineAndErrorsSaySo) {
     EXPECT_EQ(lines[0].severity, LintSeverity::Error);
     EXPECT_EQ(lines[0].node, editor.root->firstChild->firstChild->firstChild);
 }
+
+TEST_F(LintTest, AnImpossibleAuctionBuriesNoWarningsOfItsCalls) {
+    // The insufficient 1H is forcing with nothing after it, and the call after it allows no
+    // contract: only the error is said. The hand error below it is an error and stays.
+    read({"001C=NYYYYYY238", "001CP1HP1SP1H=NYYYYYY558", "001CP1HP1SP1HP2H=NNNNNNN558", "001N=NNNNNNN2"});
+    std::vector<std::string> shown;
+    for (const LintLine& l : locateMessages(lintSystem(editor.root, &sources), &sources)) shown.push_back(formatLintLine(l));
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "sys.bss:2: error: insufficient bid: 1\u2665 is not higher than 1\u2660 in 1\u2663 \u2013 (P) "
+                         "\u2013 1\u2665 \u2013 (P) \u2013 1\u2660 \u2013 (P) \u2013 1\u2665",
+                         "sys.bss:4: warning: 1NT allows no final contract: every strain and defending are ruled out",
+                     }));
+}

@@ -272,18 +272,16 @@ TEST_F(ConventionsManager, InWorkModeTheAnswerNoKeepsEverything) {
 
 TEST_F(ConventionsManager, InWorkModeYesSavesThroughTheCardDialog) {
     hostedIn(2);
-    int dialogs = 0;
-    saveCardDialogRunner = [] {
-        std::string problem;
-        SaveCardTexts texts = proposedSaveCardTexts();
-        EXPECT_TRUE(applySaveCard(texts, problem)) << problem;
-    };
+    // The player takes the proposed name, the card's own.
+    fake.users.push_back([](FakeDialogWindow& dialog) {
+        EXPECT_EQ(dialog.controlText(kCardNameEdit), "Mine");
+        dialog.press(kSaveCardOk);
+    });
     openConventionsManager();
     fake.clickListBoxLine(kConventionListBox, 1);
     fake.boxAnswers.push_back(kAnswerYes);
     closeConventionsManager(0);
-    saveCardDialogRunner = nullptr;
-    (void)dialogs;
+    EXPECT_EQ(fake.opened, std::vector<std::string>{kSaveCardTemplate});
     EXPECT_NE(read(cardPath).find("+Stayman.bss\r\n+Transfers.bss\r\n"), std::string::npos);
     EXPECT_EQ(includes(), (std::vector<std::string>{"+Stayman.bss", "+Transfers.bss"}));
     EXPECT_EQ(editor.clean, 1);
@@ -295,9 +293,8 @@ TEST_F(ConventionsManager, ACancelledCardDialogKeepsTheNewChoiceInMemory) {
     openConventionsManager();
     fake.clickListBoxLine(kConventionListBox, 1);
     fake.boxAnswers.push_back(kAnswerYes);
-    saveCardDialogRunner = [] {}; // the player cancels the dialog
+    fake.users.push_back([](FakeDialogWindow& dialog) { dialog.press(kSaveCardCancel); });
     closeConventionsManager(0);
-    saveCardDialogRunner = nullptr;
     // Nothing was written, so nothing is read back: the edit and the choice stay, unsaved.
     EXPECT_STREQ(editor.root->qualifier, "Edited");
     EXPECT_EQ(includes(), (std::vector<std::string>{"+Stayman.bss", "+Transfers.bss"}));

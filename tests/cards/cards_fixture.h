@@ -10,7 +10,7 @@
 #include "model/carding.h"
 #include "model/editor_state.h"
 #include "platform/command_ids.h"
-#include "support/fake_platform.h"
+#include "support/fake_dialog_window.h"
 #include "view/layout.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +85,6 @@ class CardsTest : public ::testing::Test {
 
     const FakePlatform::ListBox& box(int control) { return fake.listBoxes.at(control); }
 
-    FakePlatform fake;
+    DialogPlatform fake;
     fs::path dir;
 };

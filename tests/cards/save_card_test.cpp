@@ -113,4 +113,43 @@ TEST_F(SaveCard, WithoutAnOwnCardDirectoryNothingIsWritten) {
     EXPECT_TRUE(editor.filePath.empty());
 }
 
+TEST_F(SaveCard, DialogProposesTheTextsAndKeepsTheirTypingLimits) {
+    editor.cardOrigin = 1;
+    editor.fileName = "Acol.bss";
+    setQualifier(editor.root, "Acol");
+    fake.users.push_back([](FakeDialogWindow& dialog) {
+        EXPECT_EQ(dialog.controlText(kCardNameEdit), "My Convention Card");
+        EXPECT_EQ(dialog.controlText(kShortDescriptionEdit), "Modified Acol");
+        EXPECT_EQ(dialog.controlText(kLongDescriptionEdit), "Acol plus my favorite conventions");
+        EXPECT_EQ(dialog.controls[kCardNameEdit].limit, 20);
+        EXPECT_EQ(dialog.controls[kShortDescriptionEdit].limit, 20);
+        EXPECT_EQ(dialog.controls[kLongDescriptionEdit].limit, 499);
+        EXPECT_EQ(dialog.focused, kCardNameEdit);
+        dialog.press(kSaveCardCancel);
+    });
+    showSaveCardDialog();
+    EXPECT_TRUE(fs::is_empty(own()));
+    EXPECT_STREQ(editor.root->qualifier, "Acol");
+    EXPECT_EQ(editor.fileName, "Acol.bss");
+}
+
+TEST_F(SaveCard, DialogStaysOpenForANameThatCannotBeUsed) {
+    fake.users.push_back([this](FakeDialogWindow& dialog) {
+        dialog.type(kCardNameEdit, "../elsewhere");
+        fake.boxAnswers.push_back(kAnswerOk);
+        dialog.press(kSaveCardOk);
+        EXPECT_EQ(dialog.result, -1); // still open
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].caption, "Error");
+        EXPECT_EQ(fake.boxes[0].text, "The name of a convention card cannot contain \"/\".");
+        EXPECT_EQ(dialog.focused, kCardNameEdit);
+        dialog.type(kCardNameEdit, "Friday");
+        dialog.press(kSaveCardOk);
+        EXPECT_EQ(dialog.result, kSaveCardOk);
+    });
+    showSaveCardDialog();
+    EXPECT_TRUE(fs::exists(own() / "Friday.bss"));
+    EXPECT_FALSE(fs::exists(dir / "elsewhere.bss"));
+}
+
 } // namespace

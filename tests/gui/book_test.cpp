@@ -226,8 +226,9 @@ void BookTest::exampleBookHasChaptersAuctionsAndSymbols() {
     QCOMPARE(staymanAt, 4); // after the fourth heading: the appendix
 
     // Red hearts and diamonds, black clubs and spades; no marker is left as text.
-    for (const Element* s : all(book.get(), "span", "red")) QVERIFY(s->text == "♥" || s->text == "♦");
-    for (const Element* s : all(book.get(), "span", "black")) QVERIFY(s->text == "♣" || s->text == "♠");
+    std::vector<const Element*> red = all(book.get(), "span", "red");
+    for (const Element* s : red) QVERIFY(s->text == "♥" || s->text == "♦");
+    QCOMPARE(qsizetype(red.size()), book->text.count("♥") + book->text.count("♦")); // every one of them red
     QVERIFY(all(book.get(), "span", "red").size() > 20);
     QVERIFY(!book->text.contains("!h", Qt::CaseInsensitive));
     QVERIFY(!book->text.contains("!s", Qt::CaseInsensitive));

@@ -11,17 +11,25 @@
 #include "platform/command_ids.h"
 
 #include "cards/card_panel.h"
+#include "cards/carding_dialog.h"
 #include "cards/carding_page.h"
+#include "cards/save_card_dialog.h"
 #include "host/host_link.h"
 #include "host/transport.h"
 #include "model/colors.h"
 #include "platform/qt/device_context.h"
+#include "platform/qt/dialog_builder.h"
 #include "view/hit_areas.h"
 #include "view/layout.h"
 #include "view/qt/drawing.h"
 
-#include <QDir>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <ctime>
 #include <filesystem>
@@ -77,11 +85,6 @@ void startHosted(GuiSession& session, int mode) {
 QImage viewImage(MainWindow& window) {
     // Paints into an image the way the window paints itself, recording the hit areas.
     return window.view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-void saveScreenshot(QWidget& widget, const QString& name) {
-    QDir().mkpath(VANTREL_SCREENSHOTS);
-    widget.grab().save(QString(VANTREL_SCREENSHOTS) + "/" + name + ".png");
 }
 
 QColor background(ColorId id) {
@@ -149,6 +152,8 @@ class CardsTest : public QObject {
     void offensiveBiddingSwitchesToOurSide();
     void nsCardingPageHasNoEditButton();
     void chooserPanelFollowsTheSelectionAndUseTellsTheHost();
+    void saveCardDialogRefusesABadNameAndSavesAGoodOne();
+    void cardingDialogColumnsFollowTheHoldingAndEscapeKeepsChoices();
 };
 
 void CardsTest::openInWorkModeShowsTheChooserWithBothLists() {
@@ -231,6 +236,7 @@ void CardsTest::conventionsManagerIsReadOnlyForNsAndEw() {
             QCOMPARE(selectedLines(window, kConventionListBox), QList<int>{0});
             closeConventionsManager(1);
         } else {
+            if (mode == 0) saveShot(window, "conventions_manager_ns");
             QVERIFY(!box->isEnabled());
             QCOMPARE(lines(window, kConventionListBox), QStringList{"Jacoby transfers"});
             QCOMPARE(selectedLines(window, kConventionListBox), QList<int>{});
@@ -261,7 +267,7 @@ void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
     QTest::mouseMove(window.view(), lowest.center());
     image = viewImage(window);
     QCOMPARE(image.pixelColor(lowest.left() + 4, lowest.center().y()), background(kColorMouseOver));
-    saveScreenshot(window, "card_summary");
+    saveShot(window, "card_summary");
 
     clickColumnButton(window, 0); // "Show Defensive Carding"
     QCOMPARE(editor.rootPage, kRootPageCarding);
@@ -271,7 +277,7 @@ void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
     image = viewImage(window);
     QCOMPARE(image.pixelColor(390, 20), background(kColorMouseDown));        // the title bar
     QCOMPARE(image.pixelColor(200, 200), background(kColorPopupBackground)); // the empty summary
-    saveScreenshot(window, "carding_summary");
+    saveShot(window, "carding_summary");
 
     clickColumnButton(window, 1); // "Show Defensive Signals"
     QCOMPARE(editor.cardingPage, 1);
@@ -284,12 +290,12 @@ void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
                  background(kColorPopupHeading));
     QCOMPARE(image.pixelColor(390, 34 + rowHeight + rowHeight / 2), background(kColorPopupBackground));
     QCOMPARE(image.pixelColor(197, 150), QColor(0, 0, 0)); // the line between the halves
-    saveScreenshot(window, "defensive_signals");
+    saveShot(window, "defensive_signals");
 
     clickColumnButton(window, 2); // "Show Opening Leads", straight from the signals
     QCOMPARE(editor.cardingPage, 2);
     image = viewImage(window);
-    saveScreenshot(window, "opening_leads");
+    saveShot(window, "opening_leads");
     // The K of AKx against notrump carries the mark: its outline is drawn around the letter.
     QImage scratch(10, 10, QImage::Format_RGB32);
     QPainter painter(&scratch);
@@ -385,7 +391,7 @@ void CardsTest::chooserPanelFollowsTheSelectionAndUseTellsTheHost() {
     QCOMPARE(image.pixelColor(390, 20), background(kColorMouseDown));                      // the title band
     QVERIFY(inkIn(image, QRect(5, 45, 150, 16), background(kColorWindowBackground)) > 50); // its labels
     QVERIFY(inkIn(image, QRect(5, 175, 150, 16), background(kColorWindowBackground)) > 50);
-    saveScreenshot(window, "card_chooser");
+    saveShot(window, "card_chooser");
 
     clickColumnButton(window, 2); // "Use Selected Convention Card"
     QCOMPARE(editor.cardScreen, kCardScreenNone);
@@ -405,6 +411,139 @@ void CardsTest::chooserPanelFollowsTheSelectionAndUseTellsTheHost() {
     QVERIFY(std::find(received.begin(), received.end(), 2102) != received.end());
     QCOMPARE(message.lParam, 0);
     closeMessagePort(hostPort, hostHandle);
+}
+
+void CardsTest::saveCardDialogRefusesABadNameAndSavesAGoodOne() {
+    GuiSession session;
+    writeCards(session);
+    startHosted(session, 2);
+    MainWindow& window = session.window();
+    const std::string card = (session.dataDir() / "mine" / "Club.bss").string();
+    QVERIFY(loadSystemFile(card, false));
+    editor.filePath = card;
+    editor.fileName = "Club.bss";
+    editor.cardOrigin = 2;
+    editor.root->description = "16+ 1C";
+    bool checked = false;
+    driveNextDialog([&](TemplateDialog& dialog) {
+        QCOMPARE(dialog.windowTitle(), QString("Save Convention Card"));
+        auto* name = qobject_cast<QLineEdit*>(dialog.control(kCardNameEdit));
+        auto* shortText = qobject_cast<QLineEdit*>(dialog.control(kShortDescriptionEdit));
+        auto* longText = qobject_cast<QPlainTextEdit*>(dialog.control(kLongDescriptionEdit));
+        QVERIFY(name && shortText && longText);
+        QCOMPARE(name->text(), QString("Club"));
+        QCOMPARE(shortText->text(), QString("Strong club"));
+        QCOMPARE(longText->toPlainText(), QString("16+ 1C"));
+        QVERIFY(name->hasFocus());
+        saveShot(dialog, "save_card_dialog");
+        // Typing stops at 20 characters.
+        name->selectAll();
+        QTest::keyClicks(name, "Tuesday/with a name that is too long");
+        QCOMPARE(name->text(), QString("Tuesday/with a name "));
+        dialogScript().boxAnswers.push_back(kAnswerOk);
+        QTest::mouseClick(qobject_cast<QPushButton*>(dialog.control(kSaveCardOk)), Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialogScript().shownBoxes.back().caption, std::string("Error"));
+        name->selectAll();
+        QTest::keyClicks(name, "Tuesday");
+        shortText->selectAll();
+        QTest::keyClicks(shortText, "Tuesday team");
+        QTest::mouseClick(qobject_cast<QPushButton*>(dialog.control(kSaveCardOk)), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        checked = true;
+    });
+    FIRE(window, kCmdSaveAs);
+    QVERIFY(checked);
+    const fs::path saved = session.dataDir() / "mine" / "Tuesday.bss";
+    QVERIFY(fs::exists(saved));
+    QCOMPARE(editor.filePath, saved.string());
+    QCOMPARE(std::string(editor.root->qualifier), std::string("Tuesday team"));
+    QCOMPARE(editor.clean, 1);
+    QVERIFY(dialogScript().unexpected.empty());
+}
+
+void CardsTest::cardingDialogColumnsFollowTheHoldingAndEscapeKeepsChoices() {
+    GuiSession session;
+    const std::string path = session.writeFile("natural.bss", rootLine("Natural"));
+    session.start(path);
+    MainWindow& window = session.window();
+    clickColumnButton(window, 0); // "Show Defensive Carding"
+    clickColumnButton(window, 2); // "Show Opening Leads"
+    QCOMPARE(editor.cardingPage, 2);
+    bool checked = false;
+    driveNextDialog([&](TemplateDialog& dialog) {
+        QCOMPARE(dialog.windowTitle(), QString("Defensive Carding Agreements"));
+        auto* suits = qobject_cast<QListWidget*>(dialog.control(kSuitLeadList));
+        auto* notrump = qobject_cast<QListWidget*>(dialog.control(kNotrumpLeadList));
+        QVERIFY(suits && notrump);
+        QCOMPARE(notrump->count(), 22);
+        QCOMPARE(suits->count(), 18);
+        auto radio = [&](int i) { return qobject_cast<QRadioButton*>(dialog.control(kFirstLeadRadio + i)); };
+        auto label = [&](int i) {
+            return qobject_cast<QLabel*>(dialog.control(kFirstColumnLabel + i))->text();
+        };
+        for (int i = 0; i < kLeadColumnCount; ++i)
+            QVERIFY(radio(i)->isHidden());
+
+        // Qxxx: columns Q x x x, buttons under the small cards, the third checked.
+        QTest::mouseClick(suits->viewport(), Qt::LeftButton, {},
+                          suits->visualItemRect(suits->item(5)).center());
+        QCOMPARE((QStringList{label(0), label(1), label(2), label(3), label(4)}),
+                 (QStringList{"Q", "x", "x", "x", ""}));
+        QVERIFY(radio(0)->isHidden());
+        QVERIFY(!radio(1)->isHidden() && !radio(2)->isHidden() && !radio(3)->isHidden());
+        QVERIFY(radio(4)->isHidden());
+        QVERIFY(radio(3)->isChecked());
+        saveShot(dialog, "carding_dialog");
+        QTest::mouseClick(radio(1), Qt::LeftButton, {}, QPoint(4, radio(1)->height() / 2));
+        QVERIFY(radio(1)->isChecked());
+        QCOMPARE(leadHoldingAt(kLeadSuits, 5)->choice, 1);
+
+        // AKx against notrump: buttons under A and K, the K checked; the suit list lets go.
+        QTest::mouseClick(notrump->viewport(), Qt::LeftButton, {},
+                          notrump->visualItemRect(notrump->item(9)).center());
+        QVERIFY(suits->selectedItems().isEmpty());
+        QVERIFY(!radio(0)->isHidden() && !radio(1)->isHidden() && radio(2)->isHidden());
+        QVERIFY(radio(1)->isChecked());
+        QVERIFY(!radio(0)->isChecked());
+
+        // A signal: partner leads vs NT, first priority, one down to "Attitude (Hi=Enc.)".
+        auto* signal = qobject_cast<QComboBox*>(dialog.control(1036));
+        QVERIFY(signal);
+        QCOMPARE(signal->count(), 11);
+        QCOMPARE(signal->currentIndex(), 0);
+        signal->setFocus();
+        QTest::keyClick(signal, Qt::Key_Down);
+        QCOMPARE(carding->signals[0][0][0], 1);
+
+        // Escape keeps what was picked, drops the text, marks nothing.
+        auto* text = qobject_cast<QPlainTextEdit*>(dialog.control(kCardingDescriptionEdit));
+        text->setFocus();
+        QTest::keyClicks(text, "Dropped");
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        checked = true;
+    });
+    clickColumnButton(window, 3); // "Edit Defensive Carding"
+    QVERIFY(checked);
+    QCOMPARE(carding->signals[0][0][0], 1);
+    QCOMPARE(std::string(carding->description), std::string());
+    QCOMPARE(editor.clean, 1);
+    QCOMPARE(editor.cardingPresent, 0);
+
+    // Close takes the text and marks the system modified; stand-alone it asks nothing.
+    driveNextDialog([&](TemplateDialog& dialog) {
+        auto* text = qobject_cast<QPlainTextEdit*>(dialog.control(kCardingDescriptionEdit));
+        text->setFocus();
+        QTest::keyClicks(text, "Count when partner leads");
+        QTest::mouseClick(qobject_cast<QPushButton*>(dialog.control(kCardingClose)), Qt::LeftButton);
+    });
+    clickColumnButton(window, 3);
+    QCOMPARE(std::string(carding->description), std::string("Count when partner leads"));
+    QCOMPARE(editor.clean, 0);
+    QCOMPARE(editor.cardingPresent, 1);
+    QVERIFY(dialogScript().shownBoxes.empty());
+    QVERIFY(dialogScript().unexpected.empty());
 }
 
 QTEST_MAIN(CardsTest)

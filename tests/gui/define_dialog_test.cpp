@@ -9,6 +9,7 @@
 #include "model/editor_state.h"
 #include "platform/command_ids.h"
 #include "platform/qt/dialog_builder.h"
+#include "view/hit_areas.h"
 #include "platform/text.h"
 
 #include <QApplication>
@@ -113,6 +114,8 @@ class DefineDialogTest : public QObject {
     void keyboardUse();
     void controlsStandBelowTheAuctionBand();
     void theBandShowsTheAuctionOrTheRootsPrompt();
+    void clickingAContinuationDefinesTheNewCall();
+    void textKeepsItsBytesUnlessTheUserChangesIt();
 };
 
 void DefineDialogTest::okAndNextWalksThroughTheBidsInRankOrder() {
@@ -548,6 +551,69 @@ void DefineDialogTest::theBandShowsTheAuctionOrTheRootsPrompt() {
             QVERIFY(band.pixelColor(x, 5).value() >= 60);
         QTest::keyClick(&d, Qt::Key_Escape);
     });
+    QVERIFY(dialogScript().unexpected.empty());
+}
+
+void DefineDialogTest::clickingAContinuationDefinesTheNewCall() {
+    // The continuation row of `level`/`strain` as the last paint drew it.
+    auto rowOf = [](int level, int strain) -> QPoint {
+        for (int k = 0; k <= editor.offeredCount; ++k)
+            if (editor.offeredLevel[k] == level && editor.offeredStrain[k] == strain) {
+                const Rect& r = offeredRects[k];
+                return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            }
+        return QPoint(-1, -1);
+    };
+    for (bool constructive : {false, true}) {
+        GuiSession session;
+        startAt(session, "00", constructive);
+        MainWindow& window = session.window();
+        window.view()->repaint();
+        const QPoint row = rowOf(2, kStrainDiamonds);
+        QVERIFY(row.x() >= 0);
+        CallNode* defined = nullptr;
+        driveNextDialog([&](TemplateDialog& d) {
+            defined = editor.defineNode;
+            QTest::keyClicks(description(d), "Weak two");
+            QTest::keyClick(&d, Qt::Key_Return);
+        });
+        // The click makes the call, and Editor mode opens the Define dialog for it; in
+        // Constructive mode current is the automatic Pass after it, and the dialog is for the bid.
+        QTest::mouseMove(window.view(), row);
+        QTest::mouseClick(window.view(), Qt::LeftButton, {}, row);
+        QVERIFY(defined);
+        QCOMPARE(defined->level, 2);
+        QCOMPARE(defined->strain, kStrainDiamonds);
+        QCOMPARE(defined->description, std::string("Weak two"));
+        QCOMPARE(editor.current, constructive ? defined->firstChild : defined);
+        if (constructive) QCOMPARE(editor.current->strain, kCallPass);
+        QVERIFY(dialogScript().unexpected.empty());
+    }
+}
+
+void DefineDialogTest::textKeepsItsBytesUnlessTheUserChangesIt() {
+    GuiSession session;
+    // A file written on Linux: the description is UTF-8.
+    session.startAtBookmark("*00{Utf}=NYYYYYY\r\n001C1N=NYYYYYY0caf\xC3\xA9 cr\xC3\xA8me\r\n", "001C1N");
+    MainWindow& window = session.window();
+    CallNode* overcall = editor.current;
+    defineWith(window, [](TemplateDialog& d) {
+        QCOMPARE(description(d)->toPlainText(), QString::fromUtf8("caf\xC3\xA9 cr\xC3\xA8me"));
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    QCOMPARE(overcall->description, std::string("caf\xC3\xA9 cr\xC3\xA8me"));
+    // Changed, it is stored by the rule: every character fits Windows-1252.
+    defineWith(window, [](TemplateDialog& d) {
+        QTest::keyClick(description(d), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(description(d), "!");
+        // A line break pasted into the qualifier would split the call's line in the file.
+        QApplication::clipboard()->setText("two\r\nlines");
+        QTest::keySequence(qualifier(d), QKeySequence::Paste);
+        QCOMPARE(qualifier(d)->text(), QString("two  lines"));
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    QCOMPARE(editor.current->description, std::string("caf\xE9 cr\xE8me!"));
+    QCOMPARE(std::string(editor.current->qualifier), std::string("two  lines"));
     QVERIFY(dialogScript().unexpected.empty());
 }
 

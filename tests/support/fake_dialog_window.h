@@ -15,6 +15,7 @@
 struct FakeControl {
     Rect rect;
     bool enabled = true;
+    bool visible = true;
     std::string text;
     int limit = -1;
     bool checked = false;
@@ -37,6 +38,8 @@ class FakeDialogWindow : public DialogWindow {
     void enableControl(int id, bool enabled) override { controls[id].enabled = enabled; }
     bool isControlEnabled(int id) override { return controls[id].enabled; }
     void focusControl(int id) override { focused = id; }
+    void showControl(int id, bool visible) override { controls[id].visible = visible; }
+    bool isControlVisible(int id) override { return controls[id].visible; }
     void setControlText(int id, std::string_view bytes) override { controls[id].text = bytes; }
     std::string controlText(int id) override { return controls[id].text; }
     void limitText(int id, int bytes) override { controls[id].limit = bytes; }

@@ -75,7 +75,7 @@ class PageWriter {
 
   private:
     qreal measure(QTextDocument& doc, const BookPiece& piece) {
-        doc.setHtml(QString::fromStdString(printPieceHtml(piece)));
+        doc.setHtml(QString::fromStdString(printPieceHtml(book_, piece)));
         doc.setTextWidth(width_);
         return doc.size().height();
     }

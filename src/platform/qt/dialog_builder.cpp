@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -47,7 +49,7 @@ QWidget* makeControl(const DialogControlResource& c, QDialog* dialog) {
         return button;
     }
     if (type == "edittext" && c.styles.contains("multiline")) {
-        auto* edit = new QPlainTextEdit(c.text, dialog);
+        auto* edit = new PlainTextEdit(c.text, dialog);
         // Tab moves on to the next control; Enter is a line break.
         edit->setTabChangesFocus(true);
         edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -56,7 +58,13 @@ QWidget* makeControl(const DialogControlResource& c, QDialog* dialog) {
     }
     if (type == "edittext") return new QLineEdit(c.text, dialog);
     if (type == "checkbox") return new QCheckBox(c.text, dialog);
-    if (type == "combobox") return new QComboBox(dialog);
+    if (type == "autoradiobutton") return new QRadioButton(c.text, dialog);
+    if (type == "combobox") {
+        auto* box = new QComboBox(dialog);
+        // The template's height includes the opened list; the list shows ten lines.
+        box->setMaxVisibleItems(10);
+        return box;
+    }
     if (type == "listbox") {
         auto* list = new QListWidget(dialog);
         list->setSelectionMode(c.styles.contains("multiple") ? QAbstractItemView::MultiSelection
@@ -69,6 +77,16 @@ QWidget* makeControl(const DialogControlResource& c, QDialog* dialog) {
 }
 
 } // namespace
+
+void PlainTextEdit::insertFromMimeData(const QMimeData* source) {
+    if (!fitInsertion || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData fitted;
+    fitted.setText(fitInsertion(source->text()));
+    QPlainTextEdit::insertFromMimeData(&fitted);
+}
 
 QRect dialogUnitsToPixels(int x, int y, int width, int height) {
     return QRect(horizontalPixels(x), verticalPixels(y), horizontalPixels(width), verticalPixels(height));
@@ -92,6 +110,8 @@ TemplateDialog::TemplateDialog(const DialogResource& resource, QWidget* parent) 
         const QRect place = dialogUnitsToPixels(c.x, c.y, c.width, c.height);
         if (c.type == "icon")
             widget->move(place.topLeft());
+        else if (c.type == "combobox")
+            widget->setGeometry(place.x(), place.y(), place.width(), widget->sizeHint().height());
         else
             widget->setGeometry(place);
         if (c.id >= 0) {
@@ -99,6 +119,12 @@ TemplateDialog::TemplateDialog(const DialogResource& resource, QWidget* parent) 
             m_controls[c.id] = widget;
         }
         if (c.styles.contains("disabled")) widget->setEnabled(false);
+        if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+            const int id = c.id;
+            connect(radio, &QRadioButton::clicked, this, [this, id] {
+                if (onCommand) onCommand(id);
+            });
+        }
         if (auto* button = qobject_cast<QPushButton*>(widget)) {
             const int id = c.id;
             connect(button, &QPushButton::clicked, this, [this, id] {

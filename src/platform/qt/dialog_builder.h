@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QPlainTextEdit>
 #include <QRect>
 
 #include <functional>
@@ -13,6 +14,18 @@
 #include <memory>
 
 class QPainter;
+
+// A template's multi-line edit. Text pasted or dropped into it passes through `fitInsertion`
+// first (when set), so that an edit with a limit never takes in more than it keeps.
+class PlainTextEdit : public QPlainTextEdit {
+    Q_OBJECT
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+    std::function<QString(const QString& inserted)> fitInsertion;
+
+  protected:
+    void insertFromMimeData(const QMimeData* source) override;
+};
 
 // Pixels of a rectangle given in dialog units, rounded as the dialog manager rounds.
 QRect dialogUnitsToPixels(int x, int y, int width, int height);

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -72,6 +73,11 @@ class TemplateDialogWindow final : public DialogWindow {
                 m_handler.onCommand(*this, id, kNotifySelectionChanged);
             });
         }
+        for (QComboBox* box : dialog.findChildren<QComboBox*>()) {
+            const int id = idOf(box);
+            QObject::connect(box, &QComboBox::activated, &dialog,
+                             [this, id] { m_handler.onCommand(*this, id, kNotifySelectionChanged); });
+        }
         for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
             const int id = idOf(edit);
             QObject::connect(edit, &QLineEdit::textEdited, &dialog, [this, id, edit] { lineEdited(id, edit); });
@@ -79,6 +85,9 @@ class TemplateDialogWindow final : public DialogWindow {
         for (QPlainTextEdit* edit : dialog.findChildren<QPlainTextEdit*>()) {
             const int id = idOf(edit);
             QObject::connect(edit, &QPlainTextEdit::textChanged, &dialog, [this, id, edit] { textEdited(id, edit); });
+            // A paste is cut before it goes in: a long one would otherwise be laid out whole.
+            if (auto* limited = qobject_cast<PlainTextEdit*>(edit))
+                limited->fitInsertion = [this, id, edit](const QString& inserted) { return fitPaste(id, edit, inserted); };
         }
     }
 
@@ -107,6 +116,13 @@ class TemplateDialogWindow final : public DialogWindow {
     }
     void focusControl(int id) override {
         if (QWidget* c = m_dialog.control(id)) c->setFocus(Qt::OtherFocusReason);
+    }
+    void showControl(int id, bool visible) override {
+        if (QWidget* c = m_dialog.control(id)) c->setVisible(visible);
+    }
+    bool isControlVisible(int id) override {
+        QWidget* c = m_dialog.control(id);
+        return c && !c->isHidden();
     }
 
     void setControlText(int id, std::string_view bytes) override {
@@ -155,7 +171,14 @@ class TemplateDialogWindow final : public DialogWindow {
     void limitText(int id, int bytes) override { m_texts[id].limit = bytes < 0 ? 0 : bytes; }
 
     void setChecked(int id, bool checked) override {
-        if (auto* box = qobject_cast<QAbstractButton*>(m_dialog.control(id))) box->setChecked(checked);
+        auto* box = qobject_cast<QAbstractButton*>(m_dialog.control(id));
+        if (!box) return;
+        // An exclusive group keeps one button checked; leaving all unchecked needs the group
+        // set aside for the moment.
+        const bool exclusive = box->autoExclusive();
+        if (!checked && exclusive) box->setAutoExclusive(false);
+        box->setChecked(checked);
+        if (!checked && exclusive) box->setAutoExclusive(true);
     }
     bool isChecked(int id) override {
         auto* box = qobject_cast<QAbstractButton*>(m_dialog.control(id));
@@ -164,12 +187,19 @@ class TemplateDialogWindow final : public DialogWindow {
 
     void addListItem(int id, std::string_view text) override {
         if (QListWidget* list = listOf(id)) list->addItem(shown(toDisplayText(text)));
+        if (QComboBox* box = comboOf(id)) {
+            const QSignalBlocker quiet(box);
+            box->addItem(shown(toDisplayText(text)));
+            box->setCurrentIndex(-1); // a new drop-down list has nothing selected
+        }
     }
     int listCount(int id) override {
+        if (QComboBox* box = comboOf(id)) return box->count();
         QListWidget* list = listOf(id);
         return list ? list->count() : 0;
     }
     int listSelection(int id) override {
+        if (QComboBox* box = comboOf(id)) return box->currentIndex();
         QListWidget* list = listOf(id);
         if (!list) return -1;
         for (int i = 0; i < list->count(); ++i)
@@ -177,6 +207,11 @@ class TemplateDialogWindow final : public DialogWindow {
         return -1;
     }
     void selectListItem(int id, int index) override {
+        if (QComboBox* box = comboOf(id)) {
+            const QSignalBlocker quiet(box);
+            box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+            return;
+        }
         QListWidget* list = listOf(id);
         if (!list) return;
         const QSignalBlocker quiet(list);
@@ -214,6 +249,7 @@ class TemplateDialogWindow final : public DialogWindow {
     }
 
     QListWidget* listOf(int id) const { return qobject_cast<QListWidget*>(m_dialog.control(id)); }
+    QComboBox* comboOf(int id) const { return qobject_cast<QComboBox*>(m_dialog.control(id)); }
 
     void lineEdited(int id, QLineEdit* edit) {
         QString now = edit->text();
@@ -232,6 +268,20 @@ class TemplateDialogWindow final : public DialogWindow {
         } else {
             t.accepted = after;
         }
+    }
+
+    QString fitPaste(int id, QPlainTextEdit* edit, const QString& inserted) {
+        const Text& t = m_texts[id];
+        if (t.limit < 0) return inserted;
+        const QString text = shown(plainTextOf(edit));
+        const QTextCursor cursor = edit->textCursor();
+        const std::string start = text.left(cursor.selectionStart()).toStdString();
+        const std::string end = text.mid(cursor.selectionEnd()).toStdString();
+        QString lines = inserted;
+        lines.replace("\r\n", "\n").replace('\r', '\n');
+        const std::string middle = lines.toStdString();
+        const std::size_t keep = fittingInsertion(start, middle, end, t.limit, true);
+        return shown(middle.substr(0, keep));
     }
 
     void textEdited(int id, QPlainTextEdit* edit) {
@@ -309,8 +359,9 @@ int runTemplateDialog(std::string_view name, DialogHandler& handler, QWidget* ow
         dialog->onPaint = [paint, d](QPainter& p) { paint(*d, p); };
     }
 
-    handler.onInit(window);
+    // The first control takes the focus, unless the handler gives it to another one.
     focusFirstControl(*dialog);
+    handler.onInit(window);
     if (driver) {
         TemplateDialog* d = dialog.get();
         QTimer::singleShot(0, d, [d, driver] { driver(*d); });

@@ -14,7 +14,7 @@
 // A control of a dialog template, placed in dialog units.
 struct DialogControlResource {
     QString type; // ltext, ctext, rtext, icon, pushbutton, defpushbutton, edittext, checkbox,
-                  // combobox, listbox, groupbox
+                  // autoradiobutton, combobox, listbox, groupbox
     int id = -1;
     QString text;
     int x = 0, y = 0, width = 0, height = 0;
