@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "app/main_window.h"
+#include "book/book_menu.h"
 #include "cards/card_chooser.h"
 #include "cards/save_card_dialog.h"
 #include "dialogs/colors_dialog.h"
@@ -244,6 +245,7 @@ const Command kCommands[] = {
     {kCmdOpen,         "&File",     "&Open...",          0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int number, int) { openOrMergeCommand(number); }},
     {kCmdSave,         "&File",     "&Save",             0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { save(); }},
     {kCmdSaveAs,       "&File",     "Save &As...",       0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { saveAsCommand(); }},
+    {kCmdExportBook,   "&File",     "&Export system book...", kItemAbsentInHostedViewer, {}, {},      Key::Other,  KeyGate::Button,   [](int, int) { exportBookCommand(); }},
     {kCmdMerge,        "&File",     "&Merge...",         0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int number, int) { openOrMergeCommand(number); }},
     {kCmdExit,         "&File",     "E&xit",             0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { exitCommand(); }},
     {kCmdDelete,       "&Edit",     "&Delete",           0,                    {}, {},                   Key::Delete, KeyGate::MenuItem, [](int, int) { deleteCommand(); }},
@@ -259,6 +261,7 @@ const Command kCommands[] = {
     {kCmdDown,         "&Actions",  "&Down",             0,                    {}, {"Down", 171, 57},    Key::Down,   KeyGate::Button,   [](int, int) { goDown(); }},
     {kCmdBottom,       "&Actions",  "&Bottom",           0,                    {}, {"Bottom", 228, 57},  Key::End,    KeyGate::MenuItem, [](int, int) { goBottom(); }},
     {kCmdDefine,       "&Actions",  "D&efine",           kItemSeparatorBefore, {}, {"Define", 0, 57},    Key::Enter,  KeyGate::Button,   [](int, int) { defineCommand(); }},
+    {kCmdCheckSystem,  "&Actions",  "&Check system...",  kItemSeparatorBefore, {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { checkSystemCommand(); }},
     {kCmdHelp,         "&Help",     "&Help",             kItemGrayed,          {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) {}},
     {kCmdAbout,        "&Help",     "&About Vantrel...", 0,                    {"Alt+?", "Alt+/"}, {},   Key::Other,  KeyGate::Button,   [](int, int) { platform().showAboutBox(); }},
     // Controls that report to the main window like commands.

@@ -26,6 +26,8 @@ constexpr int kCmdTooltips = 32798;
 constexpr int kCmdColors = 32800;
 constexpr int kCmdEditor = 32804;
 constexpr int kCmdDelete = 32806;
+constexpr int kCmdExportBook = 32820;  // File > Export system book...
+constexpr int kCmdCheckSystem = 32821; // Actions > Check system...
 
 // Controls. The filter boxes and the card lists report to the main window like commands.
 constexpr int kControlScrollBar = 1025;

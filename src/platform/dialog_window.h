@@ -12,6 +12,7 @@
 // Notification codes that come with a control's command.
 constexpr int kNotifyClicked = 0;          // a button was pressed (also Enter and Escape)
 constexpr int kNotifySelectionChanged = 1; // the user changed a list box's selection
+constexpr int kNotifyDoubleClicked = 2;    // the user double-clicked a list box's item
 
 class DialogWindow {
   public:

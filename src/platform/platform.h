@@ -78,6 +78,12 @@ class Platform {
     virtual bool chooseOpenFile(std::string_view startDir, ChosenFile& chosen) = 0;
     virtual bool chooseSaveFile(std::string_view startDir, ChosenFile& chosen) = 0;
 
+    // The save dialog for a file the program exports (a web page), starting in `startDir`
+    // with `suggestedName`; false when the user cancels. Without a window there is none.
+    virtual bool chooseExportFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) {
+        return false;
+    }
+
     // Menu items (by command number) and child controls (by control number).
     virtual void enableMenuItem(int command, bool enabled) = 0; // MF_ENABLED / MF_GRAYED
     virtual void checkMenuItem(int command, bool checked) = 0;

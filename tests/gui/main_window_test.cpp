@@ -104,6 +104,7 @@ void MainWindowTest::resourcesGiveMenuNamesAndIcon() {
           {"&Open...", 32792},
           {"&Save", 32793},
           {"Save &As...", 32794},
+          {"&Export system book...", 32820},
           {"&Merge...", 32795},
           {"E&xit", 105}}},
         {"&Edit", {{"&Delete", 32806}, {"&Copy", 32779}, {"&Paste", 32780}}},
@@ -119,7 +120,9 @@ void MainWindowTest::resourcesGiveMenuNamesAndIcon() {
           {"&Down", 32784},
           {"&Bottom", 32796},
           {"", 0},
-          {"D&efine", 32786}}},
+          {"D&efine", 32786},
+          {"", 0},
+          {"&Check system...", 32821}}},
         {"&Help", {{"&Help", 9}, {"&About Vantrel...", 104}}},
     };
     const QList<QAction*> menus = session.window().menuBar()->actions();

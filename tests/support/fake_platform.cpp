@@ -101,6 +101,16 @@ bool FakePlatform::chooseSaveFile(std::string_view startDir, ChosenFile& chosen)
     return true;
 }
 
+bool FakePlatform::chooseExportFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) {
+    dialogStartDirs.emplace_back(startDir);
+    exportSuggestions.emplace_back(suggestedName);
+    log.push_back("chooseExportFile");
+    if (exportAnswers.empty()) return false;
+    chosen = exportAnswers.front();
+    exportAnswers.pop_front();
+    return true;
+}
+
 void FakePlatform::postToHost(long long wParam, long long lParam) {
     log.push_back("postToHost " + std::to_string(wParam) + " " + std::to_string(lParam));
     hostPosts.emplace_back(wParam, lParam);

@@ -196,6 +196,17 @@ void MainWindow::buildControls() {
 
 void MainWindow::create() {
     m_created = true;
+    // The command line is known now: a host's viewer (modes 0 and 1) has no item for what
+    // only a stand-alone editor or the host's Work mode offers.
+    if (isHosted() && editor.hostMode != 2) {
+        for (const Command& command : commandTable()) {
+            if (!(command.itemFlags & kItemAbsentInHostedViewer)) continue;
+            auto found = m_actions.find(command.number);
+            if (found == m_actions.end()) continue;
+            delete found->second;
+            m_actions.erase(found);
+        }
+    }
     QMainWindow::setWindowTitle(display(editor.windowName));
     setWindowIcon(loadResourceIcon("QUORLIN_ICON"));
     move(editor.windowLeft, editor.windowTop);
@@ -287,6 +298,32 @@ bool MainWindow::chooseOpenFile(std::string_view startDir, ChosenFile& chosen) {
 
 bool MainWindow::chooseSaveFile(std::string_view startDir, ChosenFile& chosen) {
     return chooseFile(true, startDir, chosen);
+}
+
+bool MainWindow::chooseExportFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) {
+    DialogScript& script = dialogScript();
+    script.startDirs.emplace_back(startDir);
+    QString path;
+    switch (script.mode) {
+    case DialogScript::Mode::Scripted:
+        if (script.savePaths.empty()) {
+            script.unexpected.push_back("export dialog");
+            return false;
+        }
+        path = QString::fromStdString(script.savePaths.front());
+        script.savePaths.pop_front();
+        break;
+    case DialogScript::Mode::Unattended:
+        return false;
+    case DialogScript::Mode::Interactive: {
+        QString start = QFile::decodeName(std::string(startDir).c_str());
+        if (!start.isEmpty() && !start.endsWith('/')) start += '/';
+        start += QString::fromUtf8(suggestedName.data(), static_cast<qsizetype>(suggestedName.size()));
+        path = QFileDialog::getSaveFileName(this, "Export system book", start, "Web pages (*.html *.htm)");
+        break;
+    }
+    }
+    return !path.isEmpty() && takeChosenPath(path, chosen);
 }
 
 bool MainWindow::chooseFile(bool forSaving, std::string_view startDir, ChosenFile& chosen) {

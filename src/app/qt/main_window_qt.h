@@ -63,6 +63,7 @@ class MainWindow : public QMainWindow, public Platform {
     Size primaryDisplaySize() override;
     bool chooseOpenFile(std::string_view startDir, ChosenFile& chosen) override;
     bool chooseSaveFile(std::string_view startDir, ChosenFile& chosen) override;
+    bool chooseExportFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) override;
     void enableMenuItem(int command, bool enabled) override;
     void checkMenuItem(int command, bool checked) override;
     ItemState menuItemState(int command) override;

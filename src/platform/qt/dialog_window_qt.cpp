@@ -72,6 +72,8 @@ class TemplateDialogWindow final : public DialogWindow {
             QObject::connect(list, &QListWidget::itemSelectionChanged, &dialog, [this, id] {
                 m_handler.onCommand(*this, id, kNotifySelectionChanged);
             });
+            QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog,
+                             [this, id] { m_handler.onCommand(*this, id, kNotifyDoubleClicked); });
         }
         for (QComboBox* box : dialog.findChildren<QComboBox*>()) {
             const int id = idOf(box);
