@@ -170,7 +170,9 @@ int runEditor(int argc, char** argv) {
         window.flushHostMessages(kHostFlushMilliseconds);
         return stateFileFailed ? 1 : status;
     }
-    const int status = app.exec();
+    // The host may have ended the editor before the main loop runs: its close or the time-out
+    // came while a start-up message box ran its own loop, which took the quit along with it.
+    const int status = window.isDestroyed() ? 0 : app.exec();
     // What the host's full queue held back still reaches it before the program ends.
     window.flushHostMessages(kHostFlushMilliseconds);
     return stateFileFailed ? 1 : status;
