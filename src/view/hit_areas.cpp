@@ -6,6 +6,7 @@ Rect panelButtonRects[kPanelButtonCount];
 Rect rowButtonRects[kRowButtonLimit];
 int rowButtonCommands[kRowButtonLimit];
 int rowButtonCount = 0;
+Rect popupRect;
 
 void clearHitAreas() {
     for (Rect& r : offeredRects) r = {};
@@ -14,4 +15,5 @@ void clearHitAreas() {
     for (Rect& r : rowButtonRects) r = {};
     for (int& c : rowButtonCommands) c = 0;
     rowButtonCount = 0;
+    popupRect = {};
 }

@@ -50,8 +50,8 @@ bool BiddingView::isChildAt(const QPoint& point) const {
 }
 
 void BiddingView::paintEvent(QPaintEvent* event) {
-    const QRect dirty = event->region().boundingRect().intersected(rect());
-    paintView(m_backBuffer, {0, 0, width(), height()}, devicePixelRatioF(), dirty == rect() ? QRect() : dirty);
+    const QRegion dirty = event->region().intersected(rect());
+    paintView(m_backBuffer, {0, 0, width(), height()}, devicePixelRatioF(), dirty == QRegion(rect()) ? QRegion() : dirty);
     m_pending -= event->region();
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), m_backBuffer);

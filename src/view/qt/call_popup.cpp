@@ -88,6 +88,7 @@ void drawCallPopup(DeviceContext& dc, const Rect& client, int round, int seat) {
         }
     }
 
+    popupRect = {left, top, right, bottom};
     dc.selectBrush(brushOf(kColorPopupBackground));
     dc.roundRect(left, top, right, bottom, 8, 8);
     dc.selectBrush(brushOf(kColorPopupHeading));

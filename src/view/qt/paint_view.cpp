@@ -2,6 +2,7 @@
 
 #include "model/editor_state.h"
 #include "model/domains.h"
+#include "platform/platform.h"
 #include "platform/qt/device_context.h"
 #include "view/card_hooks.h"
 #include "view/hit_areas.h"
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+std::vector<WrittenText>* paintViewTrace = nullptr;
 
 namespace {
 
@@ -61,21 +64,22 @@ void drawAuctionTooltip(DeviceContext& dc, const Rect& client, const Rect& cell,
 
 } // namespace
 
-void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, const QRect& dirtyPart) {
-    QRect dirty = dirtyPart;
+void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, const QRegion& dirtyPart) {
+    QRegion dirty = dirtyPart;
     const QSize pixels(static_cast<int>(std::ceil(client.right * devicePixelRatio)),
                        static_cast<int>(std::ceil(client.bottom * devicePixelRatio)));
     if (backBuffer.isNull() || backBuffer.size() != pixels || backBuffer.devicePixelRatio() != devicePixelRatio) {
         backBuffer = QImage(pixels, QImage::Format_RGB32);
         backBuffer.setDevicePixelRatio(devicePixelRatio);
-        dirty = QRect(); // a new buffer holds nothing yet
+        dirty = QRegion(); // a new buffer holds nothing yet
     }
     if (backBuffer.isNull()) return; // no memory for it: the next paint tries again
 
     QPainter painter(&backBuffer);
-    if (!dirty.isEmpty()) painter.setClipRect(dirty);
+    if (!dirty.isEmpty()) painter.setClipRegion(dirty);
     DeviceContext dc(painter);
-    dc.setDirtyRect(dirty);
+    dc.setDirtyRegion(dirty);
+    dc.setTrace(paintViewTrace);
 
     // Only what this pass draws can be hit.
     for (Rect& r : panelButtonRects) {
@@ -148,12 +152,18 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
         }
     }
 
+    popupRect = {};
     if (editor.auctionHover != -1 || editor.auctionPressed != -1) {
         const int key = std::max(editor.auctionHover, editor.auctionPressed);
         drawCallPopup(dc, client, key / 100, key % 100);
     } else if (editor.offeredHover != -1 || editor.offeredPressed != -1) {
         drawCallPopup(dc, client, kRowPopup, kRowPopup);
     }
+    // A pop-up that came up outside the part being repainted (the pointer moved onto another
+    // call) is repainted next.
+    const QRect popup(popupRect.left, popupRect.top, popupRect.width(), popupRect.height());
+    if (!dirty.isEmpty() && !popup.isEmpty() && !dirty.contains(popup))
+        platform().invalidateRect(popupRect);
 
     // The card panel lies over everything else.
     if (!editorMode && editor.cardScreen == 0 && paintCardPanelHook) paintCardPanelHook(dc, client);
