@@ -57,8 +57,12 @@ TEST_F(ExampleSystem, InOurSequencesTheOpponentsOnlyPass) {
             ++theirs;
             continue;
         }
-        if (n->seat == 1 || n->seat == 3) EXPECT_EQ(n->strain, kCallPass) << callPath(n) << " is not a Pass";
-        if (n->seat == 2 || n->seat == 4) EXPECT_TRUE(n->isBid() || n->strain == kCallPass) << callPath(n);
+        if (n->seat == 1 || n->seat == 3) {
+            EXPECT_EQ(n->strain, kCallPass) << callPath(n) << " is not a Pass";
+        }
+        if (n->seat == 2 || n->seat == 4) {
+            EXPECT_TRUE(n->isBid() || n->strain == kCallPass) << callPath(n);
+        }
     }
     // The competitive part: our overcalls and double after their 1H.
     EXPECT_EQ(theirs, 4);
