@@ -23,13 +23,6 @@ void print(std::FILE* to, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), to);
 }
 
-int countCalls(const CallNode* node) {
-    int n = 0;
-    for (const CallNode* c = node->firstChild; c; c = c->nextSibling)
-        n += 1 + countCalls(c);
-    return n;
-}
-
 // Why the last load failed, as the rest of a report line after "FILE:".
 std::string failureText(const std::string& file) {
     const LoadFailure& f = lastLoadFailure();
@@ -40,7 +33,8 @@ std::string failureText(const std::string& file) {
     return where + " " + reason;
 }
 
-// Loads `path` into a fresh system as File > Open does.
+// Loads `path` into a fresh system as File > Open does: every call of the tree is then one
+// that the load made (editor.nodesLoaded).
 bool loadFresh(const std::string& path) {
     newSystem();
     editor.clean = 1;
@@ -98,7 +92,7 @@ int runCommandLineTool(int argc, char** argv) {
         for (const std::string& file : files) {
             std::string line = file + ":";
             if (loadFresh(file)) {
-                line += " ok, " + std::to_string(countCalls(editor.root)) + " calls, " +
+                line += " ok, " + std::to_string(editor.nodesLoaded) + " calls, " +
                         std::to_string(includeCount()) + " includes";
             } else {
                 line += failureText(file);
