@@ -1,4 +1,5 @@
-// How the Define and Colours dialogs look, checked on the real widgets: every text stands
+// How the Define and Colours dialogs look: their templates hold their controls in order, with
+// their texts and sizes in dialog units; and on the real widgets every text stands
 // whole in its control, no control runs into another or out of the dialog, and what the
 // dialogs paint themselves (the auction band, the root's prompt, the sample box) keeps clear
 // of the controls. With VANTREL_SCREENSHOTS naming a directory each dialog is also saved there
@@ -11,6 +12,7 @@
 #include "model/editor_state.h"
 #include "platform/command_ids.h"
 #include "platform/qt/dialog_builder.h"
+#include "platform/qt/resources_qt.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -124,10 +126,68 @@ void checkLook(TemplateDialog& d, const QString& shot) {
 class DialogLookTest : public QObject {
     Q_OBJECT
   private Q_SLOTS:
+    void templatesHoldTheirControls_data();
+    void templatesHoldTheirControls();
     void defineAtTheRoot();
     void defineInAnAuction();
     void colors();
 };
+
+void DialogLookTest::templatesHoldTheirControls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("size"); // dialog units
+    // Every control in the template's order (which is the Tab order): number, kind, text, styles.
+    QTest::addColumn<QStringList>("controls");
+    QTest::newRow("Define") << "DESCRIBEBID" << "Define" << QSize(413, 131)
+                            << QStringList{"1004 ltext Disposition",
+                                           "1001 listbox",
+                                           "1005 ltext Min length",
+                                           "1002 listbox",
+                                           "1006 ltext Max length",
+                                           "1003 listbox",
+                                           "1013 ltext Possible outcomes",
+                                           "1008 listbox multiple",
+                                           "1012 checkbox Artificial",
+                                           "1007 ltext Description",
+                                           "1000 edittext multiline",
+                                           "1009 rtext Qualify",
+                                           "1010 edittext",
+                                           "1 defpushbutton OK",
+                                           "1011 pushbutton OK && Up",
+                                           "1016 pushbutton OK && Next",
+                                           "2 pushbutton Cancel",
+                                           "1014 pushbutton Cancel && Up",
+                                           "1015 pushbutton Cancel && Next",
+                                           "9 pushbutton Help disabled"};
+    QTest::newRow("Colors") << "COLORS" << "Colors" << QSize(266, 140)
+                            << QStringList{"1521 listbox",
+                                           "6 pushbutton Edit background color",
+                                           "7 pushbutton Edit foreground color",
+                                           "1 defpushbutton Close",
+                                           "1072 pushbutton Defaults",
+                                           "9 pushbutton Help disabled"};
+}
+
+void DialogLookTest::templatesHoldTheirControls() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QSize, size);
+    QFETCH(QStringList, controls);
+    DialogResource resource;
+    QVERIFY(loadDialogResource(name, resource));
+    QCOMPARE(resource.caption, caption);
+    QCOMPARE(QSize(resource.width, resource.height), size);
+    QStringList found;
+    for (const DialogControlResource& c : resource.controls) {
+        QStringList words{QString::number(c.id), c.type};
+        if (!c.text.isEmpty()) words << c.text;
+        found << (words + c.styles).join(' ');
+        QVERIFY2(QRect(0, 0, size.width(), size.height()).contains(QRect(c.x, c.y, c.width, c.height)),
+                 qPrintable(found.back()));
+    }
+    QCOMPARE(found, controls);
+}
 
 void DialogLookTest::defineAtTheRoot() {
     GuiSession session;
