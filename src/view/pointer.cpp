@@ -1,8 +1,8 @@
 #include "view/pointer.h"
 
-#include "platform/command_ids.h"
 #include "model/editor_state.h"
 #include "model/navigation.h"
+#include "platform/command_ids.h"
 #include "platform/platform.h"
 #include "view/card_hooks.h"
 #include "view/hit_areas.h"
@@ -76,7 +76,8 @@ void invalidateArea(int left, int top, int right, int bottom) {
 }
 
 void invalidatePopup() {
-    if (popupRect.width() > 0) invalidateArea(popupRect.left, popupRect.top, popupRect.right, popupRect.bottom);
+    if (popupRect.width() > 0)
+        invalidateArea(popupRect.left, popupRect.top, popupRect.right, popupRect.bottom);
 }
 
 void invalidateRowHover(int key) {
@@ -209,7 +210,8 @@ void onButtonUp(int x, int y) {
         return;
     }
     if (button >= 0) {
-        if (button < kPanelButtonCount && panelButtonRects[button].contains(x, y) && cardPanelButtonReleasedHook) {
+        if (button < kPanelButtonCount && panelButtonRects[button].contains(x, y) &&
+            cardPanelButtonReleasedHook) {
             cardPanelButtonReleasedHook(button);
         } else {
             editor.cardButtonPressed = -1;

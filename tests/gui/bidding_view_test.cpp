@@ -18,16 +18,18 @@
 #include "view/qt/paint_view.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QPainter>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include <memory>
 #include <vector>
 
 namespace {
 
-// Openings (15 defined ones and an undefined 1D) and a long auction after 1C; variants of 1S told apart by their qualifiers; lengths
-// and outcomes for the pop-up; a Stayman from an included convention.
+// Openings (15 defined ones and an undefined 1D) and a long auction after 1C; variants of 1S told apart by
+// their qualifiers; lengths and outcomes for the pop-up; a Stayman from an included convention.
 const char* const kSystem = "*00{View test}=NYYYYYYThe summary\r\n"
                             "001C=NYYYYYY238One club\r\n"
                             "001CP1D=NYYYYYY548One diamond\r\n"
@@ -168,6 +170,9 @@ class BiddingViewTest : public QObject {
     void childControlClearsTheHover();
     void automaticPassesCannotBeHoveredOrPressed();
     void partialRepaintsMatchAFullPaint();
+    void offeredCallsInOrder_data();
+    void offeredCallsInOrder();
+    void restingPointerFollowsTheView();
 };
 
 void BiddingViewTest::editorLayoutAtTheRoot() {
@@ -204,7 +209,7 @@ void BiddingViewTest::editorLayoutAtTheRoot() {
     QCOMPARE(editor.offeredLevel[0], 1);
     QCOMPARE(editor.offeredStrain[0], kStrainClubs);
     QCOMPARE(image.pixelColor(460, 50), entryColor(kColorMaybeVul)); // the row's square at x 449..471
-    QVERIFY(findText(texts, "One club", QRect(477, 50, 1, 1))); // its description from x 477
+    QVERIFY(findText(texts, "One club", QRect(477, 50, 1, 1)));      // its description from x 477
 }
 
 void BiddingViewTest::headingColoursFollowVulnerability_data() {
@@ -281,7 +286,8 @@ void BiddingViewTest::callAtHandAndPathAreHighlighted() {
     // The current call (1D at round 2, seat 2) on BID_DEFINED; the calls before it on AUCTION.
     const QRect current = auctionCell(2, 2);
     QCOMPARE(image.pixelColor(current.left() + 6, current.top() + 3), entryColor(kColorBidDefined));
-    QCOMPARE(image.pixelColor(auctionCell(1, 4).left() + 6, auctionCell(1, 4).top() + 3), entryColor(kColorAuction));
+    QCOMPARE(image.pixelColor(auctionCell(1, 4).left() + 6, auctionCell(1, 4).top() + 3),
+             entryColor(kColorAuction));
     const auto texts = paintedTexts(window);
     QVERIFY(findText(texts, "1", auctionCell(1, 4)));
     QVERIFY(findText(texts, "Pass", auctionCell(2, 1)));
@@ -401,6 +407,93 @@ void BiddingViewTest::viewerLayoutHeadingsAndPanelBand() {
     QVERIFY(none);
     QCOMPARE(none->font, largeFont);
     QCOMPARE(editor.offeredCount, -1);
+
+    // Tooltips in the viewer: over a call in the first row (top 22) from y 0 to 22; wider than
+    // the room right of the cell, ending 5 pixels inside the client's right edge.
+    editor.current = nodeAt("1CP1DP1H");
+    requestRefreshView();
+    window.view()->grab();
+    moveTo(window, QPoint(340, 33)); // 1C, round 1, seat 4
+    QCOMPARE(editor.auctionHover, 104);
+    texts = paintedTexts(window);
+    const QString up = "Click to go up to this call";
+    const WrittenText* tip = nullptr;
+    for (const WrittenText& t : texts)
+        if (t.text == up) tip = &t;
+    QVERIFY(tip);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter painter(&probe);
+    DeviceContext dc(painter);
+    dc.selectFont(smallFont);
+    const int width = dc.textExtent(up).width + 10;
+    QCOMPARE(tip->x, 394 - 5 - width + 5);
+    QCOMPARE(tip->y, (22 - 16) / 2);
+
+    // The card summary page of a system without a summary.
+    moveTo(window, QPoint(200, 300));
+    editor.root->description.clear();
+    editor.current = editor.root;
+    editor.rootPage = kRootPageCardSummary;
+    requestRefreshView();
+    texts = paintedTexts(window);
+    QVERIFY(findText(texts, "System summary:", QRect(10, 34 + 30, 1, 1)));
+}
+
+void BiddingViewTest::offeredCallsInOrder_data() {
+    QTest::addColumn<QString>("auction");
+    QTest::addColumn<QString>("first"); // the first calls of the list
+    QTest::newRow("root: bids only, from 1C") << ""
+                                              << "1C 1D 1H 1S 1S 1N 2C";
+    QTest::newRow("after 1H: Pass, Double, then 1S") << "001H"
+                                                     << "P D 1S 1N 2C";
+    QTest::newRow("after 1H Pass: no Double") << "001HP"
+                                              << "P 1S 1N 2C";
+    QTest::newRow("after 1NT Pass Pass: a balancing Double, no final Pass") << "001NPP"
+                                                                            << "D 2C 2D";
+}
+
+void BiddingViewTest::offeredCallsInOrder() {
+    QFETCH(QString, auction);
+    QFETCH(QString, first);
+    GuiSession session;
+    startAt(session, auction.toStdString());
+    QCOMPARE(QString::fromStdString(callPath(editor.current)), auction.mid(2));
+    session.window().view()->grab();
+    QStringList calls;
+    const QStringList expected = first.split(u' ');
+    for (int k = 0; k < expected.size() && k <= editor.offeredCount; ++k) {
+        const int level = editor.offeredLevel[k];
+        const int strain = editor.offeredStrain[k];
+        calls << (level == 0 ? QString(QChar(" PDR"[strain]))
+                             : QString::number(level) + QChar("CDHSN"[strain]));
+    }
+    QCOMPARE(calls.join(u' '), first);
+}
+
+void BiddingViewTest::restingPointerFollowsTheView() {
+    GuiSession session;
+    startAt(session, "001CP1D");
+    MainWindow& window = session.window();
+    // The pointer rests over the second row; Up changes the list under it.
+    const QPoint p(600, rowRect(1).center().y());
+    moveTo(window, p);
+    QCursor::setPos(window.view()->mapToGlobal(p));
+    QCOMPARE(editor.offeredHover, 1);
+    CallNode* before = editor.offeredNode[1];
+    FIRE(window, kCmdUp);
+    QCOMPARE(callPath(editor.current), "1CP");
+    QCOMPARE(editor.offeredHover, 1); // the row now under it: lit without a move
+    QVERIFY(editor.offeredNode[1] != before);
+    // The wheel scrolls the list three rows a notch, and the hover follows.
+    const QPoint global = window.view()->mapToGlobal(p);
+    QWheelEvent down(QPointF(p), QPointF(global), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.view(), &down);
+    QCOMPARE(editor.scrollOffset, 3);
+    QWheelEvent up(QPointF(p), QPointF(global), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.view(), &up);
+    QCOMPARE(editor.scrollOffset, 0);
 }
 
 void BiddingViewTest::popupShowsTheDefinition_data() {
@@ -409,17 +502,23 @@ void BiddingViewTest::popupShowsTheDefinition_data() {
     QTest::newRow("5+") << "1H"
                         << "1|{h}|Non-forcing|5+|{h}|s|Def|NT|{s}|{h}|{d}|{c}|Five or more hearts";
     QTest::newRow("Any #, with its qualifier")
-        << "1S{Any}" << "1|{s}|(Any)|Non-forcing|Any #|{s}|s|Def|NT|{s}|{h}|{d}|{c}|Spades of any length";
+        << "1S{Any}"
+        << "1|{s}|(Any)|Non-forcing|Any #|{s}|s|Def|NT|{s}|{h}|{d}|{c}|Spades of any length";
     QTest::newRow("4-5") << "1S{Range}"
                          << "1|{s}|(Range)|Non-forcing|4-5|{s}|s|Def|NT|{s}|{h}|{d}|{c}|Four or five spades";
     QTest::newRow("1 without s") << "2D"
                                  << "2|{d}|Preemptive|1|{d}|Def|NT|{s}|{h}|{d}|{c}|Exactly one diamond";
-    QTest::newRow("notrump: no length line") << "1N" << "1NT|Non-forcing|Def|NT|{s}|{h}|{d}|{c}|Balanced";
-    QTest::newRow("artificial") << "2N" << "2NT|Forcing|Artificial|Def|NT|{s}|{h}|{d}|{c}|Artificial";
-    QTest::newRow("only Def, no description") << "2H" << "2|{h}|Non-forcing|Any #|{h}|s|Def";
-    QTest::newRow("a Pass") << "1NPP" << "Pass|No agreement|Def|NT|{s}|{h}|{d}|{c}";
-    QTest::newRow("from an included file") << "1NP2C"
-                                           << "2|{c}|(Conv)|Forcing|Artificial|Any #|{c}|s|Def|NT|{s}|{h}|{d}|{c}|Stayman";
+    QTest::newRow("notrump: no length line") << "1N"
+                                             << "1NT|Non-forcing|Def|NT|{s}|{h}|{d}|{c}|Balanced";
+    QTest::newRow("artificial") << "2N"
+                                << "2NT|Forcing|Artificial|Def|NT|{s}|{h}|{d}|{c}|Artificial";
+    QTest::newRow("only Def, no description") << "2H"
+                                              << "2|{h}|Non-forcing|Any #|{h}|s|Def";
+    QTest::newRow("a Pass") << "1NPP"
+                            << "Pass|No agreement|Def|NT|{s}|{h}|{d}|{c}";
+    QTest::newRow("from an included file")
+        << "1NP2C"
+        << "2|{c}|(Conv)|Forcing|Artificial|Any #|{c}|s|Def|NT|{s}|{h}|{d}|{c}|Stayman";
 }
 
 void BiddingViewTest::popupShowsTheDefinition() {
@@ -490,7 +589,6 @@ void BiddingViewTest::popupPlacement() {
     QCOMPARE(editor.auctionHover, 202);
     texts = paintedTexts(window);
     QVERIFY(findText(texts, "Click to define this call", QRect(105, 65, 20, 22)));
-
 }
 
 void BiddingViewTest::popupPlacementLongAuctionAndViewer() {
@@ -532,7 +630,7 @@ void BiddingViewTest::hoverLightsLabelCellOrRestOfRow() {
     GuiSession session;
     startAt(session, "001NP");
     MainWindow& window = session.window();
-    const QRect row = rowRect(3); // a row without description: 1NT Pass 2S... any row will do
+    const QRect row = rowRect(3); // 2H, undefined
     moveTo(window, QPoint(420, row.center().y()));
     QCOMPARE(editor.offeredHover, 1003);
     QImage image = viewImage(window);
@@ -694,19 +792,49 @@ void BiddingViewTest::partialRepaintsMatchAFullPaint() {
     };
     settle();
     const QList<QPoint> path = {
-        {600, rowRect(2).center().y()}, {600, rowRect(3).center().y()}, {420, rowRect(3).center().y()},
-        auctionCell(1, 4).center(),      auctionCell(2, 2).center(),      {600, rowRect(12).center().y()},
-        {300, 300},                      {600, rowRect(0).center().y()},
+        {600, rowRect(2).center().y()},
+        {600, rowRect(3).center().y()},
+        {420, rowRect(3).center().y()},
+        auctionCell(1, 4).center(),
+        auctionCell(2, 2).center(),
+        {600, rowRect(12).center().y()},
+        {300, 300},
+        {600, rowRect(0).center().y()},
     };
-    for (const QPoint& p : path) {
-        moveTo(window, p);
-        settle();
-        const QImage shown = view->backBuffer().convertToFormat(QImage::Format_RGB32);
-        QImage full;
-        paintView(full, {0, 0, view->width(), view->height()}, view->devicePixelRatioF());
-        QVERIFY2(shown == full.convertToFormat(QImage::Format_RGB32),
-                 qPrintable(QString("after moving to %1, %2").arg(p.x()).arg(p.y())));
-    }
+    auto walk = [&](const QList<QPoint>& points) {
+        for (const QPoint& p : points) {
+            moveTo(window, p);
+            settle();
+            const QImage shown = view->backBuffer().convertToFormat(QImage::Format_RGB32);
+            QImage full;
+            paintView(full, {0, 0, view->width(), view->height()}, view->devicePixelRatioF());
+            QVERIFY2(shown == full.convertToFormat(QImage::Format_RGB32),
+                     qPrintable(QString("after moving to %1, %2").arg(p.x()).arg(p.y())));
+        }
+    };
+    walk(path);
+    if (QTest::currentTestFailed()) return;
+
+    // The viewer: rows, the auction, the card panel's button at the bottom, which lies over
+    // everything else.
+    moveTo(window, QPoint(300, 5));
+    FIRE(window, kCmdEditor);
+    editor.rootPage = kRootPageBidding;
+    requestRefreshView();
+    requestInvalidateView(false);
+    settle();
+    view->grab();
+    QCOMPARE(editor.offeredCount, 0); // the Pass after 1D is the one call defined there
+    QVERIFY(panelButtonRects[0].bottom > panelButtonRects[0].top);
+    const Rect button = panelButtonRects[0];
+    walk({{200, offeredRects[0].top + 5},
+          {(button.left + button.right) / 2, (button.top + button.bottom) / 2},
+          {340, 33},
+          {150, 55},
+          {200, offeredRects[0].top + 5},
+          {300, 300}});
+    moveTo(window, QPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+    QCOMPARE(editor.cardButtonHover, 0);
 }
 
 QTEST_MAIN(BiddingViewTest)

@@ -180,7 +180,8 @@ void DrawingTest::textFlagsPlaceTheText() {
     narrow.finish();
     const QRect ink = narrow.ink(QRect(0, 0, 200, 100));
     QVERIFY(!ink.isEmpty());
-    QVERIFY2(ink.left() >= 10 && ink.right() < 30, qPrintable(QString("ink %1..%2").arg(ink.left()).arg(ink.right())));
+    QVERIFY2(ink.left() >= 10 && ink.right() < 30,
+             qPrintable(QString("ink %1..%2").arg(ink.left()).arg(ink.right())));
 }
 
 void DrawingTest::markedTextMeasures_data() {
@@ -213,12 +214,12 @@ void DrawingTest::markedTextWraps_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
-    QTest::addColumn<QString>("words"); // the texts written, '|' between them
+    QTest::addColumn<QString>("words");    // the texts written, '|' between them
     QTest::addColumn<QList<int>>("lines"); // the line of each, from 0
     QTest::newRow("line break, room for two lines")
         << QByteArray("first\r\nsecond") << 200 << 40 << "first|second" << QList<int>{0, 1};
-    QTest::newRow("line break, room for one line") << QByteArray("first\r\nsecond") << 200 << 20 << "first"
-                                                    << QList<int>{0};
+    QTest::newRow("line break, room for one line")
+        << QByteArray("first\r\nsecond") << 200 << 20 << "first" << QList<int>{0};
     QTest::newRow("the first line is written in a low box")
         << QByteArray("first second") << 200 << 5 << "first second" << QList<int>{0};
     QTest::newRow("a word that does not fit moves to the next line")
@@ -341,12 +342,12 @@ void DrawingTest::conditionSquareShowsSidesAndDealer() {
     c.finish();
     const QColor vul = background(kColorVul);
     const QColor notVul = background(kColorNotVul);
-    QCOMPARE(c.at(21, 13), vul);    // top
-    QCOMPARE(c.at(15, 29), vul);    // bottom, beside its mark
-    QCOMPARE(c.at(13, 21), notVul); // left
-    QCOMPARE(c.at(29, 15), notVul); // right, above its mark
-    QCOMPARE(c.at(21, 28), kBlack); // bottom mark: x 20..23, y 26..29
-    QCOMPARE(c.at(28, 21), kBlack); // right mark: x 26..29, y 19..22
+    QCOMPARE(c.at(21, 13), vul);     // top
+    QCOMPARE(c.at(15, 29), vul);     // bottom, beside its mark
+    QCOMPARE(c.at(13, 21), notVul);  // left
+    QCOMPARE(c.at(29, 15), notVul);  // right, above its mark
+    QCOMPARE(c.at(21, 28), kBlack);  // bottom mark: x 20..23, y 26..29
+    QCOMPARE(c.at(28, 21), kBlack);  // right mark: x 26..29, y 19..22
     QVERIFY(c.at(21, 14) != kBlack); // no top mark
     QVERIFY(c.at(14, 21) != kBlack); // no left mark
     QCOMPARE(c.ink(QRect(0, 0, 60, 60)), QRect(10, 10, 23, 23));

@@ -95,7 +95,9 @@ int main(int argc, char** argv) {
     const QString config = QDir::temp().filePath("vantrel-scale-screen.json");
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(R"({"screens": [{"name": "scaled", "x": 0, "y": 0, "width": 2400, "height": 1600, "logicalDpi": 96}]})") <= 0)
+        file.write(
+            R"({"screens": [{"name": "scaled", "x": 0, "y": 0, "width": 2400, "height": 1600, "logicalDpi": 96}]})") <=
+            0)
         return 2;
     file.close();
     const QByteArray platform = "offscreen:configfile=" + QFile::encodeName(config);

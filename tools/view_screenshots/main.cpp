@@ -99,7 +99,9 @@ int main(int argc, char** argv) {
     const QString config = QDir::temp().filePath("vantrel-screenshot-screen.json");
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(R"({"screens": [{"name": "shots", "x": 0, "y": 0, "width": 2400, "height": 1600, "logicalDpi": 96}]})") <= 0)
+        file.write(
+            R"({"screens": [{"name": "shots", "x": 0, "y": 0, "width": 2400, "height": 1600, "logicalDpi": 96}]})") <=
+            0)
         return 1;
     file.close();
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + QFile::encodeName(config)).constData(), 1);

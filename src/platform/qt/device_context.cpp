@@ -115,7 +115,8 @@ FontInfo& fontInfoFor(const QFont& font, const QFont* handle) {
             descent = c.descent;
         }
     for (auto& info : infos)
-        if (info->standInDescent == descent && info->standInAscent == ascent && info->font == font) return *info;
+        if (info->standInDescent == descent && info->standInAscent == ascent && info->font == font)
+            return *info;
     infos.push_back(std::make_unique<FontInfo>(font, ascent, descent));
     return *infos.back();
 }
@@ -140,8 +141,7 @@ QStringList splitLines(const QString& text) {
 
 // Greedy word wrap at blanks into lines of at most `width` pixels; a word wider than a
 // line stands on a line of its own.
-template <typename Measure>
-QStringList wrapWords(const QString& text, int width, Measure measure) {
+template <typename Measure> QStringList wrapWords(const QString& text, int width, Measure measure) {
     QStringList out;
     for (const QString& paragraph : splitLines(text)) {
         QString line;
@@ -358,10 +358,9 @@ Size DeviceContext::textExtent(std::string_view bytes) {
 void DeviceContext::drawRun(int x, int top, const QString& text) {
     FontInfo& font = info();
     const LaidOutText& run = font.laidOut(text);
-    if (m_painterFont != m_font) {
-        m_painter.setFont(*m_font);
-        m_painterFont = m_font;
-    }
+    // Another painter of the same device may have changed the font; a font that is the same
+    // shares its data, which makes the test cheap.
+    if (m_painter.font() != *m_font) m_painter.setFont(*m_font);
     m_painter.setPen(m_textColor);
     // A static text is placed by the top of the font's own cell.
     m_painter.drawStaticText(QPointF(x, top + font.ascent - font.metrics.ascent()), run.text);
@@ -412,11 +411,6 @@ int DeviceContext::drawText(const QString& text, const Rect& rect, unsigned flag
     if (clip && !needsDrawing(rect.left, rect.top, rect.right, rect.bottom)) return total;
     if (!clip && !needsDrawing(INT_MIN / 2, y, INT_MAX / 2, y + total)) return total;
 
-    if (m_painterFont != m_font) {
-        // Before any clip is saved: what the painter holds must stay what m_painterFont says.
-        m_painter.setFont(*m_font);
-        m_painterFont = m_font;
-    }
     bool clipped = false;
     for (const QString& line : lines) {
         const int width = textExtent(line).width;
@@ -426,7 +420,8 @@ int DeviceContext::drawText(const QString& text, const Rect& rect, unsigned flag
         else if (flags & Dt::Right)
             x = rect.right - width;
         // Clip only when the line reaches out of the rectangle: most lines fit.
-        const bool outside = x < rect.left || x + width > rect.right || y < rect.top || y + lineHeight > rect.bottom;
+        const bool outside =
+            x < rect.left || x + width > rect.right || y < rect.top || y + lineHeight > rect.bottom;
         if (clip && outside && !clipped) {
             m_painter.save();
             m_painter.setClipRect(QRect(rect.left, rect.top, rect.width(), rect.height()), Qt::IntersectClip);

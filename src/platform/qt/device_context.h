@@ -23,6 +23,10 @@
 //     1, so that layouts do not move with the screen.
 //   - setDirtyRegion limits the drawing to a part of the device: primitives that lie wholly
 //     outside it are skipped, which is what makes a repaint of a few rows cheap.
+//   - The widths of characters and the layouts of the texts drawn are kept per font (by its
+//     value, for the life of the program), since a view draws the same texts at every paint.
+//     A font may stand in for another with a different cell (setStandInCell).
+//   - setTrace records every text written with its place, colour and font (for tests).
 #pragma once
 
 #include "platform/platform.h"
@@ -30,14 +34,12 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
 #include <QRegion>
 #include <QString>
 #include <QStringView>
 
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -124,7 +126,6 @@ class DeviceContext {
 
     QPainter& m_painter;
     const QFont* m_font = nullptr;
-    const QFont* m_painterFont = nullptr; // the font last handed to the painter
     const QBrush* m_brush = nullptr;
     QColor m_textColor{0, 0, 0};
     FontInfo* m_info = nullptr; // of the selected font, found when first needed

@@ -119,14 +119,15 @@ const QBrush* brushOf(ColorId id) {
     return entryBrushes[id];
 }
 
-int drawMarkedText(DeviceContext& dc, int left, int top, int right, int bottom, std::string_view bytes, bool small,
-                   bool measureOnly) {
+int drawMarkedText(DeviceContext& dc, int left, int top, int right, int bottom, std::string_view bytes,
+                   bool small, bool measureOnly) {
     const int lineHeight = small ? 16 : 20;
     const int lift = small ? 4 : 5;
     const QFont* textFont = small ? smallFont : largeFont;
     const QFont* suitFont = small ? smallSuitFont : largeSuitFont;
     // Nothing of a box outside the part being repainted needs the work of laying it out.
-    if (!measureOnly && !dc.needsDrawing(left - 2, top - lift - 2, right + 40, std::max(bottom, top + lineHeight) + 4))
+    if (!measureOnly &&
+        !dc.needsDrawing(left - 2, top - lift - 2, right + 40, std::max(bottom, top + lineHeight) + 4))
         return 0;
 
     const QString text = displayString(bytes);
@@ -171,7 +172,8 @@ int drawMarkedText(DeviceContext& dc, int left, int top, int right, int bottom, 
             pos += len;
             // The word so far as it will be drawn; the characters' rounded widths add up to
             // within half a pixel each of that, so it is measured only near the edge.
-            wordWidth += len == 1 ? dc.textWidth(text[pos - 1]) : dc.measureQuickly(all.sliced(pos - len, len));
+            wordWidth +=
+                len == 1 ? dc.textWidth(text[pos - 1]) : dc.measureQuickly(all.sliced(pos - len, len));
             if (x + wordWidth + static_cast<int>(pos - start) / 2 + 2 > right)
                 wordWidth = dc.measureQuickly(all.sliced(start, pos - start));
             if (x + wordWidth > right) {
@@ -227,7 +229,8 @@ int drawMarkedText(DeviceContext& dc, int left, int top, int right, int bottom, 
                 segment = i;
                 continue;
             }
-            if (run.isEmpty()) runX = x + (i > segment ? dc.measureQuickly(word.sliced(segment, i - segment)) : 0);
+            if (run.isEmpty())
+                runX = x + (i > segment ? dc.measureQuickly(word.sliced(segment, i - segment)) : 0);
             const qsizetype len = charLength(text, start + i);
             run += word.sliced(i, len);
             if (measureOnly) lastBottom = y + lineHeight;
@@ -287,8 +290,8 @@ void drawCallLabel(DeviceContext& dc, int left, int top, int right, int bottom, 
 namespace {
 
 // Draws the square's triangles and marks from (left, top), 23 pixels wide and high.
-void paintConditionSquare(DeviceContext& dc, int vulCondition, int dealerCondition, int left, int top, int right,
-                          int bottom) {
+void paintConditionSquare(DeviceContext& dc, int vulCondition, int dealerCondition, int left, int top,
+                          int right, int bottom) {
     const VulSplit split = splitVulnerability(vulCondition);
     const int cx = left + 11;
     const int cy = top + 11;
@@ -300,9 +303,17 @@ void paintConditionSquare(DeviceContext& dc, int vulCondition, int dealerConditi
     };
     const Side sides[4] = {
         {{{left, top}, {right, top}, {cx, cy}}, true, 3, 6, {left + 10, top + 2, right - 8, top + 6}},
-        {{{left, bottom}, {right, bottom}, {cx, bottom - 11}}, true, 1, 5, {left + 10, bottom - 6, right - 8, bottom - 2}},
+        {{{left, bottom}, {right, bottom}, {cx, bottom - 11}},
+         true,
+         1,
+         5,
+         {left + 10, bottom - 6, right - 8, bottom - 2}},
         {{{left, top}, {left, bottom}, {cx, cy}}, false, 4, 6, {left + 2, top + 9, left + 6, bottom - 9}},
-        {{{right, top}, {right, bottom}, {right - 11, cy}}, false, 2, 5, {right - 6, top + 9, right - 2, bottom - 9}},
+        {{{right, top}, {right, bottom}, {right - 11, cy}},
+         false,
+         2,
+         5,
+         {right - 6, top + 9, right - 2, bottom - 9}},
     };
     for (const Side& side : sides) {
         dc.selectBrush(vulBrush(side.ours ? split.ours : split.theirs));
@@ -328,8 +339,8 @@ struct SquareKey {
 
 } // namespace
 
-void drawConditionSquare(DeviceContext& dc, int vulCondition, int dealerCondition, int left, int top, int right,
-                         int bottom) {
+void drawConditionSquare(DeviceContext& dc, int vulCondition, int dealerCondition, int left, int top,
+                         int right, int bottom) {
     if (!dc.needsDrawing(left, top, right + 1, bottom + 1)) return;
     const qreal ratio = dc.painter().device() ? dc.painter().device()->devicePixelRatioF() : 1.0;
     const int width = right - left + 1;

@@ -1,7 +1,7 @@
 #include "view/qt/paint_view.h"
 
-#include "model/editor_state.h"
 #include "model/domains.h"
+#include "model/editor_state.h"
 #include "platform/platform.h"
 #include "platform/qt/device_context.h"
 #include "view/card_hooks.h"
@@ -68,7 +68,8 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
     QRegion dirty = dirtyPart;
     const QSize pixels(static_cast<int>(std::ceil(client.right * devicePixelRatio)),
                        static_cast<int>(std::ceil(client.bottom * devicePixelRatio)));
-    if (backBuffer.isNull() || backBuffer.size() != pixels || backBuffer.devicePixelRatio() != devicePixelRatio) {
+    if (backBuffer.isNull() || backBuffer.size() != pixels ||
+        backBuffer.devicePixelRatio() != devicePixelRatio) {
         backBuffer = QImage(pixels, QImage::Format_RGB32);
         backBuffer.setDevicePixelRatio(devicePixelRatio);
         dirty = QRegion(); // a new buffer holds nothing yet
@@ -104,7 +105,8 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
         dc.drawText(QStringLiteral("Vul:"), {0, 14, 55, 100}, Dt::SingleLine | Dt::Right);
         dc.drawText(QStringLiteral("Dealer:"), {0, 14, 315, 100}, Dt::SingleLine | Dt::Right);
     }
-    if (editorMode) dc.drawText(QStringLiteral("Continuations:"), {400, 14, client.right, 100}, Dt::SingleLine);
+    if (editorMode)
+        dc.drawText(QStringLiteral("Continuations:"), {400, 14, client.right, 100}, Dt::SingleLine);
 
     bool header = true;
     if (editor.cardScreen != 0) {
@@ -162,8 +164,7 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
     // A pop-up that came up outside the part being repainted (the pointer moved onto another
     // call) is repainted next.
     const QRect popup(popupRect.left, popupRect.top, popupRect.width(), popupRect.height());
-    if (!dirty.isEmpty() && !popup.isEmpty() && !dirty.contains(popup))
-        platform().invalidateRect(popupRect);
+    if (!dirty.isEmpty() && !popup.isEmpty() && !dirty.contains(popup)) platform().invalidateRect(popupRect);
 
     // The card panel lies over everything else.
     if (!editorMode && editor.cardScreen == 0 && paintCardPanelHook) paintCardPanelHook(dc, client);
@@ -175,8 +176,9 @@ void drawSystemHeader(DeviceContext& dc, const Rect& client) {
     const bool editorMode = editor.editorMode != 0;
     std::string_view body = root->description;
     if (body.empty())
-        body = editorMode ? "Click the Define button below to enter a name for and summary of your bidding system."
-                          : "System summary:";
+        body = editorMode
+                   ? "Click the Define button below to enter a name for and summary of your bidding system."
+                   : "System summary:";
 
     dc.selectFont(smallFont);
     const int left = editorMode ? 75 : 0;
@@ -234,7 +236,9 @@ void drawAuction(DeviceContext& dc, const Rect& client, AuctionBand band) {
     const struct {
         QString text;
         VulPart part;
-    } headings[4] = {{them, defending}, {QStringLiteral("Responder"), opening}, {them, defending},
+    } headings[4] = {{them, defending},
+                     {QStringLiteral("Responder"), opening},
+                     {them, defending},
                      {QStringLiteral("Opener"), opening}};
     for (int i = 0; i < 4; ++i) {
         const int cellLeft = x0 + i * cw;
@@ -273,7 +277,8 @@ void drawAuction(DeviceContext& dc, const Rect& client, AuctionBand band) {
         for (int k = 0; k < passes; ++k) {
             const int column = 2 - k;
             const bool maybe =
-                dealer == kDealerAny || ((dealer == kDealerOneOrTwo || dealer == kDealerThreeOrFour) && k == passes - 1);
+                dealer == kDealerAny ||
+                ((dealer == kDealerOneOrTwo || dealer == kDealerThreeOrFour) && k == passes - 1);
             dc.drawText(maybe ? QStringLiteral("(Pass)") : QStringLiteral("Pass"),
                         {x0 + column * cw, y0, x0 + (column + 1) * cw, y0 + kRowHeight},
                         Dt::Center | Dt::VCenter | Dt::SingleLine);
