@@ -12,6 +12,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -43,7 +44,15 @@ void exportBookCommand() {
     if (!platform().chooseExportFile(editor.fileDir, suggestedBookName(), chosen)) return;
     std::string path = chosen.path;
     // The book never goes over a system file or anything else that is not a web page.
-    if (!endsWithIgnoringCase(path, ".html") && !endsWithIgnoringCase(path, ".htm")) path += ".html";
+    if (!endsWithIgnoringCase(path, ".html") && !endsWithIgnoringCase(path, ".htm")) {
+        path += ".html";
+        // The dialog asked about the name without its ending; the page written has another.
+        std::error_code ignored;
+        if (std::filesystem::exists(path, ignored) &&
+            platform().messageBox(path + " already exists.\nDo you want to replace it?", kCaptionMessage,
+                                  BoxIcon::Question, BoxButtons::YesNo) != kAnswerYes)
+            return;
+    }
     std::string reason;
     if (!writeFileSafely(path, bookHtml(systemBook()), reason))
         platform().messageBox("Could not write the system book " + path + ": " + reason, kCaptionError,
