@@ -239,6 +239,15 @@ void CardsTest::conventionsManagerIsReadOnlyForNsAndEw() {
             if (mode == 0) saveShot(window, "conventions_manager_ns");
             QVERIFY(!box->isEnabled());
             QCOMPARE(lines(window, kConventionListBox), QStringList{"Jacoby transfers"});
+            // Read-only, not unreadable: the line is dark grey on the list's white.
+            const QImage shot = box->grab().toImage();
+            const QRect line = box->visualItemRect(box->item(0)).translated(box->viewport()->pos());
+            int darkest = 255;
+            for (int y = line.top(); y <= line.bottom(); ++y)
+                for (int x = line.left(); x < line.left() + 120; ++x)
+                    darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+            QVERIFY2(darkest < 128, qPrintable(QString("darkest text pixel %1").arg(darkest)));
+            QCOMPARE(shot.pixelColor(line.right() - 2, line.center().y()), QColor(Qt::white));
             QCOMPARE(selectedLines(window, kConventionListBox), QList<int>{});
             closeConventionsManager(0);
         }
