@@ -259,8 +259,9 @@ void CardsTest::conventionsManagerIsReadOnlyForNsAndEw() {
 
 void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
     GuiSession session;
-    const std::string path =
-        session.writeFile("natural.bss", rootLine("Natural") + "001C=NYYYYYY238One club\r\n");
+    const std::string path = session.writeFile(
+        "natural.bss", "*00{Natural}=NYYYYYYFive-card majors, a strong notrump of 15 to 17 points,\\\\"
+                       "a strong, artificial 2!C and weak two-bids.\r\n001C=NYYYYYY238One club\r\n");
     session.start(path); // a file named on the command line opens on the card summary page
     MainWindow& window = session.window();
     QCOMPARE(editor.rootPage, kRootPageCardSummary);
@@ -272,11 +273,11 @@ void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
     QCOMPARE(lowest.height(), 30);
     QCOMPARE(image.pixelColor(lowest.left() + 4, lowest.center().y()), background(kColorButton));
     QVERIFY(inkIn(image, lowest.adjusted(4, 4, -4, -4), background(kColorButton)) > 100); // its text
+    saveShot(window, "card_summary");
     // Under the pointer the button lights up.
     QTest::mouseMove(window.view(), lowest.center());
     image = viewImage(window);
     QCOMPARE(image.pixelColor(lowest.left() + 4, lowest.center().y()), background(kColorMouseOver));
-    saveShot(window, "card_summary");
 
     clickColumnButton(window, 0); // "Show Defensive Carding"
     QCOMPARE(editor.rootPage, kRootPageCarding);
