@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -128,6 +129,19 @@ QStringList columnTexts(MainWindow& window) {
         if (panelButtonRects[i].top >= 0) out << QString::fromStdString(texts.slots[i]);
     return out;
 }
+
+// What a widget was asked to repaint since the watch began.
+class PaintWatch : public QObject {
+  public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion region;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 void writeCards(GuiSession& session) {
     session.writeFile("convcards/default convcards/Acol.bss",
@@ -393,6 +407,18 @@ void CardsTest::chooserPanelFollowsTheSelectionAndUseTellsTheHost() {
     MainWindow& window = session.window();
     FIRE(window, kCmdOpen);
     QCOMPARE(columnTexts(window), (QStringList{"Cancel", "Look for Other Convention Cards"}));
+    // A selection made with the keys in a list that has the focus already (no focus change
+    // repaints the view then) asks by itself for the repaint that brings Use above Look for
+    // Other.
+    const QPoint inUse(panelButtonRects[0].left + 4, panelButtonRects[0].top - 2 * 35 + 15);
+    QListWidget* own = listBox(window, kOwnCardListBox);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    own->setFocus();
+    QTest::qWait(50); // the paints so far are done
+    PaintWatch painted(window.view());
+    QTest::keyClick(own, Qt::Key_Down);
+    QVERIFY(selectedCard() >= kOwnCardCodeBase);
+    QTRY_VERIFY(painted.region.contains(inUse));
     clickLine(window, kOwnCardListBox, 0);
     QCOMPARE(columnTexts(window),
              (QStringList{"Cancel", "Look for Other Convention Cards", "Use Selected Convention Card",
