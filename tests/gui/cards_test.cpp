@@ -16,9 +16,11 @@
 #include "cards/save_card_dialog.h"
 #include "host/host_link.h"
 #include "host/transport.h"
+#include "model/carding.h"
 #include "model/colors.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/dialog_builder.h"
+#include "platform/text.h"
 #include "view/hit_areas.h"
 #include "view/layout.h"
 #include "view/qt/drawing.h"
@@ -26,8 +28,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPaintEvent>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -293,6 +295,10 @@ void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
     image = viewImage(window);
     QCOMPARE(image.pixelColor(lowest.left() + 4, lowest.center().y()), background(kColorMouseOver));
 
+    copyText(carding->description,
+             "Fourth best against notrump, third and fifth against suits, count when declarer leads.\r\n"
+             "Upside-down attitude.",
+             kCardingTextLimit);
     clickColumnButton(window, 0); // "Show Defensive Carding"
     QCOMPARE(editor.rootPage, kRootPageCarding);
     QCOMPARE(editor.cardingPage, 0);
@@ -300,7 +306,17 @@ void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
                                                "Show Opening Leads", "Edit Defensive Carding"}));
     image = viewImage(window);
     QCOMPARE(image.pixelColor(390, 20), background(kColorMouseDown));        // the title bar
-    QCOMPARE(image.pixelColor(200, 200), background(kColorPopupBackground)); // the empty summary
+    QCOMPARE(image.pixelColor(200, 200), background(kColorPopupBackground)); // below the text
+    // The text wraps at a word into a second line, its line end starts a third, and it keeps
+    // 5 pixels from the frame's left.
+    const int lineHeight = QFontMetrics(*smallFont).height();
+    const QColor paper = background(kColorPopupBackground);
+    auto inkOfLine = [&](int n) { return inkIn(image, QRect(1, 35 + n * lineHeight, 392, lineHeight - 1), paper); };
+    QVERIFY(inkOfLine(0) > 100);
+    QVERIFY(inkOfLine(1) > 100);
+    QVERIFY(inkOfLine(2) > 50);
+    QCOMPARE(inkOfLine(3), 0);
+    QCOMPARE(inkIn(image, QRect(1, 35, 4, 3 * lineHeight), paper), 0);
     saveShot(window, "carding_summary");
 
     clickColumnButton(window, 1); // "Show Defensive Signals"
