@@ -311,7 +311,9 @@ void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
     // 5 pixels from the frame's left.
     const int lineHeight = QFontMetrics(*smallFont).height();
     const QColor paper = background(kColorPopupBackground);
-    auto inkOfLine = [&](int n) { return inkIn(image, QRect(1, 35 + n * lineHeight, 392, lineHeight - 1), paper); };
+    auto inkOfLine = [&](int n) {
+        return inkIn(image, QRect(1, 35 + n * lineHeight, 392, lineHeight - 1), paper);
+    };
     QVERIFY(inkOfLine(0) > 100);
     QVERIFY(inkOfLine(1) > 100);
     QVERIFY(inkOfLine(2) > 50);
@@ -330,6 +332,10 @@ void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
                  background(kColorPopupHeading));
     QCOMPARE(image.pixelColor(390, 34 + rowHeight + rowHeight / 2), background(kColorPopupBackground));
     QCOMPARE(image.pixelColor(197, 150), QColor(0, 0, 0)); // the line between the halves
+    // "1. No agreement" under the first heading of each half.
+    for (int left : {5, 202})
+        QVERIFY(inkIn(image, QRect(left, 34 + rowHeight + 2, 150, rowHeight - 4),
+                      background(kColorPopupBackground)) > 50);
     saveShot(window, "defensive_signals");
 
     clickColumnButton(window, 2); // "Show Opening Leads", straight from the signals
@@ -349,9 +355,11 @@ void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
     const Rect mark = akx.letters[1].mark;
     QCOMPARE(image.pixelColor((mark.left + mark.right) / 2, mark.top), QColor(0, 0, 0));
     QCOMPARE(image.pixelColor((mark.left + mark.right) / 2, mark.bottom - 1), QColor(0, 0, 0));
-    // Nothing is drawn around the A.
+    // Nothing is drawn around the A, but the A itself is.
     const int aMiddle = (akx.letters[0].x + akx.letters[1].x) / 2;
     QCOMPARE(image.pixelColor(aMiddle, akx.top + 1), image.pixelColor(aMiddle, akx.top + 2));
+    QVERIFY(inkIn(image, QRect(akx.letters[0].x, akx.top + 2, akx.letters[1].x - akx.letters[0].x - 2, 14),
+                  background(kColorPopupBackground)) > 10);
 
     clickColumnButton(window, 2); // "Show Carding Summary"
     QCOMPARE(editor.cardingPage, 0);
