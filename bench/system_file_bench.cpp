@@ -1,47 +1,78 @@
-// Loading and writing a large system against the floor of reading its lines, and the memory a
-// loaded node takes. Run the release build: build/release/bench/system_file_bench.
+// Loading, writing and checking large systems against their floors, and the memory a loaded
+// node takes. Run the release build: build/release/bench/system_file_bench.
 //
-// The system: 100,000 call lines, auctions of up to 10 calls, a qualifier on about one call
-// in ten, descriptions of about 80 characters.
-#include "model/editor_state.h"
-#include "model/carding.h"
+// Every figure is a ratio measured in pairs: each repetition runs the floor and the step one
+// after the other (the order alternating), and the ratio of the two is one sample. The
+// summary gives the median of those samples with their quartiles and extremes, so that a
+// busy moment of the machine spoils one pair rather than one side. The in-process sides each
+// run in a child forked from this process while it is small (see inFreshFork), so that neither
+// side inherits the heap the other left. VANTREL_BENCH_SAMPLES=1 prints every pair's ratio;
+// --keep leaves the generated files in /tmp.
+//
+// The systems:
+// - 100,000 call lines (12 MB): auctions of up to 10 calls, a qualifier on about one call in
+//   ten, descriptions of about 80 characters; the same shape with 80,000 and 1,000,000 lines;
+// - 80,000 variants of one call: "001C{v<i>}=…", each with a description like the others.
+// Floors: reading the file's lines into a vector with std::getline (in a forked child); for the
+// whole-process figures, a plain C++ program that does the same (line_floor) against
+// `vantrel --check`, and the same program's bare start against `vantrel --version`.
 #include "files/file_commands.h"
-#include "files/writer.h"
 #include "files/loader.h"
+#include "files/writer.h"
 #include "model/call_node.h"
+#include "model/carding.h"
+#include "model/editor_state.h"
 
 #include "benchmark_system.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <new>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-// Every allocation is counted by its usable size, so that the bytes a loaded tree holds can be
-// measured rather than estimated.
+// Every allocation is counted by its usable size, so that the bytes a loaded tree holds, and
+// the most a load holds at once, are measured rather than estimated.
 static long long gLiveBytes = 0;
+static long long gPeakBytes = 0;
+
+static void* counted(void* p) {
+    if (p) {
+        gLiveBytes += static_cast<long long>(malloc_usable_size(p));
+        gPeakBytes = std::max(gPeakBytes, gLiveBytes);
+    }
+    return p;
+}
 
 void* operator new(std::size_t size) {
-    void* p = std::malloc(size ? size : 1);
+    void* p = counted(std::malloc(size ? size : 1));
     if (!p) throw std::bad_alloc();
-    gLiveBytes += static_cast<long long>(malloc_usable_size(p));
     return p;
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    void* p = std::malloc(size ? size : 1);
-    if (p) gLiveBytes += static_cast<long long>(malloc_usable_size(p));
-    return p;
+    return counted(std::malloc(size ? size : 1));
 }
 void* operator new[](std::size_t size) {
     return operator new(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
 }
 void operator delete(void* p) noexcept {
     if (!p) return;
@@ -60,64 +91,31 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-constexpr int kLines = 100000;
-const std::string kPath = "/tmp/vantrel-bench-" + std::to_string(::getpid()) + ".bss";
-const std::string kOutPath = kPath + ".out";
+using Clock = std::chrono::steady_clock;
 
-// Builds the benchmark system and writes it to kPath.
-void makeSystem() {
-    makeBenchmarkSystem(kPath, kLines);
+const std::string kDir = "/tmp/vantrel-bench-" + std::to_string(::getpid());
+const std::string kSystem = kDir + "/system.bss";     // 100,000 lines
+const std::string kOrdinary = kDir + "/ordinary.bss"; // 80,000 lines
+const std::string kVariants = kDir + "/variants.bss"; // 80,000 variants of one call
+const std::string kLarge = kDir + "/large.bss";       // 1,000,000 lines
+const std::string kOut = kDir + "/out.bss";
+
+// The shared benchmark system of `lines` lines, written to `path`; its tree is freed.
+void makeSystem(int lines, const std::string& path) {
+    makeBenchmarkSystem(path, lines);
+    freeTree();
 }
 
-void floorReadLines(benchmark::State& state) {
-    for (auto _ : state) {
-        std::ifstream in(kPath, std::ios::binary);
-        std::vector<std::string> lines;
-        std::string line;
-        while (std::getline(in, line))
-            lines.push_back(line);
-        benchmark::DoNotOptimize(lines.data());
-    }
+void makeVariants(int count, const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < count; ++i)
+        out << "001C{v" << i << "}=NYYYYYY508Variant " << i
+            << " of one club, with a description as long as the others have\r\n";
 }
 
-void loadSystem(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        newSystem();
-        state.ResumeTiming();
-        if (!loadSystemFile(kPath, false)) state.SkipWithError("load failed");
-    }
+long long fileSize(const std::string& path) {
+    return static_cast<long long>(std::ifstream(path, std::ios::binary | std::ios::ate).tellg());
 }
-
-void writeSystem(benchmark::State& state) {
-    newSystem();
-    loadSystemFile(kPath, false);
-    for (auto _ : state) {
-        std::ofstream out(kOutPath, std::ios::binary);
-        if (!writeSystemFile(out)) state.SkipWithError("write failed");
-    }
-}
-
-void saveSystem(benchmark::State& state) {
-    newSystem();
-    loadSystemFile(kPath, false);
-    editor.filePath = kOutPath;
-    for (auto _ : state)
-        if (!saveFile(true)) state.SkipWithError("save failed");
-}
-
-class CollectingReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> milliseconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        // With repetitions the median counts; otherwise the one run.
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                milliseconds[r.run_name.function_name] =
-                    r.GetAdjustedRealTime(); // ms, every benchmark's unit
-    }
-};
 
 int countNodes(const CallNode* node) {
     int n = 0;
@@ -126,60 +124,335 @@ int countNodes(const CallNode* node) {
     return n;
 }
 
-long long descriptionHeapBytes(const CallNode* node) {
-    long long bytes = 0;
-    for (const CallNode* c = node->firstChild; c; c = c->nextSibling) {
-        // A description kept outside the node (longer than the string's own small buffer).
-        const char* text = c->description.data();
-        bool outside =
-            text < reinterpret_cast<const char*>(c) || text >= reinterpret_cast<const char*>(c + 1);
-        if (outside) bytes += static_cast<long long>(malloc_usable_size(const_cast<char*>(text)));
-        bytes += descriptionHeapBytes(c);
+void clearDescriptions(CallNode* node) {
+    for (CallNode* c = node->firstChild; c; c = c->nextSibling) {
+        c->description.clear();
+        clearDescriptions(c);
     }
-    return bytes;
+}
+
+double seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// --- the pairs ---
+
+struct PairSamples {
+    std::vector<double> floor; // seconds
+    std::vector<double> step;
+};
+std::map<std::string, PairSamples> gSamples;
+std::vector<std::string> gOrder;
+
+double readLinesFloor(const std::string& path) {
+    auto t0 = Clock::now();
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    benchmark::DoNotOptimize(lines.data());
+    auto t1 = Clock::now();
+    return seconds(t0, t1);
+}
+
+// Runs `timed` in a child forked from this process while it is still small, and returns the
+// seconds it reports. Each side of a pair thus starts from the same clean heap: run in one
+// process, a load that follows a load reuses the chunks of the tree just freed and a load that
+// follows the floor must split the floor's, which made the order of a pair decide its ratio.
+double inFreshFork(const std::function<double()>& timed) {
+    int ends[2];
+    if (::pipe(ends) != 0) return 0;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ends[0]);
+        double t = timed();
+        ssize_t written = ::write(ends[1], &t, sizeof t);
+        ::_exit(written == sizeof t ? 0 : 1);
+    }
+    ::close(ends[1]);
+    double t = 0;
+    if (::read(ends[0], &t, sizeof t) != sizeof t) std::fprintf(stderr, "a timed child failed\n");
+    ::close(ends[0]);
+    ::waitpid(pid, nullptr, 0);
+    return t;
+}
+
+// The 100,000-line system in the tree, for the write and save pairs (the loads free theirs).
+void ensureLoaded() {
+    if (editor.root && editor.root->firstChild) return;
+    newSystem();
+    loadSystemFile(kSystem, false);
+    editor.filePath = kOut;
+}
+
+double loadStep(const std::string& path) {
+    newSystem();
+    auto t0 = Clock::now();
+    bool loaded = loadSystemFile(path, false);
+    auto t1 = Clock::now();
+    if (!loaded) std::fprintf(stderr, "load of %s failed\n", path.c_str());
+    freeTree();
+    return seconds(t0, t1);
+}
+
+// Runs a program to its end with its output thrown away; the wall time of the whole process.
+double runProcess(const std::vector<std::string>& words) {
+    std::vector<char*> argv;
+    for (const std::string& w : words)
+        argv.push_back(const_cast<char*>(w.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    auto t0 = Clock::now();
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+    auto t1 = Clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "%s failed\n", words[0].c_str());
+    return seconds(t0, t1);
+}
+
+// The peak resident memory of a whole process. A child's peak counts what it held before its
+// exec too, which for a child of this large process is this process; so the programs are
+// started by a small helper forked at the very beginning, which says what each one's peak was.
+class PeakProbe {
+  public:
+    void start() {
+        if (::pipe(request_) != 0 || ::pipe(reply_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) serve();
+        ::close(request_[0]);
+        ::close(reply_[1]);
+    }
+    // The peak resident kilobytes of `words` run to its end; -1 when that could not be had.
+    long peakKb(const std::vector<std::string>& words) {
+        std::string payload;
+        for (const std::string& w : words)
+            payload += w + '\0';
+        std::uint32_t size = static_cast<std::uint32_t>(payload.size());
+        long kb = -1;
+        if (::write(request_[1], &size, sizeof size) != sizeof size ||
+            ::write(request_[1], payload.data(), size) != static_cast<ssize_t>(size) ||
+            ::read(reply_[0], &kb, sizeof kb) != sizeof kb)
+            return -1;
+        return kb;
+    }
+    void stop() {
+        std::uint32_t zero = 0;
+        if (::write(request_[1], &zero, sizeof zero) == sizeof zero) ::waitpid(pid_, nullptr, 0);
+    }
+
+  private:
+    [[noreturn]] void serve() {
+        ::close(request_[1]);
+        ::close(reply_[0]);
+        for (;;) {
+            std::uint32_t size = 0;
+            if (::read(request_[0], &size, sizeof size) != sizeof size || size == 0) ::_exit(0);
+            std::string payload(size, '\0');
+            if (::read(request_[0], payload.data(), size) != static_cast<ssize_t>(size)) ::_exit(1);
+            std::vector<char*> argv;
+            for (std::size_t at = 0; at < payload.size(); at = payload.find('\0', at) + 1)
+                argv.push_back(payload.data() + at);
+            argv.push_back(nullptr);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            pid_t pid = 0;
+            int status = 0;
+            rusage usage{};
+            long kb = -1;
+            if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
+                wait4(pid, &status, 0, &usage) == pid)
+                kb = usage.ru_maxrss;
+            if (::write(reply_[1], &kb, sizeof kb) != sizeof kb) ::_exit(1);
+        }
+    }
+
+    int request_[2] = {-1, -1};
+    int reply_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
+// Registers a pair: each iteration runs the floor and the step, in alternating order, and
+// reports the step's time; both times are kept for the summary.
+void registerPair(const std::string& name, int pairs, std::function<double()> floor, std::function<double()> step,
+                  bool forked = true) {
+    gOrder.push_back(name);
+    if (forked) {
+        floor = [floor] { return inFreshFork(floor); };
+        step = [step] { return inFreshFork(step); };
+    }
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [name, floor, step](benchmark::State& state) {
+                                     PairSamples& s = gSamples[name];
+                                     bool floorFirst = true;
+                                     for (auto _ : state) {
+                                         double f = 0, t = 0;
+                                         if (floorFirst) {
+                                             f = floor();
+                                             t = step();
+                                         } else {
+                                             t = step();
+                                             f = floor();
+                                         }
+                                         floorFirst = !floorFirst;
+                                         s.floor.push_back(f);
+                                         s.step.push_back(t);
+                                         state.SetIterationTime(t);
+                                     }
+                                 })
+        ->Iterations(pairs)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+double quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    double at = q * static_cast<double>(v.size() - 1);
+    std::size_t lo = static_cast<std::size_t>(at);
+    std::size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
+}
+
+void printSamples() {
+    if (!std::getenv("VANTREL_BENCH_SAMPLES")) return;
+    for (const std::string& name : gOrder) {
+        const PairSamples& s = gSamples[name];
+        std::printf("%s:", name.c_str());
+        for (std::size_t i = 0; i < s.step.size(); ++i)
+            std::printf(" %.2f", s.step[i] / s.floor[i]);
+        std::printf("\n");
+    }
+}
+
+void printSummary() {
+    printSamples();
+    std::printf("\n%-28s %6s %10s %10s %8s %15s %15s\n", "pair (step / floor)", "pairs", "floor ms", "step ms",
+                "ratio", "quartiles", "min-max");
+    for (const std::string& name : gOrder) {
+        const PairSamples& s = gSamples[name];
+        if (s.step.empty()) continue;
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < s.step.size(); ++i)
+            ratios.push_back(s.step[i] / s.floor[i]);
+        char quartiles[32], extremes[32];
+        std::snprintf(quartiles, sizeof quartiles, "%.2f-%.2f", quantile(ratios, 0.25), quantile(ratios, 0.75));
+        std::snprintf(extremes, sizeof extremes, "%.2f-%.2f", quantile(ratios, 0), quantile(ratios, 1));
+        std::printf("%-28s %6zu %10.2f %10.2f %8.2f %15s %15s\n", name.c_str(), ratios.size(),
+                    1000 * quantile(s.floor, 0.5), 1000 * quantile(s.step, 0.5), quantile(ratios, 0.5), quartiles,
+                    extremes);
+    }
+}
+
+// What a loaded tree holds, per node, and the most the load held at once.
+void printMemory(const char* label, const std::string& path) {
+    freeTree();
+    newSystem();
+    long long before = gLiveBytes;
+    gPeakBytes = gLiveBytes;
+    loadSystemFile(path, false);
+    long long peak = gPeakBytes - before;
+    long long tree = gLiveBytes - before;
+    int nodes = countNodes(editor.root);
+    clearDescriptions(editor.root);
+    long long bare = gLiveBytes - before;
+    std::printf("%s: %d nodes from %.1f MB; %.1f bytes a node without description text (sizeof(CallNode) %zu), "
+                "%.1f with it; tree %.1f MB, peak while loading %.1f MB (%.2f x the tree)\n",
+                label, nodes, static_cast<double>(fileSize(path)) / 1e6, static_cast<double>(bare) / nodes,
+                sizeof(CallNode), static_cast<double>(tree) / nodes, static_cast<double>(tree) / 1e6,
+                static_cast<double>(peak) / 1e6, static_cast<double>(peak) / static_cast<double>(tree));
+    freeTree();
+    newSystem();
 }
 
 } // namespace
 
-BENCHMARK(floorReadLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(loadSystem)->Unit(benchmark::kMillisecond);
-BENCHMARK(writeSystem)->Unit(benchmark::kMillisecond);
-BENCHMARK(saveSystem)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
+    // --keep leaves the generated files in kDir, for looking into a figure with other tools.
+    bool keep = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) != "--keep") continue;
+        keep = true;
+        std::copy(argv + i + 1, argv + argc, argv + i);
+        --argc;
+        break;
+    }
+    PeakProbe probe;
+    probe.start(); // while this process is still small
     resetCardingAgreements();
     editor.quietLoad = 1;
-    makeSystem();
+    ::mkdir(kDir.c_str(), 0700);
+    // The files are made in a child, so that this process stays small for the forks.
+    inFreshFork([] {
+        makeSystem(100000, kSystem);
+        makeSystem(80000, kOrdinary);
+        makeSystem(1000000, kLarge);
+        makeVariants(80000, kVariants);
+        return 0.0;
+    });
 
-    // Memory: what the tree holds once loaded, with and without the description texts.
-    freeTree();
-    newSystem();
-    long long before = gLiveBytes;
-    loadSystemFile(kPath, false);
-    long long tree = gLiveBytes - before;
-    int nodes = countNodes(editor.root);
-    long long descriptions = descriptionHeapBytes(editor.root);
+    const std::string front = VANTREL_FRONT, floorProgram = LINE_FLOOR;
+
+    registerPair("load/getline", 15, [] { return readLinesFloor(kSystem); }, [] { return loadStep(kSystem); });
+    registerPair(
+        "write/getline", 15, [] { return readLinesFloor(kSystem); },
+        [] {
+            ensureLoaded();
+            std::ofstream out(kOut, std::ios::binary);
+            auto t0 = Clock::now();
+            bool written = writeSystemFile(out);
+            out.flush();
+            auto t1 = Clock::now();
+            if (!written) std::fprintf(stderr, "write failed\n");
+            return seconds(t0, t1);
+        });
+    registerPair(
+        "save/getline", 9, [] { return readLinesFloor(kSystem); },
+        [] {
+            ensureLoaded();
+            auto t0 = Clock::now();
+            bool saved = saveFile(true);
+            auto t1 = Clock::now();
+            if (!saved) std::fprintf(stderr, "save failed\n");
+            return seconds(t0, t1);
+        });
+    registerPair("variants80k/ordinary80k", 9, [] { return loadStep(kOrdinary); }, [] { return loadStep(kVariants); });
+    registerPair("variants80k/getline", 9, [] { return readLinesFloor(kVariants); },
+                 [] { return loadStep(kVariants); });
+    registerPair("load1M/getline", 5, [] { return readLinesFloor(kLarge); }, [] { return loadStep(kLarge); });
+    registerPair(
+        "check process/floor process", 15, [=] { return runProcess({floorProgram, kSystem}); },
+        [=] { return runProcess({front, "--check", kSystem}); }, false);
+    registerPair(
+        "version process/bare start", 31, [=] { return runProcess({floorProgram}); },
+        [=] { return runProcess({front, "--version"}); }, false);
 
     benchmark::Initialize(&argc, argv);
-    CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
+    printSummary();
 
-    double floor = reporter.milliseconds["floorReadLines"];
-    std::printf("\n%d call lines, %d nodes loaded\n", kLines, nodes);
-    if (floor > 0) {
-        std::printf("load  / floor: %.2f\n", reporter.milliseconds["loadSystem"] / floor);
-        std::printf("write / floor: %.2f\n", reporter.milliseconds["writeSystem"] / floor);
-        std::printf("safe save (temporary file, fsync, rename) / floor: %.2f\n",
-                    reporter.milliseconds["saveSystem"] / floor);
+    std::printf("\n");
+    printMemory("100,000 lines", kSystem);
+    printMemory("80,000 variants", kVariants);
+    printMemory("1,000,000 lines", kLarge);
+    std::printf("peak resident memory of the whole process, 1,000,000 lines: vantrel --check %.1f MB, "
+                "line_floor %.1f MB, line_floor's bare start %.1f MB\n",
+                static_cast<double>(probe.peakKb({front, "--check", kLarge})) / 1e3,
+                static_cast<double>(probe.peakKb({floorProgram, kLarge})) / 1e3,
+                static_cast<double>(probe.peakKb({floorProgram})) / 1e3);
+    probe.stop();
+
+    if (keep) {
+        std::printf("the generated files are in %s\n", kDir.c_str());
+    } else {
+        for (const std::string& p : {kSystem, kOrdinary, kVariants, kLarge, kOut})
+            std::remove(p.c_str());
+        ::rmdir(kDir.c_str());
     }
-    std::printf("memory per node: %.1f bytes without description text (sizeof(CallNode) %zu), "
-                "%.1f bytes with it\n",
-                static_cast<double>(tree - descriptions) / nodes, sizeof(CallNode),
-                static_cast<double>(tree) / nodes);
-    std::printf("file: %lld bytes\n",
-                static_cast<long long>(std::ifstream(kPath, std::ios::binary | std::ios::ate).tellg()));
-    std::remove(kPath.c_str());
-    std::remove(kOutPath.c_str());
     resetEditorState();
     return 0;
 }

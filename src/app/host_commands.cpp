@@ -60,6 +60,12 @@ void openForHost(std::string_view argument) {
     closeCardChooser();
     closeConventionsManager(1);
     platform().sendCommand(kCmdNew);
+    // New leaves the system clean unless the player cancelled its save question to keep his
+    // changes: the file is then not read into them, where it would take the file's name.
+    if (!editor.clean) {
+        updateTitle();
+        return;
+    }
     editor.cardOrigin = 0;
     if (loadSystemFile(path, 0)) {
         const std::size_t slash = path.rfind('/');

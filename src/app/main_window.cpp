@@ -17,7 +17,9 @@ constexpr double kHostTimeoutSeconds = 60.0;
 } // namespace
 
 void applyModeLayout() {
+    // The list starts at its top in the new layout, and its thumb with it.
     editor.scrollOffset = 0;
+    platform().setScrollPos(0);
     const bool editorLayout = editor.editorMode != 0;
     // Only the editor layout shows the filter boxes and the command buttons.
     for (int control : {kVulBox, kDealerBox})

@@ -40,6 +40,19 @@ std::string commandLinePath(const std::string& commandLine) {
     return path;
 }
 
+// The directory we were started in, before any change to the data directory.
+std::string startingDirectory() {
+    return editor.dataDirectoryChosen ? editor.startDirectory : workingDirectory();
+}
+
+// The path the command line opens, as initialise makes it: a relative path with a '/' is taken
+// from the starting directory; a bare file name opens nothing and is returned as it is.
+std::string openedPath(const std::string& commandLine) {
+    std::string path = commandLinePath(commandLine);
+    if (path.find('/') != std::string::npos && path[0] != '/') path = startingDirectory() + "/" + path;
+    return path;
+}
+
 constexpr const char* kTemporaryCardMessage =
     "The temporary convention card that was saved when you logged off KVZ has been loaded.\n\n You "
     "must Save your convention card (via the Save command on the File menu before you can use it.";
@@ -55,8 +68,10 @@ bool checkCommandLine(const std::string& commandLine, std::string& error) {
         }
         return true;
     }
-    if (commandLinePath(commandLine).size() > static_cast<std::size_t>(kPathLimit)) {
-        error = "the path is longer than " + std::to_string(kPathLimit) + " bytes: " + commandLine;
+    // The limit holds for the path as it is kept: a relative one is longer once it is absolute.
+    const std::string path = openedPath(commandLine);
+    if (path.size() > static_cast<std::size_t>(kPathLimit)) {
+        error = "the path is longer than " + std::to_string(kPathLimit) + " bytes: " + path;
         return false;
     }
     return true;
@@ -77,8 +92,7 @@ void initialise(const std::string& commandLine) {
     installCardScreenHooks();
     // The directory we were started in: a relative path on the command line is taken from
     // there even when the data directory lies elsewhere.
-    const std::string startDirectory =
-        editor.dataDirectoryChosen ? editor.startDirectory : workingDirectory();
+    const std::string startDirectory = startingDirectory();
 
     // The host client's installation directory, when it is set and usable; else stay.
     if (!editor.dataDirectoryChosen) {

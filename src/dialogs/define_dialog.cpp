@@ -232,7 +232,9 @@ void applyDefinition(DialogWindow& dialog, CallNode* node) {
             def.vulCondition = node->vulCondition;
             def.dealerCondition = node->dealerCondition;
             def.disposition = 0;
-            def.maxLength = 0;
+            // No upper limit, as every call is made: the lengths of an opponents' call are
+            // not asked for, and 0 would show a void.
+            def.maxLength = kNoUpperLength;
             def.minLength = 0;
             def.round = node->round;
             def.seat = node->seat;

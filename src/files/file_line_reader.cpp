@@ -6,23 +6,17 @@
 #include <cstring>
 #include <unistd.h>
 
-namespace {
-
-constexpr std::size_t kBlockSize = 64 * 1024;
-
-} // namespace
-
-FileLineReader::FileLineReader(int fd) : fd_(fd), buffer_(kBlockSize) {}
+FileLineReader::FileLineReader(int fd) : fd_(fd) {}
 
 // Moves what is left to the front and reads until a whole piece is at hand or the file ends.
 void FileLineReader::fill() {
     if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
     }
     while (!atEnd_ && end_ < static_cast<std::size_t>(kLinePieceLimit)) {
-        ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        ssize_t n = ::read(fd_, buffer_ + end_, kBlockSize - end_);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) error_ = errno;
         if (n <= 0) {
@@ -40,7 +34,7 @@ bool FileLineReader::next(std::string_view& line) {
         if (begin_ == end_) return false;
         std::size_t consumed = 0;
         bool endsAtLf = false;
-        takePiece(std::string_view(buffer_.data() + begin_, end_ - begin_), consumed, line, endsAtLf);
+        takePiece(std::string_view(buffer_ + begin_, end_ - begin_), consumed, line, endsAtLf);
         begin_ += consumed;
         lineNumber_ = nextLineNumber_;
         if (endsAtLf) ++nextLineNumber_;

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 // Splits the bytes read from `fd` into lines by the same piece rule as LineReader. A line
 // returned stays valid until the next call of next(). The descriptor stays the caller's.
@@ -22,8 +21,11 @@ class FileLineReader {
   private:
     void fill();
 
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+
     int fd_;
-    std::vector<char> buffer_;
+    // A member, not a heap block: a load allocates nothing large before its tree.
+    char buffer_[kBlockSize];
     std::size_t begin_ = 0; // the bytes not yet taken are buffer_[begin_, end_)
     std::size_t end_ = 0;
     bool atEnd_ = false;

@@ -73,12 +73,43 @@ CallNode* findLoadedChild(const CallNode* parent, const CallToken& token, const 
     return nullptr;
 }
 
-struct NotedDefinition {
-    int disposition = 0;
-    int minLength = 0;
-    int maxLength = kNoUpperLength;
-    int artificial = 0;
-    char outcomes[kOutcomeCount] = {};
+// The path of the call line before: the nodes its tokens reached. A file lists a call's
+// continuations after it, so a line mostly repeats all but the last token of the line before,
+// and those tokens reach the same nodes again: lines only append nodes and change definitions,
+// so a node that was the first match for its keys stays the first, and a node a line created
+// is the first match from then on. Only the rest of the path is looked up.
+struct PreviousPath {
+    struct Step {
+        int level = 0;
+        int strain = 0;
+        std::string qualifier;
+        CallNode* node = nullptr;
+    };
+    bool valid = false;
+    int weOpen = 0, dealer = 0, vul = 0;
+    bool generic = false;
+    std::vector<Step> steps; // the first `size` are the previous line's
+    std::size_t size = 0;
+
+    // How many of the line's first tokens the previous line had, under the same keys.
+    std::size_t shared(const CallLine& line, bool lineGeneric) const {
+        if (!valid || line.weOpen != weOpen || line.dealer != dealer || line.vul != vul || lineGeneric != generic)
+            return 0;
+        std::size_t n = 0;
+        while (n < size && n < line.path.size() && line.path[n].level == steps[n].level &&
+               line.path[n].strain == steps[n].strain && line.path[n].qualifier == steps[n].qualifier)
+            ++n;
+        return n;
+    }
+
+    void remember(std::size_t at, const CallToken& token, CallNode* node) {
+        if (steps.size() <= at) steps.resize(at + 1);
+        Step& step = steps[at];
+        step.level = token.level;
+        step.strain = token.strain;
+        step.qualifier.assign(token.qualifier);
+        step.node = node;
+    }
 };
 
 CallLineObserver gCallLineObserver = nullptr;
@@ -86,40 +117,48 @@ CallLineObserver gCallLineObserver = nullptr;
 // Finds or creates the nodes of the line's path and stores its definition. False only when
 // memory ran out. `defined` is the node the line names; `applied` says whether the line's
 // definition was stored in it (an included line can leave an own node as it was).
-bool applyCallLine(const CallLine& line, bool included, bool generic, CallNode*& defined, bool& applied) {
+bool applyCallLine(const CallLine& line, bool included, bool generic, PreviousPath& previous, CallNode*& defined,
+                   bool& applied) {
     applied = false;
     CallNode* node = editor.root;
     bool existed = false; // the defined node was there before the line
-    NotedDefinition noted;
-    for (const CallToken& token : line.path) {
+    std::size_t reused = previous.shared(line, generic);
+    if (reused > 0) {
+        node = previous.steps[reused - 1].node;
+        existed = true;
+    }
+    previous.valid = false; // until the whole path stands
+    for (std::size_t at = reused; at < line.path.size(); ++at) {
+        const CallToken& token = line.path[at];
         if (CallNode* child = findLoadedChild(node, token, line, generic)) {
             node = child;
             existed = true;
-            if (included) {
-                noted.disposition = child->disposition;
-                noted.minLength = child->minLength;
-                noted.maxLength = child->maxLength;
-                noted.artificial = child->artificial;
-                std::copy(child->outcomes, child->outcomes + kOutcomeCount, noted.outcomes);
-            }
-            continue;
+        } else {
+            CallDefinition def;
+            def.level = token.level;
+            def.strain = token.strain;
+            def.vulCondition = line.vul;
+            def.dealerCondition = line.dealer;
+            def.round = nextRound(node);
+            def.seat = nextSeat(node);
+            def.qualifier = token.qualifier;
+            def.weOpen = line.weOpen;
+            def.origin = included ? kOriginIncluded : kOriginOwn;
+            def.generic = generic;
+            CallNode* made = createNode(node, def);
+            if (!made) return false;
+            ++editor.nodesLoaded;
+            node = made;
+            existed = false;
         }
-        CallDefinition def;
-        def.level = token.level;
-        def.strain = token.strain;
-        def.vulCondition = line.vul;
-        def.dealerCondition = line.dealer;
-        def.round = nextRound(node);
-        def.seat = nextSeat(node);
-        def.qualifier = token.qualifier;
-        def.weOpen = line.weOpen;
-        def.origin = included ? kOriginIncluded : kOriginOwn;
-        def.generic = generic;
-        CallNode* child = createNode(node, def);
-        if (!child) return false;
-        node = child;
-        existed = false;
+        previous.remember(at, token, node);
     }
+    previous.valid = true;
+    previous.size = line.path.size();
+    previous.weOpen = line.weOpen;
+    previous.dealer = line.dealer;
+    previous.vul = line.vul;
+    previous.generic = generic;
     defined = node;
 
     if (included && line.definesRoot()) {
@@ -129,6 +168,11 @@ bool applyCallLine(const CallLine& line, bool included, bool generic, CallNode*&
         return true;
     }
 
+    if (included && existed && line.description.empty()) {
+        // An included line without a description leaves the node as it was.
+        if (node->origin == kOriginOwn) node->origin = kOriginOwnAlsoIncluded;
+        return true;
+    }
     node->artificial = line.artificial;
     setOutcomes(node, std::string_view(line.outcomes, kOutcomeCount));
     if (line.definesBid()) {
@@ -139,16 +183,6 @@ bool applyCallLine(const CallLine& line, bool included, bool generic, CallNode*&
         }
     }
 
-    if (included && existed && line.description.empty()) {
-        // An included line without a description leaves the node as it was.
-        node->disposition = noted.disposition;
-        node->minLength = noted.minLength;
-        node->maxLength = noted.maxLength;
-        node->artificial = noted.artificial;
-        setOutcomes(node, std::string_view(noted.outcomes, kOutcomeCount));
-        if (node->origin == kOriginOwn) node->origin = kOriginOwnAlsoIncluded;
-        return true;
-    }
     decodeText(node->description, line.description);
     if (line.definesRoot()) setQualifier(node, line.name);
     if (!included && node->origin == kOriginIncluded) {
@@ -170,6 +204,7 @@ template <typename Reader> bool readLines(Reader& reader, bool included, const s
         return 0;
     }
     CallLine call;
+    PreviousPath previous;
     CardingLine cardingLine;
     int generic = 0; // set by the first '?' line, kept for the rest of the file
     std::string_view line;
@@ -224,7 +259,7 @@ template <typename Reader> bool readLines(Reader& reader, bool included, const s
             if (call.genericMark) generic = 1;
             CallNode* defined = nullptr;
             bool applied = false;
-            if (!applyCallLine(call, included, generic, defined, applied)) {
+            if (!applyCallLine(call, included, generic, previous, defined, applied)) {
                 recordFailure(name, reader.lineNumber(), "out of memory");
                 return 0;
             }
@@ -245,6 +280,7 @@ bool loadFile(const std::string& path, const std::string& name, bool included) {
             editor.cardingPresent = 0;
         }
         editor.loadFailure = LoadFailure{};
+        editor.nodesLoaded = 0;
     }
     int result = 0;
     int fd = -1;

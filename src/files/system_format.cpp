@@ -32,15 +32,26 @@ char upperCase(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// A switch rather than a search of the letters: it runs for every call of every line.
 int strainOfLetter(char c) {
-    std::size_t i = kStrainLetters.find(upperCase(c));
-    return i == std::string_view::npos ? -1 : static_cast<int>(i);
+    switch (upperCase(c)) {
+    case 'C': return kStrainClubs;
+    case 'D': return kStrainDiamonds;
+    case 'H': return kStrainHearts;
+    case 'S': return kStrainSpades;
+    case 'N': return kStrainNotrump;
+    default: return -1;
+    }
 }
 
 // Pass, Double or Redouble (strain 1 to 3), or -1.
 int levelZeroOfLetter(char c) {
-    std::size_t i = kLevelZeroLetters.find(upperCase(c));
-    return i == std::string_view::npos || i == 0 ? -1 : static_cast<int>(i);
+    switch (upperCase(c)) {
+    case 'P': return kCallPass;
+    case 'D': return kCallDouble;
+    case 'R': return kCallRedouble;
+    default: return -1;
+    }
 }
 
 bool isYesNo(char c) {

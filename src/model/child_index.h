@@ -16,8 +16,9 @@
 // - deleteNode takes the node out of its parent's index; freeChain drops the index of the
 //   parent whose list it frees; setQualifier drops the parent's index (the key changed).
 // - A copied node starts without an index: its copy has other children.
-// Code that links or unlinks children in any other way must call dropChildIndex on the
-// parent. Level and strain of a node are never changed once it is in a tree.
+// Children appended by hand at the end of a list are entered like createNode's; code that
+// unlinks or reorders children in any other way must call dropChildIndex on the parent first.
+// Level and strain of a node are never changed once it is in a tree.
 #pragma once
 
 #include <cstddef>

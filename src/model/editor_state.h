@@ -140,6 +140,8 @@ struct EditorState {
     // The loader: the first failure of the current load, and whether a Merge is loading.
     LoadFailure loadFailure;
     bool merging = false;
+    long long nodesLoaded = 0; // nodes the current top-level load and its includes made
+
 
     // The host link's shared block; `hostBlockOpen` once the object is open (its view may
     // still be missing).

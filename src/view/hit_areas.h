@@ -13,6 +13,7 @@
 //   rowButtonRects[i], rowButtonCommands[i]
 //                         row button i (left to right) and the menu command it sends; the
 //                         first rowButtonCount entries are valid (0 at the start of each paint)
+//   popupRect             where the description pop-up was drawn; empty when none was
 //
 // Rectangles contain their left and top edges, not their right and bottom ones.
 #pragma once
@@ -36,6 +37,7 @@ extern Rect panelButtonRects[kPanelButtonCount];
 extern Rect rowButtonRects[kRowButtonLimit];
 extern int rowButtonCommands[kRowButtonLimit];
 extern int rowButtonCount;
+extern Rect popupRect;
 
 // Empties every rectangle (tests and a fresh start).
 void clearHitAreas();

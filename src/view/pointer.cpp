@@ -1,8 +1,8 @@
 #include "view/pointer.h"
 
-#include "platform/command_ids.h"
 #include "model/editor_state.h"
 #include "model/navigation.h"
+#include "platform/command_ids.h"
 #include "platform/platform.h"
 #include "view/card_hooks.h"
 #include "view/hit_areas.h"
@@ -68,6 +68,52 @@ int cardButtonAt(int x, int y) {
     return id;
 }
 
+// A change of a hover key changes only the element that lost it, the one that got it, their
+// tooltips and the pop-up: only those are repainted (the paint pass repaints a pop-up that comes
+// up elsewhere). Pressing and releasing repaint the whole view.
+void invalidateArea(int left, int top, int right, int bottom) {
+    if (right > left && bottom > top) platform().invalidateRect({left, top, right, bottom});
+}
+
+void invalidatePopup() {
+    if (popupRect.width() > 0)
+        invalidateArea(popupRect.left, popupRect.top, popupRect.right, popupRect.bottom);
+}
+
+void invalidateRowHover(int key) {
+    const int row = key >= 1000 ? key - 1000 : key;
+    if (key < 0 || row > editor.offeredCount || row >= kOfferedRectLimit) return;
+    const Rect& r = offeredRects[row];
+    invalidateArea(r.left, r.top - 27, r.right, r.bottom + 1); // the tooltip stands 27 above
+}
+
+void invalidateAuctionHover(int key) {
+    const int index = key < 0 ? -1 : auctionCellIndex(key / 100, key % 100);
+    if (index < 0) return;
+    const Rect& r = auctionCellRects[index];
+    // The tooltip above the cell may be pushed left to stay inside the view.
+    invalidateArea(0, r.top < 27 ? 0 : r.top - 27, platform().clientRect().right, r.bottom);
+}
+
+void invalidateCardButton(int id) {
+    const Rect* r = nullptr;
+    if (id >= 0 && id < kPanelButtonCount) r = &panelButtonRects[id];
+    if (id >= 10 && id - 10 < kRowButtonLimit) r = &rowButtonRects[id - 10];
+    if (r) invalidateArea(r->left - 1, r->top - 1, r->right + 1, r->bottom + 1);
+}
+
+void rowHoverChanged(int old) {
+    invalidateRowHover(old);
+    invalidateRowHover(editor.offeredHover);
+    invalidatePopup();
+}
+
+void auctionHoverChanged(int old) {
+    invalidateAuctionHover(old);
+    invalidateAuctionHover(editor.auctionHover);
+    invalidatePopup();
+}
+
 } // namespace
 
 void onPointerLeave() {
@@ -95,20 +141,23 @@ void onPointerMove(int x, int y) {
     editor.offeredHover = rowKeyAt(x, y);
     if (editor.offeredPressed >= 0 && editor.offeredPressed != editor.offeredHover) editor.offeredHover = -1;
     if (editor.auctionPressed != -1) editor.offeredHover = -1;
-    if (editor.offeredHover != old) invalidateView(false);
+    if (editor.offeredHover != old) rowHoverChanged(old);
     if (editor.offeredPressed >= 0) return;
 
     old = editor.auctionHover;
     editor.auctionHover = auctionKeyAt(x, y);
     if (editor.auctionPressed >= 0 && editor.auctionPressed != editor.auctionHover) editor.auctionHover = -1;
-    if (editor.auctionHover != old) invalidateView(false);
+    if (editor.auctionHover != old) auctionHoverChanged(old);
     if (editor.offeredPressed != -1 || editor.auctionPressed != -1 || editor.editorMode) return;
 
     old = editor.cardButtonHover;
     editor.cardButtonHover = cardButtonAt(x, y);
     if (editor.cardButtonPressed >= 0 && editor.cardButtonPressed != editor.cardButtonHover)
         editor.cardButtonHover = -1;
-    if (editor.cardButtonHover != old) invalidateView(false);
+    if (editor.cardButtonHover != old) {
+        invalidateCardButton(old);
+        invalidateCardButton(editor.cardButtonHover);
+    }
 }
 
 void onButtonDown(int x, int y) {
@@ -161,7 +210,8 @@ void onButtonUp(int x, int y) {
         return;
     }
     if (button >= 0) {
-        if (button < kPanelButtonCount && panelButtonRects[button].contains(x, y) && cardPanelButtonReleasedHook) {
+        if (button < kPanelButtonCount && panelButtonRects[button].contains(x, y) &&
+            cardPanelButtonReleasedHook) {
             cardPanelButtonReleasedHook(button);
         } else {
             editor.cardButtonPressed = -1;

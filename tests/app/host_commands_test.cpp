@@ -68,6 +68,24 @@ TEST_F(HostCommands, OpenLoadsTheFileAndAnnouncesItBeforeTheAnswer) {
     ASSERT_EQ(chdir("/"), 0);
 }
 
+TEST_F(HostCommands, OpenStopsWhenTheSaveQuestionIsCancelled) {
+    // The player keeps his unsaved card: the host's file is not read into it, where a later
+    // Save would write both systems over that file.
+    const std::string mine = file("mine.bss", kCard);
+    run(3, mine);
+    nodeAt("1C")->description = "Unsaved";
+    editor.clean = 0;
+    cancelNew = true;
+    const std::string other = file("other.bss", crlf({"*00{Other card}=NYYYYYY", "002C=YYYYYYY608Other"}));
+    EXPECT_EQ(run(3, other), (Posts{{2002, 0}}));
+    EXPECT_EQ(nodeAt("2C"), nullptr);
+    EXPECT_EQ(nodeAt("1C")->description, "Unsaved");
+    EXPECT_EQ(editor.filePath, mine);
+    EXPECT_EQ(editor.fileName, "mine.bss");
+    EXPECT_EQ(editor.clean, 0);
+    EXPECT_EQ(fake.title, "Vantrel - mine.bss");
+}
+
 TEST_F(HostCommands, OpenOfAFileThatCannotBeTakenLeavesAnEmptySystem) {
     // A path longer than the file names hold is not cut into another file's name.
     const std::string longPath = file(std::string(120, 'd') + "/" + std::string(140, 'f') + ".bss", kCard);

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,11 +93,60 @@ TEST_F(Cli, VersionAndHelp) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("vantrel --check [--data-dir DIR] FILE..."), std::string::npos);
     EXPECT_NE(help.out.find("N is the number of calls"), std::string::npos);
+    // Every option the editor takes.
+    for (const char* option : {"-B<mode><port>", "--data-dir DIR", "--screenshot FILE", "--state-file FILE",
+                               "--unattended"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
 
-    Outcome wrong = run({"--convert", "only-one.bss"});
-    EXPECT_EQ(wrong.status, 1);
-    EXPECT_NE(wrong.err.find("--convert needs IN and OUT"), std::string::npos);
-    EXPECT_TRUE(wrong.out.empty());
+TEST_F(Cli, ArgumentsThatCannotBeTakenEndWithTheUsageAndStatusTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--convert", "only-one.bss"}, "--convert needs IN and OUT"},
+        {{"--check", "--verbose", "a.bss"}, "unknown option --verbose"},
+        {{"--check", "a.bss", "--convert"}, "only one of --check"},
+        {{"--check", "--data-dir"}, "--data-dir needs a value"},
+        {{"--check", "--state-file", "s.txt", "a.bss"}, "the command-line modes take no"},
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = run(c.args);
+        EXPECT_EQ(outcome.status, 2) << c.message;
+        EXPECT_EQ(outcome.err.rfind("vantrel: " + c.message, 0), 0u) << outcome.err;
+        EXPECT_NE(outcome.err.find("Usage: vantrel"), std::string::npos);
+        EXPECT_TRUE(outcome.out.empty());
+    }
+    // --data-dir=DIR is --data-dir DIR.
+    std::string demo = (kData / "demo" / "demo.bss").string();
+    Outcome ok = run({"--check", "--data-dir=" + (kData / "demo").string(), demo});
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(ok.out, demo + ": ok, 13 calls, 2 includes\n");
+}
+
+TEST_F(Cli, CheckSaysWhatAFileThatIsNoSystemFileIs) {
+    fs::create_directories(dir / "folder.bss");
+    ASSERT_EQ(::mkfifo((dir / "fifo.bss").c_str(), 0600), 0);
+    const std::string folder = (dir / "folder.bss").string(), fifo = (dir / "fifo.bss").string();
+    Outcome outcome = run({"--check", folder, fifo});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, folder + ": " + folder + " is a directory\n" + fifo + ": " + fifo + " is not a regular file\n");
+}
+
+TEST_F(Cli, ConvertShortensADescriptionThatMakesItsLineTooLong) {
+    std::string line = "00";
+    for (int i = 0; i < 18; ++i)
+        line += std::string(1, "1234"[i / 5]) + "CDHSN"[i % 5] + "{" + std::string(50, 'q') + "}";
+    line += "=NYYYYYY508twelve chars"; // 997 characters
+    std::string in = write("long.bss", "001C=NYYYYYY508x\n" + line + "\n");
+    std::string out = (dir / "out.bss").string();
+    Outcome outcome = run({"--convert", in, out});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err.rfind("vantrel: " + out + ": The description of 1 call was shortened to fit a line: 1C{", 0),
+              0u)
+        << outcome.err;
+    EXPECT_EQ(readBytes(out), "*00=NYYYYYY\r\n001C=NYYYYYY508x\r\n" + line.substr(0, 996) + "\r\n");
 }
 
 TEST_F(Cli, CheckReportsEachFile) {
@@ -302,6 +352,6 @@ TEST_F(Cli, BookWritesHtmlAndPdf) {
     EXPECT_NE(help.out.find("vantrel --book [--data-dir DIR] FILE OUT"), std::string::npos);
     EXPECT_NE(help.out.find("vantrel --lint [--data-dir DIR] FILE..."), std::string::npos);
     Outcome usage = run({"--book", demo});
-    EXPECT_EQ(usage.status, 1);
+    EXPECT_EQ(usage.status, 2);
     EXPECT_NE(usage.err.find("--book needs FILE and OUT"), std::string::npos);
 }

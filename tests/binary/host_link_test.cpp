@@ -122,11 +122,14 @@ class HostLink : public ::testing::Test {
 
     // The simulator in `mode` with its options and commands, starting the editor unattended in
     // the test's data directory with a state file written at start-up and at the end.
-    Session simulate(int mode, std::vector<std::string> simulatorArgs) {
+    // Without `unattended` message boxes wait for a user who never comes.
+    Session simulate(int mode, std::vector<std::string> simulatorArgs, bool unattended = true) {
         std::vector<std::string> args{"--mode", std::to_string(mode), "--timeout", "60"};
         args.insert(args.end(), simulatorArgs.begin(), simulatorArgs.end());
-        for (const char* a : {"--", VANTREL_BINARY, "--unattended", "--data-dir"})
-            args.push_back(a);
+        args.push_back("--");
+        args.push_back(VANTREL_BINARY);
+        if (unattended) args.push_back("--unattended");
+        args.push_back("--data-dir");
         args.push_back(data.string());
         args.push_back("--state-file");
         args.push_back((dir / "state.txt").string());
@@ -176,6 +179,22 @@ TEST_F(HostLink, OpenAnnouncesThePathAndTheSystemNameBeforeItsAnswer) {
     EXPECT_LT(answer, lineIndex(lines, "step close")) << run.out;
     EXPECT_EQ(state()["fileName"], "table.bss");
     EXPECT_EQ(state()["fileDir"], data.string());
+}
+
+TEST_F(HostLink, SimulatorTalksToThePortTheEditorAnnounces) {
+    // A wrapper script that keeps running starts the editor as its child: the editor's port is
+    // its own process id, not the id of the process the host started.
+    const std::string wrapper = writeFile(dir / "wrapper.sh", std::string("#!/bin/sh\n\"") + VANTREL_BINARY +
+                                                                   "\" \"$@\"\nexit $?\n");
+    fs::permissions(wrapper, fs::perms::owner_all);
+    Session run = spawn(VANTREL_HOST_SIMULATOR, {"--mode", "0", "--heartbeat", "0", "heartbeat", "close", "--",
+                                                 wrapper, "--unattended", "--data-dir", data.string()});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    auto lines = run.lines();
+    const int step = lineIndex(lines, "step heartbeat");
+    ASSERT_GE(step, 0) << run.out;
+    EXPECT_EQ(lines[step + 1], "message 2000 0 # answer: empty") << run.out;
+    EXPECT_GE(lineIndex(lines, "ended 0", step), 0) << run.out;
 }
 
 TEST_F(HostLink, SevenByteBlockHoldsThreeRecords) {
@@ -286,6 +305,30 @@ TEST_F(HostLink, CloseInTheWorkModeSavesUnsavedChangesAsTheTemporaryCard) {
     ASSERT_EQ(next.status, 0) << next.out << next.err;
     EXPECT_FALSE(fs::exists(temporary));
     EXPECT_EQ(state()["systemName"], "My card");
+}
+
+TEST_F(HostLink, EditorEndsWhenClosedWhileTheTemporaryCardNoticeWaitsAtStartUp) {
+    // The notice is a message box that nobody answers here; the host's close and the
+    // heartbeat's time-out both come while it is up, before the editor's main loop runs.
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"the host's close", {"--heartbeat", "0", "heartbeat", "close"}},
+        {"no heartbeat", {"--heartbeat", "0", "exit"}},
+    };
+    for (const Case& c : cases) {
+        writeFile(data / "KVZQZTEMPFILE.bss", "*00{My card}=NYYYYYY\r\n001C=NYYYYYY238One club\r\n");
+        writeFile(data / "quorlin.ini", "[BOOKMARK]\r\nFILE_NAME=KVZQZTEMPFILE.bss\r\nFILE_PATH=" +
+                                            (data / "KVZQZTEMPFILE.bss").string() + "\r\n");
+        std::vector<std::string> args{"--timeout", "25"};
+        args.insert(args.end(), c.steps.begin(), c.steps.end());
+        Session run = simulate(2, args, false);
+        EXPECT_EQ(run.status, 0) << c.name << "\n" << run.out << run.err;
+        // Left running, the editor would have been stopped at the simulator's time-out.
+        EXPECT_GE(lineIndex(run.lines(), "ended 0"), 0) << c.name << "\n" << run.out;
+    }
 }
 
 TEST_F(HostLink, BurstOfFortyRecordsWithoutReadingGetsFortyAnswersInOrder) {

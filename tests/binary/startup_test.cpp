@@ -45,7 +45,7 @@ class EditorStart : public ::testing::Test {
 
     // Runs `program` with `args` in an environment of its own: the offscreen platform, and a
     // configuration home and runtime directory inside the test's directory.
-    Outcome run(const std::string& program, const std::vector<std::string>& args) {
+    Outcome run(const std::string& program, const std::vector<std::string>& args, const fs::path& cwd = {}) {
         std::vector<std::string> env = environmentWithout(
             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"});
         env.push_back("QT_QPA_PLATFORM=offscreen");
@@ -64,6 +64,7 @@ class EditorStart : public ::testing::Test {
             dup2(fds[1], STDERR_FILENO);
             close(fds[0]);
             close(fds[1]);
+            if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
             execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }
@@ -256,6 +257,10 @@ TEST_F(EditorStart, CommandLinesThatCannotBeTakenEndAtOnce) {
         {{"-B2"}, "-B needs the host mode digit"},
         {{"--data-dir"}, "--data-dir needs a value"},
         {{"--data-dir", (dir / "missing").string()}, "cannot use the data directory"},
+        // Unknown options and stray arguments are never joined into a path.
+        {{"--data-dir", data.string(), "a.bss", "b.bss"}, "the editor opens one FILE, not 2"},
+        {{"--data-dir", data.string(), "--verbose"}, "unknown option --verbose"},
+        {{"--data-dir", data.string(), "-B2", "4711", "a.bss"}, "an editor started with -B opens no FILE"},
     };
     for (const Case& c : cases) {
         Outcome outcome = run(VANTREL_BINARY, c.args);
@@ -263,4 +268,57 @@ TEST_F(EditorStart, CommandLinesThatCannotBeTakenEndAtOnce) {
         EXPECT_NE(outcome.out.find(c.message), std::string::npos) << outcome.out;
         EXPECT_FALSE(fs::exists(data / "quorlin.ini"));
     }
+    Outcome usage = run(VANTREL_BINARY, {"--verbose"});
+    EXPECT_NE(usage.out.find("Usage: vantrel"), std::string::npos) << usage.out;
+}
+
+TEST_F(EditorStart, OptionValuesMayFollowAnEqualsSign) {
+    writeFile(data / "sys.bss", kSystem);
+    Outcome outcome = run(VANTREL_BINARY, {"--data-dir=" + data.string(), "--screenshot=" + (dir / "shot.png").string(),
+                                           "--state-file=" + (dir / "state.txt").string(), (data / "sys.bss").string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    auto s = state();
+    EXPECT_EQ(s["dataDir"], data.string());
+    EXPECT_EQ(s["systemName"], "Test system");
+    EXPECT_TRUE(fs::exists(dir / "shot.png"));
+}
+
+TEST_F(EditorStart, RelativePathsAreTakenFromTheStartingDirectory) {
+    // The screenshot and the state file land beside the FILE named relative to where the
+    // editor was started, not in the data directory it changes to.
+    writeFile(dir / "here" / "sys.bss", kSystem);
+    Outcome outcome = run(VANTREL_BINARY, {"--data-dir", data.string(), "--screenshot", "here/shot.png",
+                                           "--state-file", "here/state.txt", "here/sys.bss"}, dir);
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_TRUE(fs::exists(dir / "here" / "shot.png"));
+    ASSERT_TRUE(fs::exists(dir / "here" / "state.txt"));
+    EXPECT_FALSE(fs::exists(data / "here"));
+    fs::rename(dir / "here" / "state.txt", dir / "state.txt");
+    EXPECT_EQ(state()["filePath"], (dir / "here" / "sys.bss").string());
+
+    // The 255-byte limit holds for the path as it is kept: a relative FILE from a deep
+    // directory is refused when it becomes too long, instead of losing the bookmark later.
+    fs::path deep = dir;
+    while (deep.string().size() < 240)
+        deep /= std::string(40, 'd');
+    fs::create_directories(deep / "sub");
+    writeFile(deep / "sub" / "sys.bss", kSystem);
+    fs::remove(data / "quorlin.ini");
+    Outcome tooLong = run(VANTREL_BINARY, {"--data-dir", data.string(), "sub/sys.bss"}, deep);
+    EXPECT_EQ(tooLong.status, 2);
+    EXPECT_NE(tooLong.out.find("the path is longer than 255 bytes: " + (deep / "sub" / "sys.bss").string()),
+              std::string::npos)
+        << tooLong.out;
+    EXPECT_FALSE(fs::exists(data / "quorlin.ini"));
+}
+
+TEST_F(EditorStart, StateFileThatCannotBeWrittenEndsWithStatusOne) {
+    Outcome outcome = run(VANTREL_BINARY, {"--data-dir", data.string(), "--screenshot", (dir / "shot.png").string(),
+                                           "--state-file", (dir / "absent" / "state.txt").string()});
+    EXPECT_EQ(outcome.status, 1) << outcome.out;
+    EXPECT_NE(outcome.out.find("cannot write the state file " + (dir / "absent" / "state.txt").string()),
+              std::string::npos)
+        << outcome.out;
+    EXPECT_FALSE(fs::exists(dir / "shot.png"));
+    EXPECT_FALSE(fs::exists(data / "quorlin.ini"));
 }

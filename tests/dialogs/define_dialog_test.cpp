@@ -384,6 +384,25 @@ TEST_F(DefineDialog, ANewVariantTakesOnlyTheDialogsDefinition) {
     EXPECT_EQ(editor.defineNode, nullptr);
 }
 
+TEST_F(DefineDialog, ANewVariantOfASuitBidPromisesNoLength) {
+    // The opponents' lengths are not asked for: the new variant, like the call it varies,
+    // says nothing of them (shown as "Any"), instead of promising a void.
+    CallNode* theirs = play("1C 2H");
+    theirs->description = "natural";
+    editor.current = theirs;
+    define(theirs, [](FakeDialogWindow& w) {
+        w.type(kDefineQualifier, "weak");
+        w.type(kDefineDescription, "6-10, six hearts");
+        w.press(kDefineOk);
+    });
+    CallNode* variant = theirs->nextSibling;
+    ASSERT_NE(variant, nullptr);
+    EXPECT_STREQ(variant->qualifier, "weak");
+    EXPECT_EQ(variant->minLength, 0);
+    EXPECT_EQ(variant->maxLength, kNoUpperLength);
+    EXPECT_EQ(theirs->maxLength, kNoUpperLength);
+}
+
 TEST_F(DefineDialog, WithoutMemoryForAVariantTheDefinitionGoesIntoTheNode) {
     CallNode* theirs = play("1C 1N");
     theirs->description = "strong";

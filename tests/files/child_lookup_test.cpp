@@ -3,7 +3,9 @@
 #include "files_fixture.h"
 
 #include "model/child_index.h"
+#include "model/include_list.h"
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -22,6 +24,46 @@ std::vector<std::string> childTexts(const CallNode* node) {
         out.push_back(std::string(c->qualifier) + "/" + std::to_string(c->dealerCondition) + "/" +
                       std::to_string(c->weOpen) + ":" + std::string(c->description));
     return out;
+}
+
+// Every node, depth first, with every field a line can set.
+void dumpTree(const CallNode* node, std::string& out) {
+    for (const CallNode* c = node->firstChild; c; c = c->nextSibling) {
+        out += callPath(c) + " w" + std::to_string(c->weOpen) + " g" + std::to_string(c->generic) + " d" +
+               std::to_string(c->dealerCondition) + " v" + std::to_string(c->vulCondition) + " o" +
+               std::to_string(c->origin) + " " + std::to_string(c->disposition) + std::to_string(c->minLength) +
+               std::to_string(c->maxLength) + std::to_string(c->artificial) + c->outcomes + " " + c->description.str() +
+               "\n";
+        dumpTree(c, out);
+    }
+}
+
+// Call lines whose paths share their starts with the lines before them in every way and almost
+// every way: the same calls under another side, other conditions, a qualifier in other case.
+std::vector<std::string> similarLines(unsigned seed, int count) {
+    std::mt19937 rng(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const char* calls[] = {"1C", "1D", "P", "1C{x}", "1C{X}", "2N", "D"};
+    std::vector<std::string> path;
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        // Mostly one token more or fewer than the line before, as a written file goes.
+        int keep = std::min<int>(static_cast<int>(path.size()), pick(0, 5) ? static_cast<int>(path.size()) : pick(0, 3));
+        if (pick(0, 2) == 0 && keep > 0) --keep;
+        path.resize(static_cast<std::size_t>(keep));
+        if (path.size() < 6) path.push_back(calls[pick(0, 6)]);
+        std::string line = std::string(pick(0, 3) == 0 ? "*" : "") + std::to_string(pick(0, 1)) + std::to_string(pick(0, 1) * 2);
+        for (const std::string& call : path)
+            line += call;
+        bool suit = path.back().size() >= 2 && path.back()[0] != 'P' && path.back()[1] != 'N';
+        bool bid = path.back()[0] >= '1' && path.back()[0] <= '7';
+        line += std::string("=") + (pick(0, 1) ? "Y" : "N") + "YNYNYN";
+        if (bid) line += std::to_string(pick(0, 9));
+        if (bid && suit) line += std::to_string(pick(0, 4)) + std::to_string(pick(4, 8));
+        if (pick(0, 2)) line += "d" + std::to_string(i);
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 } // namespace
@@ -85,4 +127,36 @@ TEST_F(ChildLookup, AfterAFailedMergeTheRestoredTreeIsFoundAndTheMergedNodesAreG
     ASSERT_EQ(got.size(), 41u);
     EXPECT_EQ(got[39], "v39/0/1:again");
     EXPECT_EQ(makeCall(editor.root, 1, 0, "V40"), editor.root->lastChild);
+}
+
+// A line reaches the nodes of the line before it without looking them up again; read one line
+// at a time (so that nothing is carried from line to line), the same file makes the same tree,
+// for the system's own lines and for an included file's over them.
+TEST_F(ChildLookup, LinesFindTheSameNodesWhetherReadTogetherOrOneByOne) {
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        std::vector<std::string> own = similarLines(seed, 300), convention = similarLines(seed + 100, 300);
+        std::string together, oneByOne;
+        for (std::string* dump : {&together, &oneByOne}) {
+            newSystem();
+            editor.loadingInclude = nullptr;
+            for (bool included : {false, true}) {
+                const std::vector<std::string>& lines = included ? convention : own;
+                if (included) editor.loadingInclude = addInclude("c.bss", 0);
+                if (dump == &together) {
+                    std::string text;
+                    for (const std::string& l : lines)
+                        text += l + "\r\n";
+                    ASSERT_TRUE(readSystemText(text, included, "t.bss"));
+                } else {
+                    for (const std::string& l : lines)
+                        ASSERT_TRUE(readSystemText(l + "\r\n", included, "t.bss")) << l;
+                }
+            }
+            editor.loadingInclude = nullptr;
+            dumpTree(editor.root, *dump);
+        }
+        EXPECT_EQ(together, oneByOne);
+        EXPECT_GT(countNodes(editor.root), 100);
+    }
 }

@@ -303,7 +303,7 @@ void BookTest::variantsStandSideBySideWithTheirConditions() {
 
 void BookTest::textsAreEscapedAndShownByTheTextRule() {
     std::string path = writeSystem("escape.bss", "*00{A<b>&\"c\"}=NYYYYYY<script>alert(1)</script>\r\n"
-                                                 "001C{<i>x}=NYYYYYY238Caf\xe9: 1 < 2 & 3 > 2, !x and ! alone !\r\n");
+                                                 "001C{<i>x}=NYYYYYY238Caf\xe9: 1 < 2 & 3 > 2, !x and ! alone <script>go()</script> !\r\n");
     QVERIFY(load(path, dir_.path().toStdString()));
     auto book = parse(bookHtml(systemBook()));
     QVERIFY(book);
@@ -314,7 +314,7 @@ void BookTest::textsAreEscapedAndShownByTheTextRule() {
     QCOMPARE(texts(all(book.get(), "p", "summary")), QStringList{"<script>alert(1)</script>"});
     const Element* variant = variantsOf(rowOf(book.get(), "1♣")).front();
     QCOMPARE(texts(all(variant, "span", "qualifier")), QStringList{"<i>x"});
-    QCOMPARE(texts(all(variant, "div", "desc")), QStringList{"Café: 1 < 2 & 3 > 2, !x and ! alone !"});
+    QCOMPARE(texts(all(variant, "div", "desc")), QStringList{"Café: 1 < 2 & 3 > 2, !x and ! alone <script>go()</script> !"});
 }
 
 void BookTest::cardingChapterShowsLeadsAndSignals() {

@@ -5,6 +5,7 @@
 
 #include "cards/card_chooser.h"
 #include "cards/card_lists.h"
+#include "app/host_commands.h"
 #include "files/loader.h"
 #include "model/editor_state.h"
 #include "model/include_list.h"
@@ -168,6 +169,7 @@ class CardsTest : public QObject {
     void offensiveBiddingSwitchesToOurSide();
     void nsCardingPageHasNoEditButton();
     void chooserPanelFollowsTheSelectionAndUseTellsTheHost();
+    void hostsCardDirectoriesMakeTheOpenDialogStartInTheOwnOne();
     void saveCardDialogRefusesABadNameAndSavesAGoodOne();
     void cardingDialogColumnsFollowTheHoldingAndEscapeKeepsChoices();
 };
@@ -604,6 +606,22 @@ void CardsTest::cardingDialogColumnsFollowTheHoldingAndEscapeKeepsChoices() {
     QCOMPARE(editor.cardingPresent, 1);
     QVERIFY(dialogScript().shownBoxes.empty());
     QVERIFY(dialogScript().unexpected.empty());
+}
+
+void CardsTest::hostsCardDirectoriesMakeTheOpenDialogStartInTheOwnOne() {
+    GuiSession session;
+    writeCards(session);
+    session.start("-B2 4242");
+    editor.lastHeartbeat = std::time(nullptr) + 3600;
+    const std::string own = (session.dataDir() / "mine").string();
+    // The host's command 10 while no file is open; then the chooser's file dialog.
+    runHostCommand("\x0a" + (session.dataDir() / "convcards" / "default convcards").string() + "\t" + own);
+    MainWindow& window = session.window();
+    FIRE(window, kCmdOpen);
+    QCOMPARE(columnTexts(window), (QStringList{"Cancel", "Look for Other Convention Cards"}));
+    dialogScript().openPaths.push_back(""); // the user cancels
+    clickColumnButton(window, 1);           // "Look for Other Convention Cards"
+    QCOMPARE(dialogScript().startDirs, std::vector<std::string>{own});
 }
 
 QTEST_MAIN(CardsTest)

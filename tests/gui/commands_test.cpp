@@ -81,6 +81,7 @@ class CommandsTest : public QObject {
     void deleteInConstructiveModeTakesOurCallWithItsPass();
     void filterBoxesSetTheFilters();
     void scrollBarPagesThroughTheList();
+    void layoutSwitchPutsTheThumbBackWithTheList();
 };
 
 void CommandsTest::movingCommandsFromMenuAndButtons() {
@@ -449,6 +450,41 @@ void CommandsTest::scrollBarPagesThroughTheList() {
     FIRE(window, kCmdNew);
     QCOMPARE(editor.scrollOffset, 0);
     QCOMPARE(bar->value(), 0);
+}
+
+void CommandsTest::layoutSwitchPutsTheThumbBackWithTheList() {
+    // Every bid after 1C P is defined, so both layouts list them and both need the scroll bar.
+    std::string system = "*00{Wide}=NYYYYYY\r\n001C=NYYYYYY238\r\n";
+    for (int level = 1; level <= 7; ++level)
+        for (char strain : std::string("CDHSN"))
+            if (level > 1 || strain != 'C') system += "001CP" + std::to_string(level) + strain + "=NYYYYYY208\r\n";
+    GuiSession session;
+    session.writeFile("wide.bss", system);
+    const std::string ini = (session.dataDir() / "quorlin.ini").string();
+    writeIniValue(ini, "SETTINGS", "CONSTRUCTIVE", "N");
+    writeIniValue(ini, "BOOKMARK", "FILE_NAME", "wide.bss");
+    writeIniValue(ini, "BOOKMARK", "FILE_PATH", (session.dataDir() / "wide.bss").string());
+    writeIniValue(ini, "BOOKMARK", "AUCTION", "001CP");
+    session.start();
+    MainWindow& window = session.window();
+    QCOMPARE(editor.editorMode, 1);
+    auto* bar = qobject_cast<QScrollBar*>(window.control(kControlScrollBar));
+    QVERIFY(bar && bar->isVisible());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 30));
+    QCOMPARE(editor.scrollOffset, 14);
+
+    // Editor off: the viewer's list starts at its top, and so does the thumb.
+    FIRE(window, kCmdEditor);
+    QCOMPARE(editor.editorMode, 0);
+    bar = qobject_cast<QScrollBar*>(window.control(kControlScrollBar));
+    QVERIFY(bar && bar->isVisible());
+    QVERIFY(bar->maximum() > 14);
+    QCOMPARE(editor.scrollOffset, 0);
+    QCOMPARE(bar->value(), 0);
+    // The next line down moves one row, from where the thumb shows.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 5));
+    QCOMPARE(editor.scrollOffset, 1);
+    QCOMPARE(bar->value(), 1);
 }
 
 QTEST_MAIN(CommandsTest)

@@ -419,7 +419,7 @@ TEST_F(HostBlock, RecordsRunAndAreAnsweredWithTheEmptyAnswer) {
     runHostRecord(3); // show
     EXPECT_EQ(fake.count("showMainWindow 1"), 1);
     EXPECT_EQ(fake.count("refreshView"), 1);
-    runHostRecord(4); // editor mode: not built yet, answered all the same
+    runHostRecord(4); // viewer layout: the Editor command is posted, and the record answered
     runHostRecord(5); // no such record: nothing happens and nothing is answered
     const std::vector<std::pair<long long, long long>> answers(3, {2000 + mode, 0});
     EXPECT_EQ(fake.hostPosts, answers);

@@ -59,6 +59,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <sys/file.h>
@@ -94,7 +95,7 @@ struct Simulator {
 
     long long handle = 0;
     int port = -1;
-    HostSender* toEditor = nullptr;
+    std::unique_ptr<HostSender> toEditor; // to the port the editor announced
     int blockFd = -1;
     std::string blockBytes; // what we last put into the block
     pid_t child = -1;
@@ -304,6 +305,9 @@ int pump(Simulator& s, int ms, long long wantedParam, int wanted) {
         while ((r = readHostMessage(s.port, m, kMessage)) != ReadResult::Nothing) {
             if (r != ReadResult::Message) continue;
             say("message " + std::to_string(m.wParam) + " " + std::to_string(m.lParam) + " # " + meaning(s, m));
+            // The announcement names the editor's port, which need not be the id of the
+            // process we started (a wrapper may have started the editor).
+            if (m.wParam == 1000 + s.mode && m.lParam > 0) s.toEditor = std::make_unique<HostSender>(m.lParam);
             const bool isText = m.wParam >= 2000 && m.wParam < 3000;
             if (isText && m.lParam > 0) {
                 const std::string text = readOutput(s, m.lParam);
@@ -335,6 +339,7 @@ void setBlock(Simulator& s, const std::string& bytes) {
 }
 
 void postMessage(Simulator& s, long long number) {
+    if (!s.toEditor) return; // no announcement came: there is no port to post to
     s.toEditor->post({kMessage, 1, number});
     s.toEditor->flush(kAnswerWaitMs); // the editor's queue may be full for a moment
 }
@@ -592,8 +597,6 @@ int main(int argc, char** argv) {
     }
     close(pipeFds[1]);
     s.childOutput = pipeFds[0];
-    HostSender toEditor(s.child);
-    s.toEditor = &toEditor;
     s.deadline = Clock::now() + std::chrono::milliseconds(static_cast<long long>(s.timeoutSeconds * 1000));
 
     bool ok = pump(s, 30000, 1000 + s.mode, 1) == 1; // the editor announces its window

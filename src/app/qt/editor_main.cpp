@@ -1,5 +1,6 @@
 #include "app/qt/editor_main.h"
 
+#include "app/command_line.h"
 #include "app/qt/main_window_qt.h"
 #include "app/startup.h"
 #include "files/call_path.h"
@@ -14,15 +15,36 @@
 #include <QApplication>
 #include <QPixmap>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "vantrel: %s\n", message.c_str());
     return 2;
+}
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "vantrel: %s\n%.*s", message.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
+    return kUsageStatus;
+}
+
+// Whether the state file can be written at all, tried before the editor starts: a script that
+// asked for it learns at once, before any window or settings file is touched.
+bool stateFileWritable(const std::string& path, std::string& reason) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    return true;
 }
 
 // A text on one line of the state file: line breaks written as \n, backslashes doubled.
@@ -72,34 +94,6 @@ bool writeStateFile(const std::string& path, MainWindow& window) {
 
 } // namespace
 
-bool parseEditorOptions(int argc, char** argv, EditorOptions& options, std::string& error) {
-    options = EditorOptions{};
-    std::string rest;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        std::string* target = arg == "--data-dir"     ? &options.dataDir
-                              : arg == "--screenshot" ? &options.screenshot
-                              : arg == "--state-file" ? &options.stateFile
-                                                      : nullptr;
-        if (arg == "--unattended") {
-            options.unattended = true;
-            continue;
-        }
-        if (target) {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-                error = arg + " needs a value";
-                return false;
-            }
-            *target = argv[++i];
-            continue;
-        }
-        if (!rest.empty()) rest += ' ';
-        rest += arg;
-    }
-    options.commandLine = rest;
-    return true;
-}
-
 bool startEditor(MainWindow& window, const std::string& commandLine, std::string* error) {
     initialise(commandLine);
     // The fonts and brushes, once the settings have given the colours.
@@ -131,27 +125,38 @@ int runEditor(int argc, char** argv) {
     QApplication app(argc, argv); // takes Qt's own options out of argv
     app.setQuitOnLastWindowClosed(false);
 
-    EditorOptions options;
+    CommandLine options;
     std::string error;
-    if (!parseEditorOptions(argc, argv, options, error)) return fail(error);
-    if (!checkCommandLine(options.commandLine, error)) return fail(error);
+    if (!parseCommandLine(argc, argv, options, error)) return usageError(error);
+    if (options.mode != RunMode::Editor) return usageError("the editor runs no command-line mode");
+    const std::string commandLine = options.legacyCommandLine();
+    if (!checkCommandLine(commandLine, error)) return fail(error);
+    if (!options.stateFile.empty() && !stateFileWritable(options.stateFile, error)) {
+        std::fprintf(stderr, "vantrel: cannot write the state file %s: %s\n", options.stateFile.c_str(), error.c_str());
+        return 1;
+    }
     if (!options.dataDir.empty() && !useDataDirectory(options.dataDir, error)) return fail(error);
 
     const bool screenshot = !options.screenshot.empty();
     if (screenshot || options.unattended) dialogScript().mode = DialogScript::Mode::Unattended;
 
     MainWindow window; // the platform from here on; the window itself comes later
-    if (!options.stateFile.empty()) {
-        window.beforeShutdown = [&window, path = options.stateFile] {
-            if (!writeStateFile(path, window)) std::fprintf(stderr, "vantrel: cannot write %s\n", path.c_str());
-        };
-    }
-    if (!startEditor(window, options.commandLine, &error)) return fail(error);
+    bool stateFileFailed = false;
+    auto stateFile = [&window, &stateFileFailed, path = options.stateFile] {
+        if (stateFileFailed || writeStateFile(path, window)) return;
+        std::fprintf(stderr, "vantrel: cannot write the state file %s\n", path.c_str());
+        stateFileFailed = true;
+    };
+    if (!options.stateFile.empty()) window.beforeShutdown = stateFile;
+    if (!startEditor(window, commandLine, &error)) return fail(error);
 
     if (!options.stateFile.empty() || screenshot) app.processEvents();
     // A host may have closed the editor already; its final state is written then.
-    if (!options.stateFile.empty() && !window.isDestroyed() && !writeStateFile(options.stateFile, window))
-        std::fprintf(stderr, "vantrel: cannot write %s\n", options.stateFile.c_str());
+    if (!options.stateFile.empty() && !window.isDestroyed()) {
+        stateFile();
+        // What the script asked for cannot be had: the editor ends as it would on Exit.
+        if (stateFileFailed) window.destroyMainWindow();
+    }
 
     if (screenshot) {
         int status = 0;
@@ -163,10 +168,12 @@ int runEditor(int argc, char** argv) {
             window.destroyMainWindow();
         }
         window.flushHostMessages(kHostFlushMilliseconds);
-        return status;
+        return stateFileFailed ? 1 : status;
     }
-    const int status = app.exec();
+    // The host may have ended the editor before the main loop runs: its close or the time-out
+    // came while a start-up message box ran its own loop, which took the quit along with it.
+    const int status = window.isDestroyed() ? 0 : app.exec();
     // What the host's full queue held back still reaches it before the program ends.
     window.flushHostMessages(kHostFlushMilliseconds);
-    return status;
+    return stateFileFailed ? 1 : status;
 }

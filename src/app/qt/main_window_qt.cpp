@@ -239,6 +239,7 @@ void MainWindow::fitToClient(int width, int height) {
 
 void MainWindow::runCommand(int number, long long control, int notification) {
     if (m_destroyed) return;
+    if (commandRan) commandRan(number);
     onCommand(number, control, notification);
 }
 

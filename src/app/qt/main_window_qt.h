@@ -51,6 +51,9 @@ class MainWindow : public QMainWindow, public Platform {
     std::function<void()> quit;
     // Run when the window is being destroyed, before the shutdown frees the system.
     std::function<void()> beforeShutdown;
+    // Told of every command the window runs, before it runs (menu, buttons, keys, sent and
+    // posted commands); for tests.
+    std::function<void(int)> commandRan;
 
     // Platform.
     int messageBox(std::string_view text, std::string_view caption, BoxIcon icon,

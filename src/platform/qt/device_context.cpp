@@ -2,16 +2,124 @@
 
 #include "platform/text.h"
 
+#include <QHash>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStaticText>
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <memory>
 
 namespace {
 
 const QColor kBlack(0, 0, 0);
+
+struct StandInCell {
+    const QFont* font;
+    int ascent;
+    int descent;
+};
+std::vector<StandInCell>& standInCells() {
+    static std::vector<StandInCell> cells;
+    return cells;
+}
+
+struct LaidOutText {
+    QStaticText text;
+    int width = 0;
+};
+
+} // namespace
+
+// What the context knows of one font: its metrics, its characters' widths and the texts laid
+// out in it. A view draws the same few hundred texts in a handful of fonts at every paint, and
+// measuring or laying a text out costs more than drawing it. Kept for the life of the program;
+// the laid-out texts are dropped when there are too many.
+struct FontInfo {
+    FontInfo(const QFont& f, int standInAscent, int standInDescent)
+        : font(f), metrics(f), exact(f), standInAscent(standInAscent), standInDescent(standInDescent) {
+        ascent = metrics.ascent();
+        height = metrics.height();
+        if (standInDescent >= 0) {
+            ascent = standInAscent;
+            height = standInAscent + standInDescent;
+        }
+        widths.fill(-1);
+        fractions.fill(-1);
+    }
+
+    // The width of a text as the sum of its characters' exact widths, rounded: what drawing it
+    // in one piece takes, within a pixel, without laying it out.
+    int sumWidth(QStringView text) {
+        qreal sum = 0;
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < fractions.size()) {
+                if (fractions[u] < 0) fractions[u] = exact.horizontalAdvance(c);
+                sum += fractions[u];
+            } else {
+                sum += exact.horizontalAdvance(c);
+            }
+        }
+        return qRound(sum);
+    }
+
+    int width(QChar c) {
+        const char16_t u = c.unicode();
+        if (u < widths.size()) {
+            if (widths[u] < 0) widths[u] = metrics.horizontalAdvance(c);
+            return widths[u];
+        }
+        auto it = otherWidths.find(u);
+        if (it == otherWidths.end()) it = otherWidths.insert(u, metrics.horizontalAdvance(c));
+        return *it;
+    }
+
+    const LaidOutText& laidOut(const QString& text) {
+        auto it = texts.find(text);
+        if (it != texts.end()) return *it;
+        if (texts.size() >= kTextLimit) texts.clear();
+        LaidOutText entry;
+        entry.text.setText(text);
+        entry.text.setTextFormat(Qt::PlainText);
+        entry.text.setPerformanceHint(QStaticText::AggressiveCaching);
+        entry.width = metrics.horizontalAdvance(text);
+        return *texts.insert(text, entry);
+    }
+
+    static constexpr qsizetype kTextLimit = 2000;
+    QFont font;
+    QFontMetrics metrics;
+    QFontMetricsF exact;
+    int standInAscent;
+    int standInDescent;
+    int ascent = 0;
+    int height = 0;
+    std::array<int, 0x250> widths; // Latin characters; the rest below
+    std::array<qreal, 0x250> fractions;
+    QHash<char16_t, int> otherWidths;
+    QHash<QString, LaidOutText> texts;
+};
+
+namespace {
+
+FontInfo& fontInfoFor(const QFont& font, const QFont* handle) {
+    static std::vector<std::unique_ptr<FontInfo>> infos;
+    int ascent = 0, descent = -1;
+    for (const StandInCell& c : standInCells())
+        if (c.font == handle) {
+            ascent = c.ascent;
+            descent = c.descent;
+        }
+    for (auto& info : infos)
+        if (info->standInDescent == descent && info->standInAscent == ascent && info->font == font)
+            return *info;
+    infos.push_back(std::make_unique<FontInfo>(font, ascent, descent));
+    return *infos.back();
+}
 
 // Lines of a text drawn without Dt::SingleLine: CR LF, CR and LF each end a line.
 QStringList splitLines(const QString& text) {
@@ -33,8 +141,7 @@ QStringList splitLines(const QString& text) {
 
 // Greedy word wrap at blanks into lines of at most `width` pixels; a word wider than a
 // line stands on a line of its own.
-template <typename Measure>
-QStringList wrapWords(const QString& text, int width, Measure measure) {
+template <typename Measure> QStringList wrapWords(const QString& text, int width, Measure measure) {
     QStringList out;
     for (const QString& paragraph : splitLines(text)) {
         QString line;
@@ -78,7 +185,7 @@ const QFont* DeviceContext::selectFont(const QFont* font) {
     const QFont* previous = m_font;
     if (font && font != m_font) {
         m_font = font;
-        m_metrics.reset();
+        m_info = nullptr;
     }
     return previous;
 }
@@ -118,8 +225,8 @@ QColor DeviceContext::setTextColor(const QColor& color) {
 
 bool DeviceContext::needsDrawing(int left, int top, int right, int bottom) const {
     if (m_dirty.isEmpty()) return true;
-    return left < m_dirty.x() + m_dirty.width() && right > m_dirty.x() && top < m_dirty.y() + m_dirty.height() &&
-           bottom > m_dirty.y();
+    if (right <= left || bottom <= top) return false;
+    return m_dirty.intersects(QRect(left, top, right - left, bottom - top));
 }
 
 void DeviceContext::rectangle(int left, int top, int right, int bottom) {
@@ -137,14 +244,31 @@ void DeviceContext::rectangle(int left, int top, int right, int bottom) {
 
 void DeviceContext::roundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
     if (right <= left || bottom <= top || !needsDrawing(left, top, right, bottom)) return;
-    // The outline runs through the centres of the outermost pixels, so that it covers
-    // x left..right-1 and y top..bottom-1 as the rectangle does.
-    const QRectF box(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1);
+    // The shape covers x left..right-1 and y top..bottom-1 as the rectangle does. The one-pixel
+    // outline is the shape less the shape one pixel inside it: two fills cost far less than a
+    // stroke.
+    const qreal rx = ellipseWidth / 2.0;
+    const qreal ry = ellipseHeight / 2.0;
+    const QRectF outer(left, top, right - left, bottom - top);
+    const QRectF inner = outer.adjusted(1, 1, -1, -1);
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing, true);
-    m_painter.setPen(QPen(kBlack, 1.0));
-    m_painter.setBrush(*m_brush);
-    m_painter.drawRoundedRect(box, ellipseWidth / 2.0, ellipseHeight / 2.0);
+    m_painter.setPen(Qt::NoPen);
+    if (inner.isEmpty()) {
+        m_painter.setBrush(kBlack);
+        m_painter.drawRoundedRect(outer, rx, ry);
+    } else {
+        QPainterPath ring;
+        ring.setFillRule(Qt::OddEvenFill);
+        ring.addRoundedRect(outer, rx, ry);
+        ring.addRoundedRect(inner, std::max(rx - 1, 0.0), std::max(ry - 1, 0.0));
+        if (m_brush->style() != Qt::NoBrush) {
+            m_painter.setBrush(*m_brush);
+            m_painter.drawRoundedRect(inner, std::max(rx - 1, 0.0), std::max(ry - 1, 0.0));
+        }
+        m_painter.setBrush(kBlack);
+        m_painter.drawPath(ring);
+    }
     m_painter.restore();
 }
 
@@ -195,50 +319,58 @@ void DeviceContext::lineTo(int x, int y) {
     m_painter.restore();
 }
 
-const QFontMetrics& DeviceContext::metrics() {
+void DeviceContext::setStandInCell(const QFont* font, int ascent, int descent) {
+    auto& cells = standInCells();
+    std::erase_if(cells, [font](const StandInCell& c) { return c.font == font; });
+    if (font && descent >= 0) cells.push_back({font, ascent, descent});
+}
+
+FontInfo& DeviceContext::info() {
     // Measured without the device: the same widths at every pixel ratio.
-    if (!m_metrics) m_metrics.emplace(*m_font);
-    return *m_metrics;
+    if (!m_info) m_info = &fontInfoFor(*m_font, m_font);
+    return *m_info;
 }
 
 int DeviceContext::textHeight() {
-    return metrics().height();
+    return info().height;
 }
 
 int DeviceContext::textAscent() {
-    return metrics().ascent();
+    return info().ascent;
 }
 
 int DeviceContext::textWidth(QChar c) {
-    return metrics().horizontalAdvance(c);
+    return info().width(c);
 }
 
 Size DeviceContext::textExtent(const QString& text) {
-    // The sum of the characters' own widths, as the window system measures a string.
-    const QFontMetrics& fm = metrics();
-    int width = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            width += fm.horizontalAdvance(text.mid(i, 2));
-            ++i;
-        } else {
-            width += fm.horizontalAdvance(text[i]);
-        }
-    }
-    return {width, fm.height()};
+    // As the text is drawn in one piece: the width of a word is that of its run of glyphs,
+    // which at fractional advances is not the sum of its characters' rounded widths.
+    FontInfo& font = info();
+    if (text.size() <= 1) return {text.isEmpty() ? 0 : font.width(text[0]), font.height};
+    return {font.laidOut(text).width, font.height};
 }
 
 Size DeviceContext::textExtent(std::string_view bytes) {
     return textExtent(displayString(bytes));
 }
 
+void DeviceContext::drawRun(int x, int top, const QString& text) {
+    FontInfo& font = info();
+    const LaidOutText& run = font.laidOut(text);
+    // Another painter of the same device may have changed the font; a font that is the same
+    // shares its data, which makes the test cheap.
+    if (m_painter.font() != *m_font) m_painter.setFont(*m_font);
+    m_painter.setPen(m_textColor);
+    // A static text is placed by the top of the font's own cell.
+    m_painter.drawStaticText(QPointF(x, top + font.ascent - font.metrics.ascent()), run.text);
+}
+
 void DeviceContext::textOut(int x, int y, const QString& text) {
     if (text.isEmpty()) return;
-    const QFontMetrics& fm = metrics();
-    if (!needsDrawing(x, y, INT_MAX / 2, y + fm.height())) return;
-    m_painter.setFont(*m_font);
-    m_painter.setPen(m_textColor);
-    m_painter.drawText(QPoint(x, y + fm.ascent()), text);
+    if (m_trace) m_trace->push_back({text, x, y, m_textColor, m_font});
+    if (!needsDrawing(x, y, INT_MAX / 2, y + textHeight())) return;
+    drawRun(x, y, text);
 }
 
 void DeviceContext::textOut(int x, int y, std::string_view bytes) {
@@ -246,8 +378,7 @@ void DeviceContext::textOut(int x, int y, std::string_view bytes) {
 }
 
 int DeviceContext::drawText(const QString& text, const Rect& rect, unsigned flags) {
-    const QFontMetrics& fm = metrics();
-    const int lineHeight = fm.height();
+    const int lineHeight = textHeight();
     QStringList lines;
     if (flags & Dt::SingleLine)
         lines.append(text);
@@ -265,12 +396,21 @@ int DeviceContext::drawText(const QString& text, const Rect& rect, unsigned flag
         else if (flags & Dt::Bottom)
             y = rect.bottom - lineHeight;
     }
+    if (m_trace) {
+        int lineY = y;
+        for (const QString& line : lines) {
+            const int width = textExtent(line).width;
+            const int x = (flags & Dt::Center)  ? rect.left + (rect.width() - width) / 2
+                          : (flags & Dt::Right) ? rect.right - width
+                                                : rect.left;
+            if (!line.isEmpty()) m_trace->push_back({line, x, lineY, m_textColor, m_font});
+            lineY += lineHeight;
+        }
+    }
     const bool clip = !(flags & Dt::NoClip);
     if (clip && !needsDrawing(rect.left, rect.top, rect.right, rect.bottom)) return total;
     if (!clip && !needsDrawing(INT_MIN / 2, y, INT_MAX / 2, y + total)) return total;
 
-    m_painter.setFont(*m_font);
-    m_painter.setPen(m_textColor);
     bool clipped = false;
     for (const QString& line : lines) {
         const int width = textExtent(line).width;
@@ -280,13 +420,14 @@ int DeviceContext::drawText(const QString& text, const Rect& rect, unsigned flag
         else if (flags & Dt::Right)
             x = rect.right - width;
         // Clip only when the line reaches out of the rectangle: most lines fit.
-        const bool outside = x < rect.left || x + width > rect.right || y < rect.top || y + lineHeight > rect.bottom;
+        const bool outside =
+            x < rect.left || x + width > rect.right || y < rect.top || y + lineHeight > rect.bottom;
         if (clip && outside && !clipped) {
             m_painter.save();
             m_painter.setClipRect(QRect(rect.left, rect.top, rect.width(), rect.height()), Qt::IntersectClip);
             clipped = true;
         }
-        if (!line.isEmpty()) m_painter.drawText(QPoint(x, y + fm.ascent()), line);
+        if (!line.isEmpty()) drawRun(x, y, line);
         y += lineHeight;
     }
     if (clipped) m_painter.restore();
@@ -295,4 +436,8 @@ int DeviceContext::drawText(const QString& text, const Rect& rect, unsigned flag
 
 int DeviceContext::drawText(std::string_view bytes, const Rect& rect, unsigned flags) {
     return drawText(displayString(bytes), rect, flags);
+}
+
+int DeviceContext::measureQuickly(QStringView text) {
+    return info().sumWidth(text);
 }

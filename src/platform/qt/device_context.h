@@ -21,8 +21,12 @@
 //     back buffer is made at the window's ratio): shapes and text are then drawn at the finer
 //     resolution while every position stays where it is at ratio 1. Text is measured at ratio
 //     1, so that layouts do not move with the screen.
-//   - setDirtyRect limits the drawing to a part of the device: primitives that lie wholly
+//   - setDirtyRegion limits the drawing to a part of the device: primitives that lie wholly
 //     outside it are skipped, which is what makes a repaint of a few rows cheap.
+//   - The widths of characters and the layouts of the texts drawn are kept per font (by its
+//     value, for the life of the program), since a view draws the same texts at every paint.
+//     A font may stand in for another with a different cell (setStandInCell).
+//   - setTrace records every text written with its place, colour and font (for tests).
 #pragma once
 
 #include "platform/platform.h"
@@ -30,13 +34,14 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
 #include <QString>
+#include <QStringView>
 
-#include <optional>
 #include <string_view>
+#include <vector>
 
 // Flags of drawText, as the window system's DT_ values.
 namespace Dt {
@@ -51,6 +56,18 @@ constexpr unsigned NoClip = 0x100;
 } // namespace Dt
 
 enum class StockBrush { White, LightGray, Gray, Black, Hollow };
+
+struct FontInfo;
+
+// One text as written: where its first line's cell starts (after alignment), in which colour
+// and font. Tests read what a painter wrote where through DeviceContext::setTrace.
+struct WrittenText {
+    QString text;
+    int x = 0;
+    int y = 0;
+    QColor color;
+    const QFont* font = nullptr;
+};
 
 class DeviceContext {
   public:
@@ -85,22 +102,37 @@ class DeviceContext {
     int textHeight();
     int textAscent();
 
-    // Only `dirty` needs drawing from now on (an empty rect: everything does).
-    void setDirtyRect(const QRect& dirty) { m_dirty = dirty; }
+    // Gives `font` the text cell (ascent and descent in pixels) of the font it stands in for,
+    // so that text placed by its cell stands where that font's would; a descent below 0
+    // forgets the font again (do so before it is freed).
+    static void setStandInCell(const QFont* font, int ascent, int descent);
+
+    // Appends every text written from now on to `trace` (nullptr: none); lines of a text
+    // drawn on several lines are recorded one by one.
+    void setTrace(std::vector<WrittenText>* trace) { m_trace = trace; }
+
+    // Only `dirty` needs drawing from now on (an empty region: everything does).
+    void setDirtyRegion(const QRegion& dirty) { m_dirty = dirty; }
     // Whether anything of `area` (logical pixels, right and bottom exclusive) needs drawing.
     bool needsDrawing(int left, int top, int right, int bottom) const;
 
+    // The width of `text` within a pixel, without laying it out: for the many pieces of a text
+    // being wrapped.
+    int measureQuickly(QStringView text);
+
   private:
-    const QFontMetrics& metrics();
+    FontInfo& info();
+    void drawRun(int x, int top, const QString& text);
 
     QPainter& m_painter;
     const QFont* m_font = nullptr;
     const QBrush* m_brush = nullptr;
     QColor m_textColor{0, 0, 0};
-    std::optional<QFontMetrics> m_metrics;
+    FontInfo* m_info = nullptr; // of the selected font, found when first needed
     Point m_position;
-    QRect m_dirty;
+    QRegion m_dirty;
     QFont m_defaultFont;
+    std::vector<WrittenText>* m_trace = nullptr;
 };
 
 // The display form of a byte text: UTF-8 when the bytes are valid UTF-8 with a multi-byte

@@ -76,6 +76,17 @@ QWidget* makeControl(const DialogControlResource& c, QDialog* dialog) {
     return nullptr;
 }
 
+// A list box shows whole rows only: it is made as much shorter than its template says as
+// keeps the last row from being cut (the rows are the dialog font's, one item high).
+void fitWholeRows(QListWidget* list) {
+    list->addItem(QStringLiteral("X"));
+    const int row = list->sizeHintForRow(0);
+    delete list->takeItem(0);
+    const int frame = 2 * list->frameWidth();
+    const int rows = row > 0 ? (list->height() - frame) / row : 0;
+    if (rows > 0) list->resize(list->width(), rows * row + frame);
+}
+
 } // namespace
 
 void PlainTextEdit::insertFromMimeData(const QMimeData* source) {
@@ -114,6 +125,8 @@ TemplateDialog::TemplateDialog(const DialogResource& resource, QWidget* parent) 
             widget->setGeometry(place.x(), place.y(), place.width(), widget->sizeHint().height());
         else
             widget->setGeometry(place);
+        if (auto* list = qobject_cast<QListWidget*>(widget); list && !c.styles.contains("nointegralheight"))
+            fitWholeRows(list);
         if (c.id >= 0) {
             widget->setObjectName(QString("control_%1").arg(c.id));
             m_controls[c.id] = widget;

@@ -19,7 +19,8 @@ struct DialogControlResource {
     QString text;
     int x = 0, y = 0, width = 0, height = 0;
     // Style words: "multiline" (an edit of several lines that takes Enter as a line break),
-    // "multiple" (a list box whose items are selected one by one), "disabled".
+    // "multiple" (a list box whose items are selected one by one), "nointegralheight" (a list
+    // box kept at its full height even when that cuts its last row), "disabled".
     QStringList styles = {};
 };
 

@@ -5,8 +5,8 @@
 
 #include <QChildEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -32,8 +32,11 @@ BiddingView::BiddingView(QWidget* parent) : QWidget(parent) {
 }
 
 void BiddingView::invalidate(const QRect& region) {
-    m_pending += region;
-    update(region);
+    // Only what lies in the view can be painted (a layout change may have made it smaller).
+    const QRect part = region.intersected(rect());
+    if (part.isEmpty()) return;
+    m_pending += part;
+    update(part);
 }
 
 void BiddingView::invalidateAll() {
@@ -50,8 +53,9 @@ bool BiddingView::isChildAt(const QPoint& point) const {
 }
 
 void BiddingView::paintEvent(QPaintEvent* event) {
-    const QRect dirty = event->region().boundingRect().intersected(rect());
-    paintView(m_backBuffer, {0, 0, width(), height()}, devicePixelRatioF(), dirty == rect() ? QRect() : dirty);
+    const QRegion dirty = event->region().intersected(rect());
+    paintView(m_backBuffer, {0, 0, width(), height()}, devicePixelRatioF(),
+              dirty == QRegion(rect()) ? QRegion() : dirty);
     m_pending -= event->region();
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), m_backBuffer);
@@ -89,6 +93,7 @@ void BiddingView::leaveEvent(QEvent*) {
 
 void BiddingView::resizeEvent(QResizeEvent*) {
     discardBackBuffer();
+    m_pending &= QRegion(rect());
 }
 
 void BiddingView::childEvent(QChildEvent* event) {

@@ -1,9 +1,9 @@
 #include "view/qt/call_popup.h"
 
-#include "platform/command_ids.h"
+#include "model/call_node.h"
 #include "model/editor_state.h"
 #include "model/include_list.h"
-#include "model/call_node.h"
+#include "platform/command_ids.h"
 #include "platform/platform.h"
 #include "platform/qt/device_context.h"
 #include "view/hit_areas.h"
@@ -61,7 +61,8 @@ void drawCallPopup(DeviceContext& dc, const Rect& client, int round, int seat) {
     int height = 70;
     if (!node->description.empty()) {
         dc.selectFont(smallFont);
-        height += drawMarkedText(dc, left + 5, 59, left + 5 + 240, client.bottom - 50, node->description, true, true);
+        height += drawMarkedText(dc, left + 5, 59, left + 5 + 240, client.bottom - 50, node->description,
+                                 true, true);
     }
     if (plainNotrump) height -= 20; // no length line
 
@@ -76,7 +77,8 @@ void drawCallPopup(DeviceContext& dc, const Rect& client, int round, int seat) {
         bottom -= 40;
         // Out of the way of the row it describes: just below the auction instead.
         const int row = std::max(editor.offeredPressed - 1000, editor.offeredHover - 1000);
-        if (row >= 0 && row <= editor.offeredCount && row < kOfferedRectLimit && offeredRects[row].bottom >= top) {
+        if (row >= 0 && row <= editor.offeredCount && row < kOfferedRectLimit &&
+            offeredRects[row].bottom >= top) {
             top = editor.headerBottom + 10;
             bottom = top + height;
         }
@@ -88,6 +90,7 @@ void drawCallPopup(DeviceContext& dc, const Rect& client, int round, int seat) {
         }
     }
 
+    popupRect = {left, top, right, bottom};
     dc.selectBrush(brushOf(kColorPopupBackground));
     dc.roundRect(left, top, right, bottom, 8, 8);
     dc.selectBrush(brushOf(kColorPopupHeading));
@@ -102,8 +105,8 @@ void drawCallPopup(DeviceContext& dc, const Rect& client, int round, int seat) {
     if (!heading.empty()) {
         dc.setTextColor(foregroundOf(kColorPopupHeading));
         dc.selectFont(smallFont);
-        dc.drawText(QStringLiteral("(%1)").arg(displayString(heading)), {left + 72, top, right - 5, top + kHeadingHeight},
-                    Dt::VCenter | Dt::SingleLine);
+        dc.drawText(QStringLiteral("(%1)").arg(displayString(heading)),
+                    {left + 72, top, right - 5, top + kHeadingHeight}, Dt::VCenter | Dt::SingleLine);
     }
     drawConditionSquare(dc, node->vulCondition, node->dealerCondition, left, top, left + 22, top + 22);
 
@@ -113,7 +116,8 @@ void drawCallPopup(DeviceContext& dc, const Rect& client, int round, int seat) {
     dc.setTextColor(foregroundOf(kColorPopupBackground));
     if (node->disposition >= 0 && node->disposition < kDispositionCount)
         dc.drawText(kDispositionNames[node->disposition], line, Dt::VCenter | Dt::SingleLine);
-    if (node->artificial) dc.drawText(QStringLiteral("Artificial"), line, Dt::Right | Dt::VCenter | Dt::SingleLine);
+    if (node->artificial)
+        dc.drawText(QStringLiteral("Artificial"), line, Dt::Right | Dt::VCenter | Dt::SingleLine);
     moveVertically(line, 20);
 
     // The length in the suit: "5+", "Any #", "4-5" or "1", the suit's symbol, and "s" unless

@@ -1,7 +1,7 @@
 #include "view/qt/continuations.h"
 
-#include "model/editor_state.h"
 #include "model/call_node.h"
+#include "model/editor_state.h"
 #include "model/visibility.h"
 #include "platform/qt/device_context.h"
 #include "view/hit_areas.h"
@@ -47,8 +47,8 @@ Call nextCall(Call c) {
 // The next variant of the same call after `node` that the list offers.
 CallNode* nextVariant(const CallNode* node) {
     for (CallNode* s = node->nextSibling; s; s = s->nextSibling)
-        if (s->level == node->level && s->strain == node->strain && s->weOpen == editor.weOpen && s->generic == 0 &&
-            matchesFilters(s))
+        if (s->level == node->level && s->strain == node->strain && s->weOpen == editor.weOpen &&
+            s->generic == 0 && matchesFilters(s))
             return s;
     return nullptr;
 }
@@ -117,8 +117,8 @@ void drawRow(DeviceContext& dc, int k, int left, int width, int top, CallNode* n
     dc.selectFont(smallFont);
     int x = left + kLabelWidth;
     if (!editor.current->parent) {
-        drawConditionSquare(dc, node ? node->vulCondition : 0, node ? node->dealerCondition : 0, left + 49, top,
-                            left + 71, bottom);
+        drawConditionSquare(dc, node ? node->vulCondition : 0, node ? node->dealerCondition : 0, left + 49,
+                            top, left + 71, bottom);
         x = left + 72;
     }
     x += 5;
@@ -138,7 +138,8 @@ void drawRow(DeviceContext& dc, int k, int left, int width, int top, CallNode* n
     if (editor.tooltips) {
         const char* tip = nullptr;
         if (hover == k || pressed == k)
-            tip = node && node->origin == 1 ? "Click to make this call" : "Click to make and define this call";
+            tip =
+                node && node->origin == 1 ? "Click to make this call" : "Click to make and define this call";
         else if (hover == 1000 + k || pressed == 1000 + k)
             tip = "Click to make this call";
         if (tip) {
@@ -154,7 +155,8 @@ void drawRow(DeviceContext& dc, int k, int left, int width, int top, CallNode* n
 void drawContinuations(DeviceContext& dc, const Rect& client) {
     editor.offeredCount = -1;
     CallNode* current = editor.current;
-    if (!current || current->round > kLastOfferedRound || (current->round == kLastOfferedRound && current->seat == 4))
+    if (!current || current->round > kLastOfferedRound ||
+        (current->round == kLastOfferedRound && current->seat == 4))
         return;
     const bool editorMode = editor.editorMode != 0;
     const Call lowest = lowestSufficientBid(current);
@@ -197,7 +199,8 @@ void drawContinuations(DeviceContext& dc, const Rect& client) {
     Call call{0, kCallPass};
     CallNode* node = nullptr;
     for (;;) {
-        if (call.level > kMaxLevel || (call.level == kMaxLevel && call.strain > kStrainNotrump) || k >= rowsPerPage)
+        if (call.level > kMaxLevel || (call.level == kMaxLevel && call.strain > kStrainNotrump) ||
+            k >= rowsPerPage)
             break;
         if (call.level == 0) {
             if (call.strain > kCallRedouble) {

@@ -3,6 +3,13 @@
 #include "model/domains.h"
 #include "model/editor_state.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QtMath>
+
+#include <utility>
+#include <vector>
+
 QFont* largeFont = nullptr;
 QFont* smallFont = nullptr;
 QFont* largeSuitFont = nullptr;
@@ -25,6 +32,7 @@ QFont* makeFont(const char* family, int pixels, QFont::Weight weight) {
 }
 
 void freeFont(QFont*& font) {
+    DeviceContext::setStandInCell(font, 0, -1);
     delete font;
     font = nullptr;
 }
@@ -74,6 +82,10 @@ void createFonts() {
     smallFont = makeFont("Liberation Sans", 14, QFont::DemiBold);
     largeSuitFont = makeFont("DejaVu Sans", 24, QFont::Normal);
     smallSuitFont = makeFont("DejaVu Sans", 16, QFont::Normal);
+    // The suit fonts stand in for one whose text cell is taller (ascent 1.005 em, descent 0.22
+    // em): with its cell the symbols sit on the same baseline as the text beside them.
+    DeviceContext::setStandInCell(largeSuitFont, 24, 5);
+    DeviceContext::setStandInCell(smallSuitFont, 16, 4);
 }
 
 void deleteFonts() {
@@ -107,83 +119,99 @@ const QBrush* brushOf(ColorId id) {
     return entryBrushes[id];
 }
 
-int drawMarkedText(DeviceContext& dc, int left, int top, int right, int bottom, std::string_view bytes, bool small,
-                   bool measureOnly) {
+int drawMarkedText(DeviceContext& dc, int left, int top, int right, int bottom, std::string_view bytes,
+                   bool small, bool measureOnly) {
     const int lineHeight = small ? 16 : 20;
     const int lift = small ? 4 : 5;
     const QFont* textFont = small ? smallFont : largeFont;
     const QFont* suitFont = small ? smallSuitFont : largeSuitFont;
     // Nothing of a box outside the part being repainted needs the work of laying it out.
-    if (!measureOnly && !dc.needsDrawing(left - 2, top - lift - 2, right + 40, std::max(bottom, top + lineHeight) + 4))
+    if (!measureOnly &&
+        !dc.needsDrawing(left - 2, top - lift - 2, right + 40, std::max(bottom, top + lineHeight) + 4))
         return 0;
 
     const QString text = displayString(bytes);
+    const QStringView all(text);
     const qsizetype n = text.size();
     qsizetype pos = 0;
     int x = left;
     int y = top;
     int lastBottom = top;
-    QString word;
+
+    // Plain characters are written in runs that go on over the words of a line, so that a line
+    // is one piece of text; x follows the words' widths.
+    QString run;
+    int runX = x;
+    auto flushRun = [&] {
+        if (!run.isEmpty() && !measureOnly) dc.textOut(runX, y, run);
+        run.clear();
+    };
+    auto advanceLine = [&] {
+        flushRun();
+        y += lineHeight;
+        x = left;
+    };
 
     for (;;) {
-        // Collect one word: up to and with a blank, or up to a CR or the end of the text.
-        word.clear();
-        int wordWidth = 0;
+        // Collect one word, text[start, pos): up to and with a blank, or up to a CR or the end
+        // of the text. A word cut for being too long for a line ends in a blank of its own.
+        const qsizetype start = pos;
+        bool cutBlank = false;
         enum class End { Blank, LineBreak, Text } end = End::Text;
+        int wordWidth = 0;
         for (;;) {
             if (pos >= n) {
                 end = End::Text;
                 break;
             }
             if (text[pos] == u'\r') {
-                pos += pos + 1 < n ? 2 : 1; // the character after the CR is skipped
                 end = End::LineBreak;
                 break;
             }
             const qsizetype len = charLength(text, pos);
-            const QString c = text.mid(pos, len);
-            word += c;
             pos += len;
-            const int charWidth = len == 1 ? dc.textWidth(c[0]) : dc.textExtent(c).width;
-            wordWidth += charWidth;
+            // The word so far as it will be drawn; the characters' rounded widths add up to
+            // within half a pixel each of that, so it is measured only near the edge.
+            wordWidth +=
+                len == 1 ? dc.textWidth(text[pos - 1]) : dc.measureQuickly(all.sliced(pos - len, len));
+            if (x + wordWidth + static_cast<int>(pos - start) / 2 + 2 > right)
+                wordWidth = dc.measureQuickly(all.sliced(start, pos - start));
             if (x + wordWidth > right) {
                 bool cut = false;
                 if (x == left) {
                     // The word does not fit on a line by itself: it is cut before this character,
                     // which starts the next word.
                     pos -= len;
-                    word.chop(len);
-                    word += u' ';
-                    wordWidth += dc.textWidth(u' ') - charWidth;
+                    cutBlank = true;
                     cut = true;
                 }
-                y += lineHeight;
-                x = left;
+                advanceLine();
                 if (y + lineHeight > bottom) return measureOnly ? lastBottom - top : 0;
                 if (cut) {
                     end = End::Blank;
                     break;
                 }
             }
-            if (c == u" ") {
+            if (text[pos - 1] == u' ') {
                 end = End::Blank;
                 break;
             }
         }
+        const QStringView word = all.sliced(start, pos - start);
+        if (end == End::LineBreak) pos += pos + 1 < n ? 2 : 1; // the CR and the character after it
 
-        // Draw the word. Plain characters are written in runs; a suit marker becomes its
-        // symbol, lifted and drawn one pixel to the left, and takes two pixels less than its
-        // width.
-        QString run;
-        int runX = x;
-        auto flush = [&] {
-            if (!run.isEmpty() && !measureOnly) dc.textOut(runX, y, run);
-            run.clear();
+        // Draw the word. A suit marker becomes its symbol, lifted and drawn one pixel to the
+        // left, and takes two pixels less than its width.
+        qsizetype segment = 0; // where the plain characters since the start or a symbol begin
+        auto endSegment = [&](qsizetype to) {
+            if (to > segment) x += dc.measureQuickly(word.sliced(segment, to - segment));
+            segment = to;
         };
         for (qsizetype i = 0; i < word.size();) {
             const int suit = (word[i] == u'!' && i + 1 < word.size()) ? suitOfLetter(word[i + 1]) : -1;
             if (suit >= 0) {
-                flush();
+                endSegment(i);
+                flushRun();
                 dc.selectFont(suitFont);
                 const QChar glyph(suitGlyphs[suit]);
                 y -= lift;
@@ -198,25 +226,29 @@ int drawMarkedText(DeviceContext& dc, int left, int top, int right, int bottom, 
                 if (measureOnly) lastBottom = y + lineHeight;
                 x += width;
                 i += 2;
-                runX = x;
+                segment = i;
                 continue;
             }
-            const qsizetype len = charLength(word, i);
-            if (run.isEmpty()) runX = x;
-            run += word.mid(i, len);
+            if (run.isEmpty())
+                runX = x + (i > segment ? dc.measureQuickly(word.sliced(segment, i - segment)) : 0);
+            const qsizetype len = charLength(text, start + i);
+            run += word.sliced(i, len);
             if (measureOnly) lastBottom = y + lineHeight;
-            x += len == 1 ? dc.textWidth(word[i]) : dc.textExtent(word.mid(i, len)).width;
             i += len;
         }
-        flush();
+        endSegment(word.size());
+        if (cutBlank) {
+            run += u' ';
+            x += dc.textWidth(u' ');
+        }
 
         if (end == End::Text) break;
         if (end == End::LineBreak) {
-            y += lineHeight;
-            x = left;
+            advanceLine();
             if (y + lineHeight > bottom) break;
         }
     }
+    flushRun();
     return measureOnly ? lastBottom - top : 0;
 }
 
@@ -255,9 +287,11 @@ void drawCallLabel(DeviceContext& dc, int left, int top, int right, int bottom, 
     }
 }
 
-void drawConditionSquare(DeviceContext& dc, int vulCondition, int dealerCondition, int left, int top, int right,
-                         int bottom) {
-    if (!dc.needsDrawing(left, top, right + 1, bottom + 1)) return;
+namespace {
+
+// Draws the square's triangles and marks from (left, top), 23 pixels wide and high.
+void paintConditionSquare(DeviceContext& dc, int vulCondition, int dealerCondition, int left, int top,
+                          int right, int bottom) {
     const VulSplit split = splitVulnerability(vulCondition);
     const int cx = left + 11;
     const int cy = top + 11;
@@ -269,9 +303,17 @@ void drawConditionSquare(DeviceContext& dc, int vulCondition, int dealerConditio
     };
     const Side sides[4] = {
         {{{left, top}, {right, top}, {cx, cy}}, true, 3, 6, {left + 10, top + 2, right - 8, top + 6}},
-        {{{left, bottom}, {right, bottom}, {cx, bottom - 11}}, true, 1, 5, {left + 10, bottom - 6, right - 8, bottom - 2}},
+        {{{left, bottom}, {right, bottom}, {cx, bottom - 11}},
+         true,
+         1,
+         5,
+         {left + 10, bottom - 6, right - 8, bottom - 2}},
         {{{left, top}, {left, bottom}, {cx, cy}}, false, 4, 6, {left + 2, top + 9, left + 6, bottom - 9}},
-        {{{right, top}, {right, bottom}, {right - 11, cy}}, false, 2, 5, {right - 6, top + 9, right - 2, bottom - 9}},
+        {{{right, top}, {right, bottom}, {right - 11, cy}},
+         false,
+         2,
+         5,
+         {right - 6, top + 9, right - 2, bottom - 9}},
     };
     for (const Side& side : sides) {
         dc.selectBrush(vulBrush(side.ours ? split.ours : split.theirs));
@@ -281,6 +323,55 @@ void drawConditionSquare(DeviceContext& dc, int vulCondition, int dealerConditio
             dc.rectangle(side.mark.left, side.mark.top, side.mark.right, side.mark.bottom);
         }
     }
+}
+
+// The squares drawn so far, by condition, colours and pixel ratio: a list shows one per row, and
+// an image is much quicker to copy than four smooth triangles are to fill.
+struct SquareKey {
+    int vul, dealer;
+    QRgb colors[3];
+    qreal ratio;
+    bool operator==(const SquareKey& o) const {
+        return vul == o.vul && dealer == o.dealer && ratio == o.ratio && colors[0] == o.colors[0] &&
+               colors[1] == o.colors[1] && colors[2] == o.colors[2];
+    }
+};
+
+} // namespace
+
+void drawConditionSquare(DeviceContext& dc, int vulCondition, int dealerCondition, int left, int top,
+                         int right, int bottom) {
+    if (!dc.needsDrawing(left, top, right + 1, bottom + 1)) return;
+    const qreal ratio = dc.painter().device() ? dc.painter().device()->devicePixelRatioF() : 1.0;
+    const int width = right - left + 1;
+    const int height = bottom - top + 1;
+    const QBrush* brushes[3] = {brushOf(kColorVul), brushOf(kColorNotVul), brushOf(kColorMaybeVul)};
+    if (width != 23 || height != 23 || !brushes[0] || !brushes[1] || !brushes[2]) {
+        paintConditionSquare(dc, vulCondition, dealerCondition, left, top, right, bottom);
+        return;
+    }
+    static std::vector<std::pair<SquareKey, QImage>> squares;
+    const SquareKey key{vulCondition,
+                        dealerCondition,
+                        {brushes[0]->color().rgb(), brushes[1]->color().rgb(), brushes[2]->color().rgb()},
+                        ratio};
+    const QImage* image = nullptr;
+    for (const auto& [k, img] : squares)
+        if (k == key) image = &img;
+    if (!image) {
+        if (squares.size() > 200) squares.clear();
+        QImage img(QSize(qCeil(width * ratio), qCeil(height * ratio)), QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(ratio);
+        img.fill(Qt::transparent);
+        {
+            QPainter painter(&img);
+            DeviceContext square(painter);
+            paintConditionSquare(square, vulCondition, dealerCondition, 0, 0, width - 1, height - 1);
+        }
+        squares.emplace_back(key, img);
+        image = &squares.back().second;
+    }
+    dc.painter().drawImage(QPoint(left, top), *image);
 }
 
 void drawTooltip(DeviceContext& dc, const Rect& rect, std::string_view text) {

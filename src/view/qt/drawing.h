@@ -63,8 +63,8 @@ const QBrush* brushOf(ColorId id);
 // smallFont and smallSuitFont, otherwise the large pair; the caller selects the text font of
 // that size first. Returns the height used when measuring (0 for an empty text), 0 otherwise.
 // The first line is always written; a later line only when it fits above `bottom`.
-int drawMarkedText(DeviceContext& dc, int left, int top, int right, int bottom, std::string_view text, bool small,
-                   bool measureOnly);
+int drawMarkedText(DeviceContext& dc, int left, int top, int right, int bottom, std::string_view text,
+                   bool small, bool measureOnly);
 
 // Level 0: strain 0 "?", 1 "Pass", 2 "Dbl", 3 "Rdbl"; levels 1..7: the level with "NT" or with
 // the suit's symbol (red for diamonds and hearts). Anything else draws nothing. Leaves the
@@ -74,8 +74,8 @@ void drawCallLabel(DeviceContext& dc, int left, int top, int right, int bottom, 
 // Four triangles meeting at the centre: top and bottom in our side's vulnerability colour,
 // left and right in theirs (VUL, NOT_VUL or MAYBE_VUL); a black mark on the side of the
 // dealer condition (1 bottom, 2 right, 3 top, 4 left, 5 bottom and right, 6 top and left).
-void drawConditionSquare(DeviceContext& dc, int vulCondition, int dealerCondition, int left, int top, int right,
-                         int bottom);
+void drawConditionSquare(DeviceContext& dc, int vulCondition, int dealerCondition, int left, int top,
+                         int right, int bottom);
 
 // A TOOLTIP-coloured rounded box over `rect` with `text` centred in smallFont.
 void drawTooltip(DeviceContext& dc, const Rect& rect, std::string_view text);

@@ -1,7 +1,8 @@
 #include "view/qt/paint_view.h"
 
-#include "model/editor_state.h"
 #include "model/domains.h"
+#include "model/editor_state.h"
+#include "platform/platform.h"
 #include "platform/qt/device_context.h"
 #include "view/card_hooks.h"
 #include "view/hit_areas.h"
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+std::vector<WrittenText>* paintViewTrace = nullptr;
 
 namespace {
 
@@ -61,21 +64,23 @@ void drawAuctionTooltip(DeviceContext& dc, const Rect& client, const Rect& cell,
 
 } // namespace
 
-void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, const QRect& dirtyPart) {
-    QRect dirty = dirtyPart;
+void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, const QRegion& dirtyPart) {
+    QRegion dirty = dirtyPart;
     const QSize pixels(static_cast<int>(std::ceil(client.right * devicePixelRatio)),
                        static_cast<int>(std::ceil(client.bottom * devicePixelRatio)));
-    if (backBuffer.isNull() || backBuffer.size() != pixels || backBuffer.devicePixelRatio() != devicePixelRatio) {
+    if (backBuffer.isNull() || backBuffer.size() != pixels ||
+        backBuffer.devicePixelRatio() != devicePixelRatio) {
         backBuffer = QImage(pixels, QImage::Format_RGB32);
         backBuffer.setDevicePixelRatio(devicePixelRatio);
-        dirty = QRect(); // a new buffer holds nothing yet
+        dirty = QRegion(); // a new buffer holds nothing yet
     }
     if (backBuffer.isNull()) return; // no memory for it: the next paint tries again
 
     QPainter painter(&backBuffer);
-    if (!dirty.isEmpty()) painter.setClipRect(dirty);
+    if (!dirty.isEmpty()) painter.setClipRegion(dirty);
     DeviceContext dc(painter);
-    dc.setDirtyRect(dirty);
+    dc.setDirtyRegion(dirty);
+    dc.setTrace(paintViewTrace);
 
     // Only what this pass draws can be hit.
     for (Rect& r : panelButtonRects) {
@@ -100,7 +105,8 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
         dc.drawText(QStringLiteral("Vul:"), {0, 14, 55, 100}, Dt::SingleLine | Dt::Right);
         dc.drawText(QStringLiteral("Dealer:"), {0, 14, 315, 100}, Dt::SingleLine | Dt::Right);
     }
-    if (editorMode) dc.drawText(QStringLiteral("Continuations:"), {400, 14, client.right, 100}, Dt::SingleLine);
+    if (editorMode)
+        dc.drawText(QStringLiteral("Continuations:"), {400, 14, client.right, 100}, Dt::SingleLine);
 
     bool header = true;
     if (editor.cardScreen != 0) {
@@ -148,12 +154,17 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
         }
     }
 
+    popupRect = {};
     if (editor.auctionHover != -1 || editor.auctionPressed != -1) {
         const int key = std::max(editor.auctionHover, editor.auctionPressed);
         drawCallPopup(dc, client, key / 100, key % 100);
     } else if (editor.offeredHover != -1 || editor.offeredPressed != -1) {
         drawCallPopup(dc, client, kRowPopup, kRowPopup);
     }
+    // A pop-up that came up outside the part being repainted (the pointer moved onto another
+    // call) is repainted next.
+    const QRect popup(popupRect.left, popupRect.top, popupRect.width(), popupRect.height());
+    if (!dirty.isEmpty() && !popup.isEmpty() && !dirty.contains(popup)) platform().invalidateRect(popupRect);
 
     // The card panel lies over everything else.
     if (!editorMode && editor.cardScreen == 0 && paintCardPanelHook) paintCardPanelHook(dc, client);
@@ -165,8 +176,9 @@ void drawSystemHeader(DeviceContext& dc, const Rect& client) {
     const bool editorMode = editor.editorMode != 0;
     std::string_view body = root->description;
     if (body.empty())
-        body = editorMode ? "Click the Define button below to enter a name for and summary of your bidding system."
-                          : "System summary:";
+        body = editorMode
+                   ? "Click the Define button below to enter a name for and summary of your bidding system."
+                   : "System summary:";
 
     dc.selectFont(smallFont);
     const int left = editorMode ? 75 : 0;
@@ -224,7 +236,9 @@ void drawAuction(DeviceContext& dc, const Rect& client, AuctionBand band) {
     const struct {
         QString text;
         VulPart part;
-    } headings[4] = {{them, defending}, {QStringLiteral("Responder"), opening}, {them, defending},
+    } headings[4] = {{them, defending},
+                     {QStringLiteral("Responder"), opening},
+                     {them, defending},
                      {QStringLiteral("Opener"), opening}};
     for (int i = 0; i < 4; ++i) {
         const int cellLeft = x0 + i * cw;
@@ -263,7 +277,8 @@ void drawAuction(DeviceContext& dc, const Rect& client, AuctionBand band) {
         for (int k = 0; k < passes; ++k) {
             const int column = 2 - k;
             const bool maybe =
-                dealer == kDealerAny || ((dealer == kDealerOneOrTwo || dealer == kDealerThreeOrFour) && k == passes - 1);
+                dealer == kDealerAny ||
+                ((dealer == kDealerOneOrTwo || dealer == kDealerThreeOrFour) && k == passes - 1);
             dc.drawText(maybe ? QStringLiteral("(Pass)") : QStringLiteral("Pass"),
                         {x0 + column * cw, y0, x0 + (column + 1) * cw, y0 + kRowHeight},
                         Dt::Center | Dt::VCenter | Dt::SingleLine);

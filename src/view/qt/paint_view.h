@@ -17,8 +17,16 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
+
+#include <vector>
 
 class DeviceContext;
+struct WrittenText;
+
+// When set, every text the paint pass writes is appended to it (tests read what was written
+// where).
+extern std::vector<WrittenText>* paintViewTrace;
 
 enum class AuctionBand {
     // The main window: the grid at x 10 (editor layout) or 0 (viewer), its first call row at
@@ -36,7 +44,8 @@ enum class AuctionBand {
 // that size and ratio; it then holds the whole new image. Otherwise only `dirty` (empty: the
 // whole area) is drawn again, the rest of the buffer keeping what it shows. The hit rectangles
 // and the offered-calls table are recorded in full either way.
-void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, const QRect& dirty = QRect());
+void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio,
+               const QRegion& dirty = QRegion());
 
 void drawSystemHeader(DeviceContext& dc, const Rect& client);
 // In the Define band `client` is the part of the dialog the band may use; the grid is as wide

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QTimer>
 
 #include <cstdlib>
@@ -189,7 +190,8 @@ std::shared_ptr<bool> answerNextDialog(const QString& caption, int button) {
 }
 
 void saveShot(QWidget& widget, const QString& name) {
-    const QByteArray dir = qgetenv("VANTREL_SHOTS");
+    const QString dir = QString::fromLocal8Bit(qgetenv("VANTREL_SCREENSHOTS"));
     if (dir.isEmpty()) return;
-    widget.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+    QDir().mkpath(dir);
+    widget.grab().save(dir + "/" + name + ".png");
 }

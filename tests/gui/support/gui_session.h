@@ -64,7 +64,7 @@ void driveNextDialog(std::function<void(TemplateDialog&)> driver);
 // control `button`; the flag becomes true when that happened.
 std::shared_ptr<bool> answerNextDialog(const QString& caption, int button);
 
-// With VANTREL_SHOTS naming a directory, writes a picture of `widget` there as NAME.png, to
+// With VANTREL_SCREENSHOTS naming a directory, writes a picture of `widget` there as NAME.png, to
 // be looked at; otherwise does nothing.
 void saveShot(QWidget& widget, const QString& name);
 

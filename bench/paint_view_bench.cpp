@@ -1,0 +1,225 @@
+// The paint pass of the bidding view against the frame budget of a 60 Hz display (16.7 ms), and
+// the pointer moving from one continuation row to the next. Run the release build:
+// build/release/bench/paint_view_bench (it paints off screen; no display is needed).
+//
+// The position: a 10-call auction (1C P 1D P 1H P 1S P 1NT P) whose 31 continuations are all
+// defined, with descriptions of about 60 characters holding suit markers and a qualifier on
+// every fourth call, so that the editor's page of 15 rows and the viewer's page are full.
+// After each result the time of one step is given as a share of a 60 Hz frame.
+#include "model/call_node.h"
+#include "model/colors.h"
+#include "model/editor_state.h"
+#include "platform/platform.h"
+#include "platform/text.h"
+#include "platform/window_metrics.h"
+#include "view/hit_areas.h"
+#include "view/layout.h"
+#include "view/pointer.h"
+#include "view/qt/drawing.h"
+#include "view/qt/paint_view.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QRegion>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The main window for the view code: a client area of the given size that records what the
+// view asks to repaint, as the widget does.
+class BenchPlatform final : public Platform {
+  public:
+    int messageBox(std::string_view, std::string_view, BoxIcon, BoxButtons) override { return kAnswerNo; }
+    void sendCommand(int) override {}
+    void postCommand(int) override {}
+    void selectComboItem(int, int) override {}
+    void focusMainWindow() override {}
+    void setWindowTitle(std::string_view) override {}
+    Size primaryDisplaySize() override { return {1920, 1080}; }
+    bool chooseOpenFile(std::string_view, ChosenFile&) override { return false; }
+    bool chooseSaveFile(std::string_view, ChosenFile&) override { return false; }
+    void enableMenuItem(int, bool) override {}
+    void checkMenuItem(int, bool) override {}
+    ItemState menuItemState(int) override { return ItemState::Plain; }
+    bool hasMenu() override { return false; }
+    void enableControl(int, bool) override {}
+    bool isControlEnabled(int) override { return true; }
+    void showControl(int, bool) override {}
+    bool isControlVisible(int) override { return scrollBarVisible; }
+    int comboSelection(int) override { return 0; }
+    bool createScrollBar(const Rect&) override { return true; }
+    void destroyScrollBar() override {}
+    void moveScrollBar(const Rect&) override {}
+    void showScrollBar(bool visible) override { scrollBarVisible = visible; }
+    void setScrollRange(int, int) override {}
+    void setScrollPos(int) override {}
+    Rect clientRect() override { return client; }
+    void invalidateRect(const Rect& r) override { dirty += QRect(r.left, r.top, r.width(), r.height()); }
+    void invalidateAll() override { dirty += QRect(0, 0, client.right, client.bottom); }
+    void updateWindow() override {}
+    void resizeMainWindow(int, int) override {}
+    void destroyMainWindow() override {}
+    void showMainWindow(bool) override {}
+    void showAboutBox() override {}
+    void postToHost(long long, long long) override {}
+    void writeHostOutput(std::string_view) override {}
+
+    Rect client{0, 0, kEditorClientWidth, kEditorClientHeight};
+    QRegion dirty;
+    bool scrollBarVisible = false;
+};
+
+CallNode* addCall(CallNode* parent, int level, int strain, const std::string& description,
+                  const std::string& qualifier = "") {
+    CallDefinition def;
+    def.level = level;
+    def.strain = strain;
+    def.round = nextRound(parent);
+    def.seat = nextSeat(parent);
+    def.weOpen = 1;
+    def.disposition = 3;
+    def.minLength = 4;
+    def.maxLength = 8;
+    def.description = description;
+    def.qualifier = qualifier;
+    return createNode(parent, def);
+}
+
+// The position of the file comment, with every call of the auction on the remembered path.
+void buildPosition() {
+    resetEditorState();
+    newSystem();
+    setText(editor.root->description, "A system for the benchmark", 503);
+    CallNode* node = editor.root;
+    const int auction[][2] = {{1, 0}, {0, 1}, {1, 1}, {0, 1}, {1, 2}, {0, 1}, {1, 3}, {0, 1}, {1, 4}, {0, 1}};
+    for (const auto& call : auction) {
+        node = addCall(node, call[0], call[1], "A call of the auction with !h and !s in it");
+        node->onPath = 1;
+    }
+    editor.current = node;
+    int n = 0;
+    addCall(node, 0, 1, "To play: nothing more to say about this hand");
+    for (int level = 2; level <= 7; ++level)
+        for (int strain = 0; strain <= 4; ++strain, ++n)
+            addCall(node, level, strain, "Natural: five or more !c, 10 to 12 points, forcing one round",
+                    n % 4 == 0 ? "weak" : "");
+}
+
+struct Setup {
+    Setup() {
+        setDefaultColors();
+        createFonts();
+        createBrushes();
+        installPlatform(&bench);
+        buildPosition();
+        editor.constructive = 0;
+        editor.tooltips = 1;
+    }
+    ~Setup() {
+        installPlatform(nullptr);
+        resetEditorState();
+        deleteBrushes();
+        deleteFonts();
+    }
+    BenchPlatform bench;
+};
+
+void layOut(Setup& s, bool editorMode) {
+    editor.editorMode = editorMode ? 1 : 0;
+    editor.rootPage = kRootPageBidding;
+    s.bench.client = editorMode ? Rect{0, 0, kEditorClientWidth, kEditorClientHeight}
+                                : Rect{0, 0, kViewerClientWidth, kViewerClientHeight};
+    editor.scrollBar = false;
+    refreshView();
+}
+
+void BM_PaintEditorLayout(benchmark::State& state) {
+    Setup s;
+    layOut(s, true);
+    const qreal ratio = static_cast<qreal>(state.range(0));
+    QImage buffer;
+    paintView(buffer, s.bench.client, ratio);
+    if (editor.offeredCount != 14) state.SkipWithError("the page is not full");
+    for (auto _ : state) {
+        paintView(buffer, s.bench.client, ratio);
+        benchmark::DoNotOptimize(buffer.constBits());
+    }
+}
+BENCHMARK(BM_PaintEditorLayout)->Arg(1)->Arg(2)->ArgName("ratio")->Unit(benchmark::kMicrosecond);
+
+void BM_PaintViewerLayout(benchmark::State& state) {
+    Setup s;
+    layOut(s, false);
+    QImage buffer;
+    paintView(buffer, s.bench.client, 1.0);
+    if (editor.offeredCount < 10) state.SkipWithError("the page is not full");
+    for (auto _ : state) {
+        paintView(buffer, s.bench.client, 1.0);
+        benchmark::DoNotOptimize(buffer.constBits());
+    }
+}
+BENCHMARK(BM_PaintViewerLayout)->Unit(benchmark::kMicrosecond);
+
+// The pointer moves onto the next row (over its description, where the Define tooltip shows)
+// and back; each move repaints what the view asked to repaint, as the widget would.
+void BM_HoverMoveToNextRow(benchmark::State& state) {
+    Setup s;
+    layOut(s, true);
+    QImage buffer;
+    paintView(buffer, s.bench.client, 1.0);
+    const int y[2] = {offeredRects[3].top + 11, offeredRects[4].top + 11};
+    int step = 0;
+    for (auto _ : state) {
+        s.bench.dirty = QRegion();
+        onPointerMove(600, y[step]);
+        // As the widget does: paint what is dirty, and again what the paint found dirty (the
+        // pop-up in its new place).
+        while (!s.bench.dirty.isEmpty()) {
+            const QRegion dirty = s.bench.dirty;
+            s.bench.dirty = QRegion();
+            paintView(buffer, s.bench.client, 1.0, dirty);
+        }
+        benchmark::DoNotOptimize(buffer.constBits());
+        step ^= 1;
+    }
+    if (editor.offeredHover != 3 && editor.offeredHover != 4) state.SkipWithError("no row was hovered");
+}
+BENCHMARK(BM_HoverMoveToNextRow)->Unit(benchmark::kMicrosecond);
+
+// The console's report, and after each result its share of a frame of a 60 Hz display.
+class FrameShareReporter : public benchmark::ConsoleReporter {
+  public:
+    FrameShareReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
+                continue;
+            const double seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            std::printf("%-44s %6.2f %% of a 60 Hz frame (16.7 ms)\n", run.benchmark_name().c_str(),
+                        seconds * 60.0 * 100.0);
+        }
+        std::fflush(stdout);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Off screen: the painters need the font database, not a display.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    FrameShareReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,200 @@
+#include "app/command_line.h"
+
+#include <unistd.h>
+
+namespace {
+
+struct ModeWord {
+    std::string_view word;
+    RunMode mode;
+};
+constexpr ModeWord kModeWords[] = {
+    {"--check", RunMode::Check}, {"--convert", RunMode::Convert}, {"--book", RunMode::Book},
+    {"--lint", RunMode::Lint},   {"--help", RunMode::Help},       {"--version", RunMode::Version},
+};
+
+const RunMode* modeOf(std::string_view arg) {
+    for (const ModeWord& m : kModeWords)
+        if (arg == m.word) return &m.mode;
+    return nullptr;
+}
+
+// A relative path taken from the directory the program was started in: the editor changes
+// to its data directory later, and the path must not move with it.
+std::string fromStartingDirectory(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char buffer[4096];
+    if (!::getcwd(buffer, sizeof buffer)) return path;
+    return std::string(buffer) + "/" + path;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+const std::string_view kUsage =
+    "Usage: vantrel [OPTIONS] [FILE.bss]                   start the editor; a FILE opens in the viewer\n"
+    "       vantrel -B<mode><port>                         started by the host (as in -B2 4711)\n"
+    "       vantrel --check [--data-dir DIR] FILE...       check system files\n"
+    "       vantrel --convert [--data-dir DIR] IN OUT      rewrite a system file\n"
+    "       vantrel --book [--data-dir DIR] FILE OUT       write the system book (OUT.html or OUT.pdf)\n"
+    "       vantrel --lint [--data-dir DIR] FILE...        check systems as a player would\n"
+    "       vantrel --help | --version\n"
+    "\n"
+    "Options of the editor (a value may also follow '=', as in --data-dir=DIR):\n"
+    "  --data-dir DIR      the data directory (conventions/, convcards/default convcards/ and\n"
+    "                      the settings file), in place of the host client's installation\n"
+    "                      directory or the directory the editor was started in\n"
+    "  --screenshot FILE   start as usual, write the main window with its menu bar to FILE (PNG)\n"
+    "                      once the start-up is complete, and end\n"
+    "  --state-file FILE   write the editor's state as key=value lines to FILE once the start-up\n"
+    "                      is complete and again when the editor ends (for scripts)\n"
+    "  --unattended        nobody answers: message boxes are printed on standard error and\n"
+    "                      dismissed, file dialogs cancelled (--screenshot implies it)\n"
+    "Relative paths are taken from the directory the editor was started in. Arguments that\n"
+    "cannot be taken (an unknown option, a second FILE) end with this text and status 2.\n"
+    "\n"
+    "--check loads each FILE as File > Open does, with the conventions and the default card it\n"
+    "includes found under DIR/conventions and DIR/convcards/default convcards (DIR is the\n"
+    "working directory unless --data-dir names another), and prints one line per FILE:\n"
+    "  FILE: ok, N calls, M includes\n"
+    "      N is the number of calls in the loaded system: every node of the call tree below\n"
+    "      the root, including the calls of included files and the calls that a path passes\n"
+    "      through without a line of their own; M is the number of include lines.\n"
+    "  FILE:LINE: REASON             line LINE of FILE was rejected\n"
+    "  FILE: INCLUDED:LINE: REASON   a line of an included file was rejected\n"
+    "  FILE: REASON                  for example File not found: conventions/x.bss\n"
+    "The exit status is 0 when every FILE loaded, 1 otherwise.\n"
+    "\n"
+    "--convert loads IN the same way and writes it to OUT as File > Save As does (CR LF line\n"
+    "ends, only the file's own calls, its carding and include lines). OUT is replaced only\n"
+    "once it was written completely. A description that would make its line longer than 996\n"
+    "characters is shortened, and a call whose auction alone is longer is left out; both are\n"
+    "reported. The exit status is 0 on success, 1 when OUT could not be written or a call was\n"
+    "left out.\n"
+    "\n"
+    "--book loads FILE the same way and writes its system book to OUT: one self-contained HTML\n"
+    "file (the name and summary, contents by opening, a chapter where we open and one where the\n"
+    "opponents open, the defensive carding, an appendix per included file), or, when OUT ends in\n"
+    ".pdf, the same book as an A4 PDF. The exit status is 0 on success, 1 otherwise.\n"
+    "\n"
+    "--lint loads each FILE and prints what a player would find wrong, one line each:\n"
+    "  FILE:LINE: error: TEXT      an impossible auction (insufficient bid, double of partner,\n"
+    "                              redouble without a double, a call after the auction ended),\n"
+    "                              a hand of more than 13 cards or lengths that contradict\n"
+    "  FILE:LINE: warning: TEXT    a forcing call with no continuation after a pass, a call that\n"
+    "                              allows no contract, a minimum above the maximum, two variants\n"
+    "                              of a call with the same qualifier and conditions\n"
+    "LINE is the line that defines the call (FILE may be an included file). The exit status is 1\n"
+    "when a FILE failed to load or has an error, 0 otherwise.\n";
+
+std::string CommandLine::legacyCommandLine() const {
+    if (!hostSwitch.empty()) return hostSwitch;
+    return files.empty() ? std::string() : files.front();
+}
+
+bool namesCommandLineMode(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--") break;
+        if (modeOf(argv[i])) return true;
+    }
+    return false;
+}
+
+bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
+    out = CommandLine{};
+    bool modeGiven = false;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            out.files.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (const RunMode* mode = modeOf(arg)) {
+            if (modeGiven) {
+                error = "only one of --check, --convert, --book, --lint, --help and --version";
+                return false;
+            }
+            modeGiven = true;
+            out.mode = *mode;
+            continue;
+        }
+        if (arg == "--unattended") {
+            out.unattended = true;
+            continue;
+        }
+        if (arg.size() >= 2 && arg[1] == 'B') {
+            // -B<mode><port>, the port in the same argument or the next one.
+            if (!out.hostSwitch.empty()) {
+                error = "only one -B";
+                return false;
+            }
+            out.hostSwitch = std::string(arg);
+            if (arg.size() <= 3 && i + 1 < argc && isDigit(argv[i + 1][0])) out.hostSwitch += " " + std::string(argv[++i]);
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        std::string* target = name == "--data-dir"     ? &out.dataDir
+                              : name == "--screenshot" ? &out.screenshot
+                              : name == "--state-file" ? &out.stateFile
+                                                       : nullptr;
+        if (!target) {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
+        if (equals != std::string_view::npos) {
+            *target = std::string(arg.substr(equals + 1));
+        } else if (i + 1 < argc) {
+            *target = argv[++i];
+        } else {
+            target->clear();
+        }
+        if (target->empty()) {
+            error = std::string(name) + " needs a value";
+            return false;
+        }
+    }
+    out.screenshot = fromStartingDirectory(out.screenshot);
+    out.stateFile = fromStartingDirectory(out.stateFile);
+
+    const std::size_t files = out.files.size();
+    switch (out.mode) {
+    case RunMode::Editor:
+        if (files > 1) {
+            error = "the editor opens one FILE, not " + std::to_string(files);
+            return false;
+        }
+        if (files == 1 && !out.hostSwitch.empty()) {
+            error = "an editor started with -B opens no FILE";
+            return false;
+        }
+        break;
+    case RunMode::Check:
+        if (files == 0) error = "--check needs at least one FILE";
+        break;
+    case RunMode::Lint:
+        if (files == 0) error = "--lint needs at least one FILE";
+        break;
+    case RunMode::Convert:
+        if (files != 2) error = "--convert needs IN and OUT";
+        break;
+    case RunMode::Book:
+        if (files != 2) error = "--book needs FILE and OUT";
+        break;
+    case RunMode::Help:
+    case RunMode::Version:
+        break;
+    }
+    if (error.empty() && out.mode != RunMode::Editor &&
+        (!out.hostSwitch.empty() || !out.screenshot.empty() || !out.stateFile.empty() || out.unattended))
+        error = "the command-line modes take no -B, --screenshot, --state-file or --unattended";
+    return error.empty();
+}

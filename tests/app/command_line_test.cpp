@@ -1,0 +1,70 @@
+// Reading the program's arguments: one reader for the command-line modes and the editor.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool parse(std::vector<std::string> words, CommandLine& out, std::string& error) {
+    words.insert(words.begin(), "vantrel");
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    return parseCommandLine(static_cast<int>(words.size()), argv.data(), out, error);
+}
+
+} // namespace
+
+TEST(CommandLineArguments, WhatTheEditorAndTheHostPass) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string legacy; // what the start-up reads
+        std::string dataDir;
+    };
+    const Case cases[] = {
+        {{}, "", ""},
+        {{"\"/x/my system.bss\""}, "\"/x/my system.bss\"", ""},
+        {{"-B2", "4711"}, "-B2 4711", ""},
+        {{"-B24711", "--data-dir", "/d"}, "-B24711", "/d"},
+        {{"--data-dir=/d", "--", "-odd.bss"}, "-odd.bss", "/d"},
+    };
+    for (const Case& c : cases) {
+        CommandLine args;
+        std::string error;
+        ASSERT_TRUE(parse(c.words, args, error)) << error;
+        EXPECT_EQ(args.mode, RunMode::Editor);
+        EXPECT_EQ(args.legacyCommandLine(), c.legacy);
+        EXPECT_EQ(args.dataDir, c.dataDir);
+    }
+}
+
+TEST(CommandLineArguments, RelativeOutputPathsAreTakenFromTheStartingDirectory) {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    CommandLine args;
+    std::string error;
+    ASSERT_TRUE(parse({"--screenshot", "shot.png", "--state-file=/abs/state.txt"}, args, error)) << error;
+    EXPECT_EQ(args.screenshot, std::string(cwd) + "/shot.png");
+    EXPECT_EQ(args.stateFile, "/abs/state.txt");
+}
+
+TEST(CommandLineArguments, ModesAndTheirFiles) {
+    CommandLine args;
+    std::string error;
+    ASSERT_TRUE(parse({"--check", "a.bss", "--data-dir", "d", "b.bss"}, args, error)) << error;
+    EXPECT_EQ(args.mode, RunMode::Check);
+    EXPECT_EQ(args.files, (std::vector<std::string>{"a.bss", "b.bss"}));
+    EXPECT_EQ(args.dataDir, "d");
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"--check"}, {"--convert", "a"}, {"--book", "a", "b", "c"}, {"a", "b"},
+          {"--screenshot"}, {"--screenshot="}, {"-x"}, {"--help", "--version"}}) {
+        EXPECT_FALSE(parse(wrong, args, error)) << wrong[0];
+        EXPECT_FALSE(error.empty());
+    }
+}

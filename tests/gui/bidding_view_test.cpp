@@ -1,0 +1,841 @@
+// The bidding view in the real main window: what the paint pass draws where (pixels of the
+// grabbed view, the texts it wrote, the rectangles it recorded), the description pop-up, and
+// the pointer driven with simulated mouse events.
+#include "support/gui_session.h"
+
+#include "app/ini_file.h"
+#include "files/call_path.h"
+#include "model/colors.h"
+#include "model/editor_state.h"
+#include "model/include_list.h"
+#include "model/upper_hooks.h"
+#include "platform/command_ids.h"
+#include "platform/qt/device_context.h"
+#include "view/hit_areas.h"
+#include "view/layout.h"
+#include "view/qt/call_popup.h"
+#include "view/qt/drawing.h"
+#include "view/qt/paint_view.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPainter>
+#include <QPushButton>
+#include <QWheelEvent>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Openings (15 defined ones and an undefined 1D) and a long auction after 1C; variants of 1S told apart by
+// their qualifiers; lengths and outcomes for the pop-up; a Stayman from an included convention.
+const char* const kSystem = "*00{View test}=NYYYYYYThe summary\r\n"
+                            "001C=NYYYYYY238One club\r\n"
+                            "001CP1D=NYYYYYY548One diamond\r\n"
+                            "001CP1DP1H=NYYYYYY248One heart\r\n"
+                            "001CP1DP1HP1S=NYYYYYY548One spade\r\n"
+                            "001CP1DP1HP1SP1N=NYYYYYY2One notrump\r\n"
+                            "001CP1DP1HP1SP1NP2C=NYYYYYY548Two clubs\r\n"
+                            "001CP1DP1HP1SP1NP2CP2D=NYYYYYY248Two diamonds\r\n"
+                            "001CP1DP1HP1SP1NP2CP2DP2HP2SP2NP3CP3DP3HP3S=NYYYYYY548Three spades\r\n"
+                            "001H=NYYYYYY258Five or more hearts\r\n"
+                            "001S{Any}=NYYYYYY208Spades of any length\r\n"
+                            "001S{Range}=NYYYYYY245Four or five spades\r\n"
+                            "002D=NYYYYYY911Exactly one diamond\r\n"
+                            "001N=NYYYYYY2Balanced\r\n"
+                            "001NPP=NYYYYYY\r\n"
+                            "002N=YYYYYYY5Artificial\r\n"
+                            "002H=NNNNNNY208\r\n"
+                            "002C=NYYYYYY508Two clubs\r\n"
+                            "002S=NYYYYYY966Two spades\r\n"
+                            "003C=NYYYYYY977Three clubs\r\n"
+                            "003D=NYYYYYY977Three diamonds\r\n"
+                            "003H=NYYYYYY977Three hearts\r\n"
+                            "003S=NYYYYYY977Three spades\r\n"
+                            "003N=NYYYYYY1Three notrump\r\n"
+                            "+Conv.bss\r\n";
+const char* const kConvention = "*00{Conv}=NYYYYYY\r\n"
+                                "001NP2C=YYYYYYY508Stayman\r\n";
+
+const QColor kBlack(0, 0, 0);
+const QColor kLightGray(192, 192, 192);
+
+QColor entryColor(ColorId id) {
+    return toQColor(colorValues[id].background);
+}
+
+void startAt(GuiSession& session, const std::string& auction, bool constructive = false) {
+    session.writeFile("conventions/Conv.bss", kConvention);
+    const std::string path = session.writeFile("test.bss", kSystem);
+    const std::string ini = (session.dataDir() / "quorlin.ini").string();
+    writeIniValue(ini, "SETTINGS", "CONSTRUCTIVE", constructive ? "Y" : "N");
+    writeIniValue(ini, "SETTINGS", "TOOLTIPS", "Y");
+    writeIniValue(ini, "BOOKMARK", "FILE_NAME", "test.bss");
+    writeIniValue(ini, "BOOKMARK", "FILE_PATH", path);
+    writeIniValue(ini, "BOOKMARK", "AUCTION", auction);
+    session.start("");
+}
+
+QImage viewImage(MainWindow& window) {
+    return window.view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The texts of one full paint of the view.
+std::vector<WrittenText> paintedTexts(MainWindow& window) {
+    std::vector<WrittenText> texts;
+    paintViewTrace = &texts;
+    window.view()->grab();
+    paintViewTrace = nullptr;
+    return texts;
+}
+
+const WrittenText* findText(const std::vector<WrittenText>& texts, const QString& text, const QRect& within) {
+    for (const WrittenText& t : texts)
+        if (t.text == text && within.contains(t.x, t.y)) return &t;
+    return nullptr;
+}
+
+// The suit symbols written {c} {d} {h} {s} in expected texts.
+QString suits(QString text) {
+    return text.replace("{c}", QChar(u'\u2663'))
+        .replace("{d}", QChar(u'\u2666'))
+        .replace("{h}", QChar(u'\u2665'))
+        .replace("{s}", QChar(u'\u2660'));
+}
+
+QString joined(const std::vector<WrittenText>& texts) {
+    QStringList parts;
+    for (const WrittenText& t : texts)
+        parts << t.text;
+    return parts.join(u'|');
+}
+
+CallNode* nodeAt(std::string_view path, int weOpen = 1, CallNode* from = nullptr) {
+    if (!from) from = editor.root;
+    if (callPath(from) == path && from->weOpen == weOpen) return from;
+    for (CallNode* c = from->firstChild; c; c = c->nextSibling)
+        if (CallNode* found = nodeAt(path, weOpen, c)) return found;
+    return nullptr;
+}
+
+void moveTo(MainWindow& window, QPoint p) {
+    QTest::mouseMove(window.view(), p);
+}
+
+void press(MainWindow& window, QPoint p) {
+    QTest::mouseMove(window.view(), p);
+    QTest::mousePress(window.view(), Qt::LeftButton, Qt::NoModifier, p);
+}
+
+void release(MainWindow& window, QPoint p) {
+    QTest::mouseMove(window.view(), p);
+    QTest::mouseRelease(window.view(), Qt::LeftButton, Qt::NoModifier, p);
+}
+
+// Editor layout: the auction grid from x 10, four columns of 95; its first call row at y 70.
+QRect auctionCell(int round, int seat) {
+    return QRect(10 + 95 * (seat - 1), 70 + 22 * (round - 1), 95, 22);
+}
+
+// Editor layout: continuation row k from x 400, 22 high from y 48; `narrow` with the scroll bar.
+QRect rowRect(int k, bool narrow = true) {
+    return QRect(400, 48 + 22 * k, narrow ? 694 - 400 - kScrollBarWidth : 694 - 400, 22);
+}
+
+} // namespace
+
+class BiddingViewTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void editorLayoutAtTheRoot();
+    void headingColoursFollowVulnerability_data();
+    void headingColoursFollowVulnerability();
+    void passesBeforeTheOpeningBid_data();
+    void passesBeforeTheOpeningBid();
+    void callAtHandAndPathAreHighlighted();
+    void auctionBoxGrowsWhenTheNextCallStartsARow();
+    void rowsOfIncludedFilesAreLightGrey();
+    void variantsOfOneCallAndScrolling();
+    void viewerLayoutHeadingsAndPanelBand();
+    void popupShowsTheDefinition_data();
+    void popupShowsTheDefinition();
+    void popupPlacement();
+    void popupPlacementLongAuctionAndViewer();
+    void hoverLightsLabelCellOrRestOfRow();
+    void pressMoveReleaseElsewhereDoesNothing();
+    void releaseMakesTheCall_data();
+    void releaseMakesTheCall();
+    void auctionClicksGoBackOrDefine();
+    void childControlClearsTheHover();
+    void automaticPassesCannotBeHoveredOrPressed();
+    void partialRepaintsMatchAFullPaint();
+    void offeredCallsInOrder_data();
+    void offeredCallsInOrder();
+    void restingPointerFollowsTheView();
+};
+
+void BiddingViewTest::editorLayoutAtTheRoot() {
+    GuiSession session;
+    startAt(session, "");
+    MainWindow& window = session.window();
+    const QImage image = viewImage(window);
+    // Frame and background.
+    QCOMPARE(image.pixelColor(0, 0), kBlack);
+    QCOMPARE(image.pixelColor(693, 30), kBlack);
+    QCOMPARE(image.pixelColor(693, 0), kBlack);
+    QCOMPARE(image.pixelColor(300, 300), entryColor(kColorWindowBackground));
+    // The heading row y 48..70 in MAYBE_VUL ("Any"), the call row in AUCTION, "?" in column 3.
+    QCOMPARE(image.pixelColor(14, 50), entryColor(kColorMaybeVul));
+    QCOMPARE(image.pixelColor(14, 75), entryColor(kColorAuction));
+    QCOMPARE(editor.headerBottom, 92);
+    QCOMPARE(auctionCellRects[auctionCellIndex(1, 4)], (Rect{295, 70, 390, 92}));
+    const auto texts = paintedTexts(window);
+    QVERIFY(findText(texts, "?", auctionCell(1, 4)));
+    QVERIFY(findText(texts, "Opener", QRect(295, 48, 95, 22)));
+    QVERIFY(findText(texts, "Responder", QRect(105, 48, 95, 22)));
+    QVERIFY(findText(texts, "They", QRect(10, 48, 95, 22)));
+    // The system header box at x 75..325 from y 114: the heading band and the summary.
+    QCOMPARE(image.pixelColor(80, 118), entryColor(kColorPopupHeading));
+    QCOMPARE(image.pixelColor(78, 160), entryColor(kColorPopupBackground));
+    QVERIFY(findText(texts, "System name: View test", QRect(85, 116, 1, 1)));
+    QVERIFY(findText(texts, "The summary", QRect(85, 144, 1, 1)));
+    // The condition square of the filters at 205..227, 10..32.
+    QCOMPARE(image.pixelColor(216, 13), entryColor(kColorMaybeVul));
+    QCOMPARE(image.pixelColor(216, 10), kBlack); // its top edge
+    // The list: 15 rows from 1 club, each with its condition square; the scroll bar narrows them.
+    QCOMPARE(editor.offeredCount, 14);
+    QCOMPARE(offeredRects[0], (Rect{400, 48, 694 - kScrollBarWidth, 70}));
+    QCOMPARE(editor.offeredLevel[0], 1);
+    QCOMPARE(editor.offeredStrain[0], kStrainClubs);
+    QCOMPARE(image.pixelColor(460, 50), entryColor(kColorMaybeVul)); // the row's square at x 449..471
+    QVERIFY(findText(texts, "One club", QRect(477, 50, 1, 1)));      // its description from x 477
+}
+
+void BiddingViewTest::headingColoursFollowVulnerability_data() {
+    QTest::addColumn<int>("vul");
+    QTest::addColumn<bool>("weOpen");
+    QTest::addColumn<QList<int>>("entries"); // columns 0..3
+    const int V = kColorVul, N = kColorNotVul, M = kColorMaybeVul;
+    QTest::newRow("Any") << 0 << true << QList<int>{M, M, M, M};
+    QTest::newRow("Only We Vul") << 2 << true << QList<int>{N, V, N, V};
+    QTest::newRow("Only They Vul") << 3 << true << QList<int>{V, N, V, N};
+    QTest::newRow("Both vul") << 4 << true << QList<int>{V, V, V, V};
+    QTest::newRow("We not vul") << 5 << true << QList<int>{M, N, M, N};
+    QTest::newRow("They vul") << 8 << true << QList<int>{V, M, V, M};
+    QTest::newRow("Only We Vul, they open") << 2 << false << QList<int>{V, N, V, N};
+}
+
+void BiddingViewTest::headingColoursFollowVulnerability() {
+    QFETCH(int, vul);
+    QFETCH(bool, weOpen);
+    QFETCH(QList<int>, entries);
+    GuiSession session;
+    startAt(session, "");
+    MainWindow& window = session.window();
+    colorValues[kColorNotVul].background = rgb(250, 250, 200); // told apart from MAYBE_VUL's pink
+    deleteBrushes();
+    createBrushes();
+    if (!weOpen) FIRE(window, kCmdWeOpen);
+    chooseComboItem(window, kVulBox, vul);
+    QCOMPARE(editor.vulFilter, vul);
+    const QImage image = viewImage(window);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(image.pixelColor(14 + 95 * i, 51), entryColor(ColorId(entries[i])));
+    const auto texts = paintedTexts(window);
+    const char* them = weOpen ? "They" : "We";
+    QVERIFY(findText(texts, them, QRect(10, 48, 95, 22)));
+    QVERIFY(findText(texts, them, QRect(200, 48, 95, 22)));
+}
+
+void BiddingViewTest::passesBeforeTheOpeningBid_data() {
+    QTest::addColumn<int>("dealer");
+    QTest::addColumn<QStringList>("cells"); // columns 0, 1, 2
+    QTest::newRow("Any") << 0 << QStringList{"(Pass)", "(Pass)", "(Pass)"};
+    QTest::newRow("1") << 1 << QStringList{"", "", ""};
+    QTest::newRow("2") << 2 << QStringList{"", "", "Pass"};
+    QTest::newRow("3") << 3 << QStringList{"", "Pass", "Pass"};
+    QTest::newRow("4") << 4 << QStringList{"Pass", "Pass", "Pass"};
+    QTest::newRow("1 or 2") << 5 << QStringList{"", "", "(Pass)"};
+    QTest::newRow("3 or 4") << 6 << QStringList{"(Pass)", "Pass", "Pass"};
+}
+
+void BiddingViewTest::passesBeforeTheOpeningBid() {
+    QFETCH(int, dealer);
+    QFETCH(QStringList, cells);
+    GuiSession session;
+    startAt(session, "");
+    MainWindow& window = session.window();
+    chooseComboItem(window, kDealerBox, dealer);
+    const auto texts = paintedTexts(window);
+    for (int column = 0; column < 3; ++column) {
+        QStringList found;
+        for (const WrittenText& t : texts)
+            if (auctionCell(1, column + 1).contains(t.x, t.y)) found << t.text;
+        QCOMPARE(found.join(u'|'), cells[column]);
+    }
+    // The opening bid's place keeps the "?".
+    QVERIFY(findText(texts, "?", auctionCell(1, 4)));
+}
+
+void BiddingViewTest::callAtHandAndPathAreHighlighted() {
+    GuiSession session;
+    startAt(session, "001CP1D");
+    MainWindow& window = session.window();
+    QImage image = viewImage(window);
+    // The current call (1D at round 2, seat 2) on BID_DEFINED; the calls before it on AUCTION.
+    const QRect current = auctionCell(2, 2);
+    QCOMPARE(image.pixelColor(current.left() + 6, current.top() + 3), entryColor(kColorBidDefined));
+    QCOMPARE(image.pixelColor(auctionCell(1, 4).left() + 6, auctionCell(1, 4).top() + 3),
+             entryColor(kColorAuction));
+    const auto texts = paintedTexts(window);
+    QVERIFY(findText(texts, "1", auctionCell(1, 4)));
+    QVERIFY(findText(texts, "Pass", auctionCell(2, 1)));
+    QVERIFY(findText(texts, "?", auctionCell(2, 3)));
+    QCOMPARE(editor.headerBottom, 70 + 22 * 2);
+
+    // Back at the root, the label cell of the call on the remembered path is on AUCTION, other
+    // defined calls on BID_DEFINED, undefined ones on CONTINUATION.
+    FIRE(window, kCmdTop);
+    image = viewImage(window);
+    QCOMPARE(image.pixelColor(402, rowRect(0).top() + 3), entryColor(kColorAuction));      // 1C
+    QCOMPARE(image.pixelColor(402, rowRect(2).top() + 3), entryColor(kColorBidDefined));   // 1H
+    QCOMPARE(image.pixelColor(402, rowRect(1).top() + 3), entryColor(kColorContinuation)); // 1D
+    QCOMPARE(image.pixelColor(600, rowRect(1).top() + 11), entryColor(kColorContinuation));
+}
+
+void BiddingViewTest::auctionBoxGrowsWhenTheNextCallStartsARow() {
+    GuiSession session;
+    startAt(session, "001CP1DP1HP1SP1N"); // 1NT at round 3, seat 4
+    MainWindow& window = session.window();
+    QCOMPARE(callPath(editor.current), "1CP1DP1HP1SP1N");
+    QCOMPARE(editor.current->seat, 4);
+    const auto texts = paintedTexts(window);
+    // The box reaches down to the end of round 4, where the "?" stands in column 0.
+    QCOMPARE(editor.headerBottom, 70 + 22 * 4);
+    QVERIFY(findText(texts, "?", auctionCell(4, 1)));
+    QCOMPARE(auctionCellRects[auctionCellIndex(4, 1)], (Rect{10, 136, 105, 158}));
+}
+
+void BiddingViewTest::rowsOfIncludedFilesAreLightGrey() {
+    GuiSession session;
+    startAt(session, "001NP");
+    MainWindow& window = session.window();
+    // After 1NT Pass: Pass, Double? (no: the last bid was partner's), then 2C (Stayman), ...
+    int stayman = -1;
+    for (int k = 0; k <= editor.offeredCount; ++k)
+        if (editor.offeredNode[k] && editor.offeredNode[k]->description == "Stayman") stayman = k;
+    QVERIFY(stayman >= 0);
+    QCOMPARE(editor.offeredNode[stayman]->origin, 1);
+    const QRect row = rowRect(stayman);
+    QImage image = viewImage(window);
+    QCOMPARE(image.pixelColor(row.right() - 3, row.top() + 11), kLightGray);
+    QCOMPARE(image.pixelColor(402, row.top() + 3), entryColor(kColorBidDefined)); // its label cell
+    // Its tooltip over the description part offers the call without defining it.
+    moveTo(window, QPoint(row.right() - 20, row.center().y()));
+    QCOMPARE(editor.offeredHover, stayman);
+    auto texts = paintedTexts(window);
+    const WrittenText* tip = findText(texts, "Click to make this call", QRect(405, row.top() - 27, 20, 22));
+    QVERIFY(tip);
+    // A row of our own: "Click to make and define this call", 27 pixels above the row.
+    moveTo(window, QPoint(row.right() - 20, rowRect(0).center().y()));
+    QCOMPARE(editor.offeredHover, 0);
+    texts = paintedTexts(window);
+    QVERIFY(findText(texts, "Click to make and define this call", QRect(405, 21, 20, 22)));
+    image = viewImage(window);
+    QCOMPARE(image.pixelColor(407, 32), entryColor(kColorTooltip));
+}
+
+void BiddingViewTest::variantsOfOneCallAndScrolling() {
+    GuiSession session;
+    startAt(session, "");
+    MainWindow& window = session.window();
+    // Two rows for 1S, told apart by their qualifiers in blue.
+    QCOMPARE(editor.offeredLevel[3], 1);
+    QCOMPARE(editor.offeredStrain[3], kStrainSpades);
+    QCOMPARE(editor.offeredStrain[4], kStrainSpades);
+    QVERIFY(editor.offeredNode[3] != editor.offeredNode[4]);
+    auto texts = paintedTexts(window);
+    const WrittenText* any = findText(texts, "Any", rowRect(3));
+    QVERIFY(any);
+    QCOMPARE(any->color, QColor(0, 0, 255));
+    QCOMPARE(any->x, 477);
+    QVERIFY(findText(texts, "Range", rowRect(4)));
+    // The description follows the qualifier, 5 pixels after it, in the row's colour.
+    const WrittenText* description = findText(texts, "Spades of any length", rowRect(3));
+    QVERIFY(description);
+    QVERIFY(description->x > any->x + 20);
+    QCOMPARE(description->color, kBlack);
+    // Scrolled by one row the former second row is the first: 1D.
+    onVerticalScroll(1, 0);
+    QCOMPARE(editor.scrollOffset, 1);
+    window.view()->grab();
+    QCOMPARE(editor.offeredLevel[0], 1);
+    QCOMPARE(editor.offeredStrain[0], kStrainDiamonds);
+    QCOMPARE(editor.offeredCount, 14);
+}
+
+void BiddingViewTest::viewerLayoutHeadingsAndPanelBand() {
+    GuiSession session;
+    startAt(session, "001NP");
+    MainWindow& window = session.window();
+    FIRE(window, kCmdEditor);
+    QVERIFY(!editor.editorMode);
+    editor.rootPage = kRootPageBidding;
+    requestRefreshView();
+    auto texts = paintedTexts(window);
+    // After 1NT and the opponent's Pass: the responses under their heading, the auction on top.
+    QVERIFY(findText(texts, "Responses:", QRect(5, editor.offeredTop - 25, 10, 25)));
+    QVERIFY(findText(texts, "1NT", QRect(295, 22, 99, 22)));
+    QCOMPARE(editor.headerBottom, 22 + 22 * 2);
+    QCOMPARE(editor.offeredTop, 450 - 40 - 22 * ((450 - 40 - 66 - 25) / 22) - 1);
+    // Only defined calls, Pass and Stayman; the whole row is one key.
+    QCOMPARE(editor.offeredCount, 1);
+    for (int k = 0; k <= editor.offeredCount; ++k) {
+        QVERIFY(editor.offeredNode[k]);
+        QCOMPARE(offeredRects[k].left, 0);
+    }
+    moveTo(window, QPoint(200, offeredRects[1].top + 5));
+    QCOMPARE(editor.offeredHover, 1001);
+    // A position without defined continuations says so, centred in the large font.
+    editor.current = nodeAt("2H");
+    requestRefreshView();
+    texts = paintedTexts(window);
+    const WrittenText* none = nullptr;
+    for (const WrittenText& t : texts)
+        if (t.text == "All continuations are undefined.") none = &t;
+    QVERIFY(none);
+    QCOMPARE(none->font, largeFont);
+    QCOMPARE(editor.offeredCount, -1);
+
+    // Tooltips in the viewer: over a call in the first row (top 22) from y 0 to 22; wider than
+    // the room right of the cell, ending 5 pixels inside the client's right edge.
+    editor.current = nodeAt("1CP1DP1H");
+    requestRefreshView();
+    window.view()->grab();
+    moveTo(window, QPoint(340, 33)); // 1C, round 1, seat 4
+    QCOMPARE(editor.auctionHover, 104);
+    texts = paintedTexts(window);
+    const QString up = "Click to go up to this call";
+    const WrittenText* tip = nullptr;
+    for (const WrittenText& t : texts)
+        if (t.text == up) tip = &t;
+    QVERIFY(tip);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter painter(&probe);
+    DeviceContext dc(painter);
+    dc.selectFont(smallFont);
+    const int width = dc.textExtent(up).width + 10;
+    QCOMPARE(tip->x, 394 - 5 - width + 5);
+    QCOMPARE(tip->y, (22 - 16) / 2);
+
+    // The card summary page of a system without a summary.
+    moveTo(window, QPoint(200, 300));
+    editor.root->description.clear();
+    editor.current = editor.root;
+    editor.rootPage = kRootPageCardSummary;
+    requestRefreshView();
+    texts = paintedTexts(window);
+    QVERIFY(findText(texts, "System summary:", QRect(10, 34 + 30, 1, 1)));
+}
+
+void BiddingViewTest::offeredCallsInOrder_data() {
+    QTest::addColumn<QString>("auction");
+    QTest::addColumn<QString>("first"); // the first calls of the list
+    QTest::newRow("root: bids only, from 1C") << ""
+                                              << "1C 1D 1H 1S 1S 1N 2C";
+    QTest::newRow("after 1H: Pass, Double, then 1S") << "001H"
+                                                     << "P D 1S 1N 2C";
+    QTest::newRow("after 1H Pass: no Double") << "001HP"
+                                              << "P 1S 1N 2C";
+    QTest::newRow("after 1NT Pass Pass: a balancing Double, no final Pass") << "001NPP"
+                                                                            << "D 2C 2D";
+}
+
+void BiddingViewTest::offeredCallsInOrder() {
+    QFETCH(QString, auction);
+    QFETCH(QString, first);
+    GuiSession session;
+    startAt(session, auction.toStdString());
+    QCOMPARE(QString::fromStdString(callPath(editor.current)), auction.mid(2));
+    session.window().view()->grab();
+    QStringList calls;
+    const QStringList expected = first.split(u' ');
+    for (int k = 0; k < expected.size() && k <= editor.offeredCount; ++k) {
+        const int level = editor.offeredLevel[k];
+        const int strain = editor.offeredStrain[k];
+        calls << (level == 0 ? QString(QChar(" PDR"[strain]))
+                             : QString::number(level) + QChar("CDHSN"[strain]));
+    }
+    QCOMPARE(calls.join(u' '), first);
+}
+
+void BiddingViewTest::restingPointerFollowsTheView() {
+    GuiSession session;
+    startAt(session, "001CP1D");
+    MainWindow& window = session.window();
+    // The pointer rests over the second row; Up changes the list under it.
+    const QPoint p(600, rowRect(1).center().y());
+    moveTo(window, p);
+    QCursor::setPos(window.view()->mapToGlobal(p));
+    QCOMPARE(editor.offeredHover, 1);
+    CallNode* before = editor.offeredNode[1];
+    FIRE(window, kCmdUp);
+    QCOMPARE(callPath(editor.current), "1CP");
+    QCOMPARE(editor.offeredHover, 1); // the row now under it: lit without a move
+    QVERIFY(editor.offeredNode[1] != before);
+    // The wheel scrolls the list three rows a notch, and the hover follows.
+    const QPoint global = window.view()->mapToGlobal(p);
+    QWheelEvent down(QPointF(p), QPointF(global), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.view(), &down);
+    QCOMPARE(editor.scrollOffset, 3);
+    QWheelEvent up(QPointF(p), QPointF(global), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.view(), &up);
+    QCOMPARE(editor.scrollOffset, 0);
+}
+
+void BiddingViewTest::popupShowsTheDefinition_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("texts");
+    QTest::newRow("5+") << "1H"
+                        << "1|{h}|Non-forcing|5+|{h}|s|Def|NT|{s}|{h}|{d}|{c}|Five or more hearts";
+    QTest::newRow("Any #, with its qualifier")
+        << "1S{Any}"
+        << "1|{s}|(Any)|Non-forcing|Any #|{s}|s|Def|NT|{s}|{h}|{d}|{c}|Spades of any length";
+    QTest::newRow("4-5") << "1S{Range}"
+                         << "1|{s}|(Range)|Non-forcing|4-5|{s}|s|Def|NT|{s}|{h}|{d}|{c}|Four or five spades";
+    QTest::newRow("1 without s") << "2D"
+                                 << "2|{d}|Preemptive|1|{d}|Def|NT|{s}|{h}|{d}|{c}|Exactly one diamond";
+    QTest::newRow("notrump: no length line") << "1N"
+                                             << "1NT|Non-forcing|Def|NT|{s}|{h}|{d}|{c}|Balanced";
+    QTest::newRow("artificial") << "2N"
+                                << "2NT|Forcing|Artificial|Def|NT|{s}|{h}|{d}|{c}|Artificial";
+    QTest::newRow("only Def, no description") << "2H"
+                                              << "2|{h}|Non-forcing|Any #|{h}|s|Def";
+    QTest::newRow("a Pass") << "1NPP"
+                            << "Pass|No agreement|Def|NT|{s}|{h}|{d}|{c}";
+    QTest::newRow("from an included file")
+        << "1NP2C"
+        << "2|{c}|(Conv)|Forcing|Artificial|Any #|{c}|s|Def|NT|{s}|{h}|{d}|{c}|Stayman";
+}
+
+void BiddingViewTest::popupShowsTheDefinition() {
+    QFETCH(QString, path);
+    QFETCH(QString, texts);
+    GuiSession session;
+    startAt(session, "");
+    CallNode* node = nodeAt(path.toStdString());
+    QVERIFY(node);
+    editor.current = node;
+    editor.headerBottom = 400; // no room below the auction: the box stays at x 422
+    QImage image(694, 379, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    std::vector<WrittenText> written;
+    {
+        QPainter painter(&image);
+        DeviceContext dc(painter);
+        dc.setTrace(&written);
+        drawCallPopup(dc, {0, 0, 694, 379}, node->round, node->seat);
+    }
+    QCOMPARE(joined(written), suits(texts));
+    // Outcomes: hearts and diamonds red, the others black.
+    for (const WrittenText& t : written) {
+        if (t.text == suits("{h}") || t.text == suits("{d}")) QCOMPARE(t.color, QColor(255, 0, 0));
+        if (t.text == suits("{s}") || t.text == suits("{c}")) QCOMPARE(t.color, kBlack);
+    }
+    // The box: 250 wide at x 422, its bottom 50 above the client's; 70 high without a
+    // description, 20 less for a notrump bid that is not artificial.
+    int top = 379;
+    for (int y = 0; y < 379; ++y)
+        if (image.pixelColor(500, y) != QColor(Qt::white) || image.pixelColor(430, y) != QColor(Qt::white)) {
+            top = y;
+            break;
+        }
+    QCOMPARE(image.pixelColor(422 + 125, 328), kBlack); // the bottom edge at 329 - 1
+    QCOMPARE(image.pixelColor(422 + 125, 329), QColor(Qt::white));
+    const bool plainNotrump = path == "1N";
+    if (node->description.empty()) QCOMPARE(329 - top, plainNotrump ? 50 : 70);
+    if (path == "1N") {
+        // The outcomes share the disposition's line.
+        const WrittenText* disposition = nullptr;
+        const WrittenText* nt = nullptr;
+        for (const WrittenText& t : written) {
+            if (t.text == "Non-forcing") disposition = &t;
+            if (t.text == "NT") nt = &t;
+        }
+        QVERIFY(disposition && nt);
+        QCOMPARE(nt->y, disposition->y);
+        QCOMPARE(329 - top, 50 + 16);
+    }
+}
+
+void BiddingViewTest::popupPlacement() {
+    GuiSession session;
+    startAt(session, "001CP1D");
+    MainWindow& window = session.window();
+    // Hovering a call of a short auction: the pop-up stands below it, at x 5..255.
+    moveTo(window, auctionCell(1, 4).center());
+    QCOMPARE(editor.auctionHover, 104);
+    QImage image = viewImage(window);
+    QCOMPARE(image.pixelColor(130, 320), entryColor(kColorPopupBackground));
+    QCOMPARE(image.pixelColor(500, 320), entryColor(kColorContinuation));
+    // The tooltip above the cell: "Click to go up to this call".
+    auto texts = paintedTexts(window);
+    QVERIFY(findText(texts, "Click to go up to this call", QRect(295, 43, 20, 22)));
+    // Over the call at hand: "Click to define this call".
+    moveTo(window, auctionCell(2, 2).center());
+    QCOMPARE(editor.auctionHover, 202);
+    texts = paintedTexts(window);
+    QVERIFY(findText(texts, "Click to define this call", QRect(105, 65, 20, 22)));
+}
+
+void BiddingViewTest::popupPlacementLongAuctionAndViewer() {
+    // A long auction leaves no room below it: the pop-up stays at x 422..672, over the list.
+    GuiSession session;
+    startAt(session, "001CP1DP1HP1SP1NP2CP2DP2HP2SP2NP3CP3DP3HP3S");
+    MainWindow& window = session.window();
+    QCOMPARE(editor.current->round, 8);
+    moveTo(window, auctionCell(1, 4).center());
+    QCOMPARE(editor.auctionHover, 104);
+    QImage image = viewImage(window);
+    QCOMPARE(image.pixelColor(660, 320), entryColor(kColorPopupBackground));
+    QCOMPARE(image.pixelColor(130, 320), entryColor(kColorWindowBackground));
+
+    // Viewer, at the root: a hovered row where the pop-up would stand (at the bottom right)
+    // moves the pop-up just below what is drawn above the list.
+    moveTo(window, QPoint(600, 10));
+    FIRE(window, kCmdEditor);
+    editor.current = editor.root;
+    editor.rootPage = kRootPageBidding;
+    requestRefreshView();
+    window.view()->grab();
+    QCOMPARE(editor.offeredCount, 14);
+    QCOMPARE(editor.headerBottom, 44);
+    const Rect last = offeredRects[14];
+    moveTo(window, QPoint(300, last.top + 5));
+    QCOMPARE(editor.offeredHover, 1014);
+    image = viewImage(window);
+    QCOMPARE(image.pixelColor(300, 44 + 10 + 5), entryColor(kColorPopupHeading));
+    QCOMPARE(image.pixelColor(130, 44 + 10 + 5), entryColor(kColorWindowBackground));
+    // Over a row higher up the pop-up keeps its place above the bottom band.
+    moveTo(window, QPoint(300, offeredRects[0].top + 5));
+    QCOMPARE(editor.offeredHover, 1000);
+    image = viewImage(window);
+    QCOMPARE(image.pixelColor(300, 398), entryColor(kColorPopupBackground));
+}
+
+void BiddingViewTest::hoverLightsLabelCellOrRestOfRow() {
+    GuiSession session;
+    startAt(session, "001NP");
+    MainWindow& window = session.window();
+    const QRect row = rowRect(3); // 2H, undefined
+    moveTo(window, QPoint(420, row.center().y()));
+    QCOMPARE(editor.offeredHover, 1003);
+    QImage image = viewImage(window);
+    QCOMPARE(image.pixelColor(402, row.top() + 3), entryColor(kColorMouseOver));
+    QCOMPARE(image.pixelColor(row.right() - 3, row.top() + 11), entryColor(kColorContinuation));
+    moveTo(window, QPoint(row.right() - 30, row.center().y()));
+    QCOMPARE(editor.offeredHover, 3);
+    image = viewImage(window);
+    QCOMPARE(image.pixelColor(402, row.top() + 3), entryColor(kColorContinuation));
+    QCOMPARE(image.pixelColor(row.right() - 3, row.top() + 11), entryColor(kColorMouseOver));
+    // The pointer's position decides: x 449 is still the label cell, 450 the rest of the row.
+    moveTo(window, QPoint(449, row.center().y()));
+    QCOMPARE(editor.offeredHover, 1003);
+    moveTo(window, QPoint(450, row.center().y()));
+    QCOMPARE(editor.offeredHover, 3);
+    // Pressed and hovered: MOUSE_DOWN.
+    colorValues[kColorMouseDown].background = rgb(10, 120, 10);
+    deleteBrushes();
+    createBrushes();
+    press(window, QPoint(450, row.center().y()));
+    QCOMPARE(editor.offeredPressed, 3);
+    image = viewImage(window);
+    QCOMPARE(image.pixelColor(row.right() - 3, row.top() + 11), QColor(10, 120, 10));
+    release(window, QPoint(600, 10));
+}
+
+void BiddingViewTest::pressMoveReleaseElsewhereDoesNothing() {
+    GuiSession session;
+    startAt(session, "001NP");
+    MainWindow& window = session.window();
+    std::vector<int> commands;
+    window.commandRan = [&commands](int c) { commands.push_back(c); };
+    CallNode* before = editor.current;
+    const QRect row = rowRect(3);
+    press(window, QPoint(500, row.center().y()));
+    QCOMPARE(editor.offeredPressed, 3);
+    // Off the row the row loses its hover look; nothing else lights up meanwhile.
+    moveTo(window, QPoint(500, rowRect(5).center().y()));
+    QCOMPARE(editor.offeredHover, -1);
+    moveTo(window, auctionCell(1, 4).center());
+    QCOMPARE(editor.offeredHover, -1);
+    QCOMPARE(editor.auctionHover, -1);
+    moveTo(window, QPoint(500, row.center().y()));
+    QCOMPARE(editor.offeredHover, 3);
+    release(window, QPoint(500, rowRect(5).center().y()));
+    QCOMPARE(editor.offeredPressed, -1);
+    QCOMPARE(editor.current, before);
+    QVERIFY(commands.empty());
+}
+
+void BiddingViewTest::releaseMakesTheCall_data() {
+    QTest::addColumn<int>("pressX");
+    QTest::addColumn<int>("releaseX");
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<bool>("defined");
+    QTest::newRow("label cell: made, not defined") << 420 << 420 << true << false;
+    QTest::newRow("rest of the row: made and defined") << 600 << 600 << true << true;
+    QTest::newRow("rest, released on the label cell: made and defined") << 600 << 420 << true << true;
+    QTest::newRow("label cell, released on the rest: nothing") << 420 << 600 << false << false;
+}
+
+void BiddingViewTest::releaseMakesTheCall() {
+    QFETCH(int, pressX);
+    QFETCH(int, releaseX);
+    QFETCH(bool, made);
+    QFETCH(bool, defined);
+    GuiSession session;
+    startAt(session, "001NP");
+    MainWindow& window = session.window();
+    std::vector<int> commands;
+    window.commandRan = [&commands](int c) { commands.push_back(c); };
+    CallNode* before = editor.current;
+    const int level = editor.offeredLevel[3];
+    const int strain = editor.offeredStrain[3];
+    const int y = rowRect(3).center().y();
+    press(window, QPoint(pressX, y));
+    release(window, QPoint(releaseX, y));
+    if (made) {
+        QVERIFY(editor.current != before);
+        QCOMPARE(editor.current->parent, before);
+        QCOMPARE(editor.current->level, level);
+        QCOMPARE(editor.current->strain, strain);
+    } else {
+        QCOMPARE(editor.current, before);
+    }
+    QCOMPARE(std::count(commands.begin(), commands.end(), kCmdDefine), defined ? 1 : 0);
+}
+
+void BiddingViewTest::auctionClicksGoBackOrDefine() {
+    GuiSession session;
+    startAt(session, "001CP1DP1H");
+    MainWindow& window = session.window();
+    std::vector<int> commands;
+    window.commandRan = [&commands](int c) { commands.push_back(c); };
+    // The last call of the auction: Define, the position stays.
+    const QRect last = auctionCell(2, 4);
+    press(window, last.center());
+    QCOMPARE(editor.auctionPressed, 204);
+    release(window, last.center());
+    QCOMPARE(callPath(editor.current), "1CP1DP1H");
+    QCOMPARE(std::count(commands.begin(), commands.end(), kCmdDefine), 1);
+    // An earlier call: back to it, without Define.
+    commands.clear();
+    press(window, auctionCell(2, 2).center());
+    release(window, auctionCell(2, 2).center());
+    QCOMPARE(callPath(editor.current), "1CP1D");
+    QVERIFY(commands.empty());
+    // Released elsewhere: nothing.
+    press(window, auctionCell(1, 4).center());
+    release(window, QPoint(600, 10));
+    QCOMPARE(callPath(editor.current), "1CP1D");
+}
+
+void BiddingViewTest::childControlClearsTheHover() {
+    GuiSession session;
+    startAt(session, "001NP");
+    MainWindow& window = session.window();
+    moveTo(window, QPoint(500, rowRect(2).center().y()));
+    QCOMPARE(editor.offeredHover, 2);
+    QCOMPARE(editor.captureCount, 1);
+    QWidget* define = window.control(kCmdDefine);
+    QTest::mouseMove(define, QPoint(10, 10));
+    QCOMPARE(editor.offeredHover, -1);
+    QCOMPARE(editor.captureCount, 0);
+    // The same for a filter box, coming from a call of the auction.
+    moveTo(window, auctionCell(1, 4).center());
+    QCOMPARE(editor.auctionHover, 104);
+    QTest::mouseMove(window.control(kDealerBox), QPoint(5, 5));
+    QCOMPARE(editor.auctionHover, -1);
+}
+
+void BiddingViewTest::automaticPassesCannotBeHoveredOrPressed() {
+    GuiSession session;
+    startAt(session, "001CP1DP", true);
+    MainWindow& window = session.window();
+    QCOMPARE(callPath(editor.current), "1CP1DP"); // the opponent's automatic Pass
+    const QRect pass = auctionCell(2, 1);
+    moveTo(window, pass.center());
+    QCOMPARE(editor.auctionHover, -1);
+    press(window, pass.center());
+    QCOMPARE(editor.auctionPressed, -1);
+    release(window, pass.center());
+    QCOMPARE(callPath(editor.current), "1CP1DP");
+    // Our own calls can.
+    moveTo(window, auctionCell(1, 4).center());
+    QCOMPARE(editor.auctionHover, 104);
+}
+
+void BiddingViewTest::partialRepaintsMatchAFullPaint() {
+    // A change of the hover repaints only what it changes; after every move the image on the
+    // screen must be the one a full paint gives.
+    GuiSession session;
+    startAt(session, "001CP1D");
+    MainWindow& window = session.window();
+    BiddingView* view = window.view();
+    auto settle = [&] {
+        QApplication::processEvents();
+        QTRY_VERIFY(view->pendingRegion().isEmpty());
+    };
+    settle();
+    const QList<QPoint> path = {
+        {600, rowRect(2).center().y()},
+        {600, rowRect(3).center().y()},
+        {420, rowRect(3).center().y()},
+        auctionCell(1, 4).center(),
+        auctionCell(2, 2).center(),
+        {600, rowRect(12).center().y()},
+        {300, 300},
+        {600, rowRect(0).center().y()},
+    };
+    auto walk = [&](const QList<QPoint>& points) {
+        for (const QPoint& p : points) {
+            moveTo(window, p);
+            settle();
+            const QImage shown = view->backBuffer().convertToFormat(QImage::Format_RGB32);
+            QImage full;
+            paintView(full, {0, 0, view->width(), view->height()}, view->devicePixelRatioF());
+            QVERIFY2(shown == full.convertToFormat(QImage::Format_RGB32),
+                     qPrintable(QString("after moving to %1, %2").arg(p.x()).arg(p.y())));
+        }
+    };
+    walk(path);
+    if (QTest::currentTestFailed()) return;
+
+    // The viewer: rows, the auction, the card panel's button at the bottom, which lies over
+    // everything else.
+    moveTo(window, QPoint(300, 5));
+    FIRE(window, kCmdEditor);
+    editor.rootPage = kRootPageBidding;
+    requestRefreshView();
+    requestInvalidateView(false);
+    settle();
+    view->grab();
+    QCOMPARE(editor.offeredCount, 0); // the Pass after 1D is the one call defined there
+    QVERIFY(panelButtonRects[0].bottom > panelButtonRects[0].top);
+    const Rect button = panelButtonRects[0];
+    walk({{200, offeredRects[0].top + 5},
+          {(button.left + button.right) / 2, (button.top + button.bottom) / 2},
+          {340, 33},
+          {150, 55},
+          {200, offeredRects[0].top + 5},
+          {300, 300}});
+    moveTo(window, QPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+    QCOMPARE(editor.cardButtonHover, 0);
+}
+
+QTEST_MAIN(BiddingViewTest)
+#include "bidding_view_test.moc"
