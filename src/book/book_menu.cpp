@@ -22,6 +22,20 @@ std::string suggestedBookName() {
     return name + ".html";
 }
 
+// Whether `node` is a call of the tree under `root`, found without reading `node` itself.
+bool isInTree(const CallNode* root, const CallNode* node) {
+    for (const CallNode* n = root; n;) {
+        if (n == node) return true;
+        if (n->firstChild) {
+            n = n->firstChild;
+            continue;
+        }
+        while (n && n != root && !n->nextSibling) n = n->parent;
+        n = n && n != root ? n->nextSibling : nullptr;
+    }
+    return false;
+}
+
 } // namespace
 
 void exportBookCommand() {
@@ -83,8 +97,11 @@ void CheckSystemHandler::onCommand(DialogWindow& dialog, int control, int notifi
 
 void checkSystemCommand() {
     CheckSystemHandler handler(checkFindings());
-    if (platform().runDialog("CHECKSYSTEM", handler) == kAnswerOk && handler.chosen >= 0)
-        goToCall(handler.findings[static_cast<std::size_t>(handler.chosen)].node);
+    if (platform().runDialog("CHECKSYSTEM", handler) != kAnswerOk || handler.chosen < 0) return;
+    // The host's commands are handled while the list is open; one may have replaced the
+    // system, and the finding's call with it.
+    CallNode* node = handler.findings[static_cast<std::size_t>(handler.chosen)].node;
+    if (isInTree(editor.root, node)) goToCall(node);
 }
 
 void goToCall(CallNode* node) {

@@ -139,6 +139,23 @@ TEST_F(BookMenuTest, CheckListsErrorsFirstAndADoubleClickGoesToTheCall) {
     EXPECT_EQ(editor.current, doubled);
 }
 
+TEST_F(BookMenuTest, AFindingWhoseSystemWasReplacedWhileTheListWasOpenGoesNowhere) {
+    // The list is modal, but the host's commands are handled while it is up: one may open
+    // another card, and the finding's call is gone with the old system.
+    read("001C=NYYYYYY238\r\n001CPD=NYYYYYYx\r\n");
+    fake.users.push_back([&](FakeDialogWindow& d) {
+        freeTree();
+        newSystem();
+        read("001N=NYYYYYY2\r\n");
+        d.handler.onCommand(d, kCheckList, kNotifyDoubleClicked);
+        EXPECT_EQ(d.result, kAnswerOk);
+    });
+    checkSystemCommand();
+    EXPECT_EQ(editor.current, editor.root);
+    EXPECT_EQ(editor.root->firstChild->level, 1);
+    EXPECT_EQ(editor.root->firstChild->onPath, 0);
+}
+
 TEST_F(BookMenuTest, CheckOfASoundSystemSaysSoAndOffersNothingToGoTo) {
     read("001C=NYYYYYY238\r\n");
     fake.users.push_back([](FakeDialogWindow& d) {

@@ -198,6 +198,20 @@ TEST_F(LintTest, NoFinalContract) {
             {"notrump only", {"001N=NNNNNYN2"}, {}},
         },
         treeOnly<checkNoFinalContract>);
+
+    // In Constructive mode the opponents' pass after our call is made for us and takes the
+    // call's outcomes; it means nothing of its own (a save drops it), so only the call is named.
+    resetEditorState();
+    newSystem();
+    editor.weOpen = 1;
+    CallNode* club = makeCall(editor.root, 1, kStrainClubs, "");
+    club->disposition = 2;
+    setOutcomes(club, "NNNNNN");
+    makeCall(club, 0, kCallPass, "");
+    LintMessages out;
+    checkNoFinalContract(editor.root, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].node, club);
 }
 
 TEST_F(LintTest, LengthRanges) {
