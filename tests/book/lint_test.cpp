@@ -264,6 +264,10 @@ TEST_F(LintTest, DuplicateVariants) {
     read({"001N=NYYYYYY2own"});
     read({"001N=NYYYYYY2theirs"}, "conventions/x.bss");
     EXPECT_EQ(run(checkDuplicateVariants), std::vector<std::string>{});
+    // A file read a second time (included twice) does not redefine its own lines.
+    read({"001NP2C=YYYYYYY508Stayman", "001NP2CP2D=NYYYYYY208none"}, "conventions/y.bss");
+    read({"001NP2C=YYYYYYY508Stayman", "001NP2CP2D=NYYYYYY208none"}, "conventions/y.bss");
+    EXPECT_EQ(run(checkDuplicateVariants), std::vector<std::string>{});
 
     // Two siblings that no lookup can tell apart, as an edit can leave them.
     resetEditorState();
