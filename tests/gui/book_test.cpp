@@ -302,7 +302,8 @@ void BookTest::variantsStandSideBySideWithTheirConditions() {
                                                    "001C=NYYYYYY258\r\n"
                                                    "001D=NYYYYYY208\r\n"
                                                    "001H=NYYYYYY245\r\n"
-                                                   "001S=NNNNNNN211\r\n");
+                                                   "001S=NNNNNNN211\r\n"
+                                                   "002H=YYYYYYY008\r\n");
     QVERIFY(load(path, dir_.path().toStdString()));
     auto book = parse(bookHtml(systemBook()));
     QVERIFY(book);
@@ -329,6 +330,9 @@ void BookTest::variantsStandSideBySideWithTheirConditions() {
     QCOMPARE(facts("1♥"), (QStringList{"Non-forcing", "4-5♥s", "Contracts: ♣♦♥♠ NT Def"}));
     QCOMPARE(facts("1♠"), (QStringList{"Non-forcing", "1♠", "No final contract"}));
     QCOMPARE(facts("1NT"), (QStringList{"Non-forcing", "Contracts: ♣♦♥♠ NT Def"}));
+    // A call whose only agreement is that it is artificial is a defined call too.
+    QVERIFY(rowOf(book.get(), "2♥"));
+    QCOMPARE(facts("2♥"), (QStringList{"No agreement", "Any #♥s", "Artificial", "Contracts: ♣♦♥♠ NT Def"}));
 }
 
 void BookTest::textsAreEscapedAndShownByTheTextRule() {
