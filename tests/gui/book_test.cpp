@@ -336,8 +336,15 @@ void BookTest::variantsStandSideBySideWithTheirConditions() {
 }
 
 void BookTest::textsAreEscapedAndShownByTheTextRule() {
+    // The names of included files and the carding text are the file's texts too.
+    QDir(dir_.path()).mkpath("conventions");
+    writeSystem("conventions/<b>&amp;.bss", "001CP1H=NYYYYYY458Theirs\r\n");
+    writeSystem("conventions/named.bss", "*00{<i>Named</i>}=NYYYYYY\r\n001CP1S=NYYYYYY458Named\r\n");
     std::string path = writeSystem("escape.bss", "*00{A<b>&\"c\"}=NYYYYYY<script>alert(1)</script>\r\n"
-                                                 "001C{<i>x}=NYYYYYY238Caf\xe9: 1 < 2 & 3 > 2, !x and ! alone <script>go()</script> !\r\n");
+                                                 "001C{<i>x}=NYYYYYY238Caf\xe9: 1 < 2 & 3 > 2, !x and ! alone <script>go()</script> !\r\n"
+                                                 "%BBEECDDDDCBBBBBBBBBBBBBDEECDDDDBCBBBBBBBAAAAAAAAAAAAAAAAAA<b>Odd</b> & even\r\n"
+                                                 "+<b>&amp;.bss\r\n"
+                                                 "+named.bss\r\n");
     QVERIFY(load(path, dir_.path().toStdString()));
     auto book = parse(bookHtml(systemBook()));
     QVERIFY(book);
@@ -349,6 +356,10 @@ void BookTest::textsAreEscapedAndShownByTheTextRule() {
     const Element* variant = variantsOf(rowOf(book.get(), "1♣")).front();
     QCOMPARE(texts(all(variant, "span", "qualifier")), QStringList{"<i>x"});
     QCOMPARE(texts(all(variant, "div", "desc")), QStringList{"Café: 1 < 2 & 3 > 2, !x and ! alone <script>go()</script> !"});
+    QStringList chapters = texts(all(book.get(), "h2", "chapter"));
+    QVERIFY2(chapters.contains("Appendix A: <b>&amp;"), qPrintable(chapters.join('|')));
+    QVERIFY(chapters.contains("Appendix B: <i>Named</i>"));
+    QCOMPARE(texts(all(book.get(), "p", "carding")), QStringList{"<b>Odd</b> & even"});
 }
 
 void BookTest::everyAppendixHasLettersAndAPlaceOfItsOwn() {
