@@ -173,6 +173,8 @@ class BiddingViewTest : public QObject {
     void offeredCallsInOrder_data();
     void offeredCallsInOrder();
     void restingPointerFollowsTheView();
+    void longestAuctionEndsAtRoundTwelve_data();
+    void longestAuctionEndsAtRoundTwelve();
 };
 
 void BiddingViewTest::editorLayoutAtTheRoot() {
@@ -437,6 +439,54 @@ void BiddingViewTest::viewerLayoutHeadingsAndPanelBand() {
     requestRefreshView();
     texts = paintedTexts(window);
     QVERIFY(findText(texts, "System summary:", QRect(10, 34 + 30, 1, 1)));
+}
+
+void BiddingViewTest::longestAuctionEndsAtRoundTwelve_data() {
+    // Opener and responder bid one step apart while the opponents pass: 1C P 1D P ... 5D P 5H,
+    // the 23rd bid at round 12, seat 4; then the opponent's Pass opens round 13.
+    const QString roundTwelve = "1CP1DP1HP1SP1NP2CP2DP2HP2SP2NP3CP3DP3HP3SP3NP4CP4DP4HP4SP4NP5CP5DP5H";
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("round");
+    QTest::addColumn<int>("seat");
+    QTest::newRow("the last offered position: round 12, seat 4") << roundTwelve << 12 << 4;
+    QTest::newRow("a call of round 13") << roundTwelve + "P" << 13 << 1;
+}
+
+void BiddingViewTest::longestAuctionEndsAtRoundTwelve() {
+    QFETCH(QString, path);
+    QFETCH(int, round);
+    QFETCH(int, seat);
+    const std::string calls = path.toStdString();
+    const std::string roundTwelve = calls.substr(0, calls.find("5H") + 2);
+    GuiSession session;
+    session.startAtBookmark("*00{Long}=NYYYYYY\r\n"
+                            "00" + roundTwelve + "=NYYYYYY258Five hearts\r\n"
+                            "00" + roundTwelve + "P=NYYYYYY\r\n",
+                            "00" + calls);
+    MainWindow& window = session.window();
+    QCOMPARE(QString::fromStdString(callPath(editor.current)), path);
+    QCOMPARE(editor.current->round, round);
+    QCOMPARE(editor.current->seat, seat);
+    const auto texts = paintedTexts(window);
+    const QImage image = viewImage(window);
+    // The auction is drawn up to 5H, the last call of round 12; nothing follows it: no call of
+    // round 13 and no "?" of a next call. The box holds 12 rows of calls.
+    QVERIFY(findText(texts, "5", auctionCell(12, 4)));
+    QVERIFY(findText(texts, "Pass", auctionCell(12, 3)));
+    QCOMPARE(editor.headerBottom, 70 + 22 * 12);
+    for (const WrittenText& t : texts) {
+        QVERIFY2(t.text != "?", qPrintable(QString("a ? at %1, %2").arg(t.x).arg(t.y)));
+        QVERIFY2(t.y < 70 + 22 * 12 || t.x >= 400,
+                 qPrintable(QString("%1 below the auction at %2, %3").arg(t.text).arg(t.x).arg(t.y)));
+    }
+    QCOMPARE(image.pixelColor(200, 70 + 22 * 12 - 1), kBlack); // the box's bottom edge
+    QCOMPARE(image.pixelColor(200, 70 + 22 * 12), entryColor(kColorWindowBackground));
+    // The continuation list draws nothing, and no row can be hit.
+    QCOMPARE(editor.offeredCount, -1);
+    QCOMPARE(image.pixelColor(600, rowRect(0).center().y()), entryColor(kColorWindowBackground));
+    QCOMPARE(image.pixelColor(420, rowRect(7).center().y()), entryColor(kColorWindowBackground));
+    moveTo(window, QPoint(600, rowRect(0).center().y()));
+    QCOMPARE(editor.offeredHover, -1);
 }
 
 void BiddingViewTest::offeredCallsInOrder_data() {
