@@ -169,6 +169,8 @@ class BiddingViewTest : public QObject {
     void auctionClicksGoBackOrDefine();
     void childControlClearsTheHover();
     void automaticPassesCannotBeHoveredOrPressed();
+    void callAtHandOfAConventionCannotBeDefined();
+    void viewerCallAtHandShowsItsPopupButIsNoButton();
     void partialRepaintsMatchAFullPaint();
     void offeredCallsInOrder_data();
     void offeredCallsInOrder();
@@ -788,8 +790,11 @@ void BiddingViewTest::auctionClicksGoBackOrDefine() {
     release(window, auctionCell(2, 2).center());
     QCOMPARE(callPath(editor.current), "1CP1D");
     QVERIFY(commands.empty());
-    // Released elsewhere: nothing.
+    // Released elsewhere: nothing. While the call is pressed no row lights up under the pointer.
     press(window, auctionCell(1, 4).center());
+    moveTo(window, QPoint(600, rowRect(0).center().y()));
+    QCOMPARE(editor.offeredHover, -1);
+    QCOMPARE(editor.auctionHover, -1);
     release(window, QPoint(600, 10));
     QCOMPARE(callPath(editor.current), "1CP1D");
 }
@@ -827,6 +832,70 @@ void BiddingViewTest::automaticPassesCannotBeHoveredOrPressed() {
     // Our own calls can.
     moveTo(window, auctionCell(1, 4).center());
     QCOMPARE(editor.auctionHover, 104);
+}
+
+void BiddingViewTest::callAtHandOfAConventionCannotBeDefined() {
+    GuiSession session;
+    startAt(session, "001NP2C"); // Stayman, from the included convention
+    MainWindow& window = session.window();
+    std::vector<int> commands;
+    window.commandRan = [&commands](int c) { commands.push_back(c); };
+    QCOMPARE(editor.current->origin, 1);
+    // Inside a convention's material the list offers only what the convention defines: nothing.
+    QCOMPARE(editor.offeredCount, -1);
+    // The call is lit and shows its pop-up, but offers no definition: no tooltip, no press.
+    const QRect stayman = auctionCell(2, 2);
+    moveTo(window, stayman.center());
+    QCOMPARE(editor.auctionHover, 202);
+    const auto texts = paintedTexts(window);
+    QVERIFY(findText(texts, "(Conv)", QRect(0, 0, 694, 379)));
+    for (const WrittenText& t : texts)
+        QVERIFY2(!t.text.startsWith("Click to"), qPrintable(t.text));
+    press(window, stayman.center());
+    QCOMPARE(editor.auctionPressed, -1);
+    release(window, stayman.center());
+    QCOMPARE(callPath(editor.current), "1NP2C");
+    QVERIFY(commands.empty());
+    // An earlier call still goes back; while it is pressed no other call lights up.
+    press(window, auctionCell(1, 4).center());
+    QCOMPARE(editor.auctionPressed, 104);
+    moveTo(window, stayman.center());
+    QCOMPARE(editor.auctionHover, -1);
+    moveTo(window, auctionCell(1, 4).center());
+    QCOMPARE(editor.auctionHover, 104);
+    release(window, auctionCell(1, 4).center());
+    QCOMPARE(callPath(editor.current), "1N");
+}
+
+void BiddingViewTest::viewerCallAtHandShowsItsPopupButIsNoButton() {
+    GuiSession session;
+    startAt(session, "001CP1D");
+    MainWindow& window = session.window();
+    std::vector<int> commands;
+    window.commandRan = [&commands](int c) { commands.push_back(c); };
+    moveTo(window, QPoint(300, 5));
+    FIRE(window, kCmdEditor);
+    editor.rootPage = kRootPageBidding;
+    requestRefreshView();
+    window.view()->grab();
+    commands.clear();
+    // The viewer's grid: x 0, columns of 98, the first call row at y 22. 1D is at round 2, seat 2.
+    const QRect oneDiamond(98, 44, 98, 22);
+    QCOMPARE(auctionCellRects[auctionCellIndex(2, 2)], (Rect{98, 44, 196, 66}));
+    moveTo(window, oneDiamond.center());
+    QCOMPARE(editor.auctionHover, 202);
+    window.view()->grab();
+    QVERIFY(popupRect.width() == 250);
+    press(window, oneDiamond.center());
+    QCOMPARE(editor.auctionPressed, -1);
+    release(window, oneDiamond.center());
+    QCOMPARE(callPath(editor.current), "1CP1D");
+    QVERIFY(commands.empty());
+    // The opening bid before it goes back.
+    press(window, QPoint(340, 33));
+    QCOMPARE(editor.auctionPressed, 104);
+    release(window, QPoint(340, 33));
+    QCOMPARE(callPath(editor.current), "1C");
 }
 
 void BiddingViewTest::partialRepaintsMatchAFullPaint() {
