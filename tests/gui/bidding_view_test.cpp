@@ -160,6 +160,7 @@ class BiddingViewTest : public QObject {
     void viewerLayoutHeadingsAndPanelBand();
     void popupShowsTheDefinition_data();
     void popupShowsTheDefinition();
+    void popupLinesStandInTheirPlaces();
     void popupPlacement();
     void popupPlacementLongAuctionAndViewer();
     void hoverLightsLabelCellOrRestOfRow();
@@ -621,6 +622,71 @@ void BiddingViewTest::popupShowsTheDefinition() {
         QCOMPARE(nt->y, disposition->y);
         QCOMPARE(329 - top, 50 + 16);
     }
+}
+
+void BiddingViewTest::popupLinesStandInTheirPlaces() {
+    GuiSession session;
+    startAt(session, "001H");
+    editor.headerBottom = 400; // no room below the auction: the box stays at x 422
+    QImage image(694, 379, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    std::vector<WrittenText> written;
+    QPainter painter(&image);
+    DeviceContext dc(painter);
+    dc.setTrace(&written);
+    drawCallPopup(dc, {0, 0, 694, 379}, 1, 4);
+    auto at = [&](const QString& text) -> QPoint {
+        for (const WrittenText& t : written)
+            if (t.text == text) return QPoint(t.x, t.y);
+        return QPoint(-1, -1);
+    };
+    dc.selectFont(smallFont);
+    const int small = dc.textHeight();
+    const int plus = dc.textExtent(QStringLiteral("5+")).width;
+    const int def = dc.textExtent(QStringLiteral("Def")).width;
+    const int nt = dc.textExtent(QStringLiteral("NT")).width;
+    dc.selectFont(smallSuitFont);
+    const int suitHeight = dc.textHeight();
+    int width[4];
+    for (int s = 0; s < 4; ++s)
+        width[s] = dc.textWidth(QChar(suitGlyphs[s]));
+    painter.end();
+
+    // One line of description: 86 high, from y 243 to the bottom at 329; the first fact line
+    // from 265, the second from 285, 22 high each, text centred in them.
+    const int top = 329 - 86;
+    const int first = top + 22 + (22 - small) / 2;
+    const int second = top + 42 + (22 - small) / 2;
+    QCOMPARE(at("Non-forcing"), QPoint(427, first));
+    // The length: "5+", the heart two pixels higher, "s" one pixel after the symbol's width less 2.
+    QCOMPARE(at("5+"), QPoint(427, second));
+    const QPoint heart = written[4].text == suits("{h}") ? QPoint(written[4].x, written[4].y) : QPoint();
+    QCOMPARE(heart, QPoint(427 + plus, top + 40 + (22 - suitHeight) / 2));
+    QCOMPARE(at("s"), QPoint(427 + plus + width[kStrainHearts] - 2 + 1, second));
+    // The outcomes from the right edge at 667 leftwards: "Def", 5 pixels, "NT", then the suits
+    // from spades to clubs three pixels higher, diamonds and clubs one pixel lower again.
+    QCOMPARE(at("Def"), QPoint(667 - def, second));
+    int right = 667 - def - 5;
+    QCOMPARE(at("NT"), QPoint(right - nt, second));
+    right -= nt;
+    const int raised = top + 39 + (22 - suitHeight) / 2;
+    const int lifts[4] = {1, 1, 0, 0}; // by strain
+    for (int s = kStrainSpades; s >= kStrainClubs; --s) {
+        right -= width[s];
+        const QString glyph(QChar(suitGlyphs[s]));
+        const WrittenText* found = nullptr;
+        for (std::size_t i = 6; i < written.size(); ++i)
+            if (written[i].text == glyph) found = &written[i];
+        QVERIFY(found);
+        QCOMPARE(QPoint(found->x, found->y), QPoint(right, raised + lifts[s]));
+    }
+    // The description 25 below the outcomes' line, under a black line across the box.
+    const int block = top + 42 - 3 + 1 + 2 + 25;
+    QCOMPARE(at("Five or more hearts"), QPoint(427, block));
+    QCOMPARE(image.pixelColor(422, block - 2), kBlack);
+    QCOMPARE(image.pixelColor(547, block - 2), kBlack);
+    QCOMPARE(image.pixelColor(547, block - 3), QColor(255, 255, 255));
+    QCOMPARE(image.pixelColor(547, block - 1), QColor(255, 255, 255));
 }
 
 void BiddingViewTest::popupPlacement() {
