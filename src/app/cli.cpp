@@ -67,6 +67,9 @@ int runCommandLineTool(int argc, char** argv) {
     CommandLine args;
     std::string error;
     if (!parseCommandLine(argc, argv, args, error)) return usageError(error);
+    // Callers ask isCommandLineTool first; arguments that name no mode get the usage, never
+    // another mode's files.
+    if (args.mode == RunMode::Editor) return usageError("no command-line mode");
     if (args.mode == RunMode::Help) {
         print(stdout, kUsage);
         return 0;

@@ -258,6 +258,17 @@ TEST_F(Cli, CheckEndsWithoutFreeingAndWithoutLeaks) {
     EXPECT_EQ(checked.out, demo + ": ok, 13 calls, 2 includes\n" + demo + ": ok, 13 calls, 2 includes\n");
 }
 
+// A mode word that is an option's value names no mode: the start is the editor's, as the
+// arguments say, and the editor refuses the data directory "--check" before anything else.
+TEST_F(Cli, AModeWordAsAnOptionsValueStartsTheEditor) {
+    std::string system = write("sys.bss", "001C=NYYYYYY238\r\n");
+    Outcome started = run({"--data-dir", "--check", system}, {"QT_QPA_PLATFORM=offscreen"});
+    EXPECT_EQ(started.status, 2) << started.err;
+    EXPECT_NE(started.err.find("cannot use the data directory --check"), std::string::npos) << started.err;
+    EXPECT_TRUE(started.out.empty()) << started.out;
+    EXPECT_EQ(readBytes(system), "001C=NYYYYYY238\r\n");
+}
+
 // Without the editor binary beside it, a start that wants a window says what is missing.
 TEST_F(Cli, AStartWithoutTheEditorBinarySaysWhatIsMissing) {
     fs::path alone = dir / "bin" / "vantrel";
