@@ -62,6 +62,7 @@ const std::string_view kUsage =
     "                      is complete and again when the editor ends (for scripts)\n"
     "  --unattended        nobody answers: message boxes are printed on standard error and\n"
     "                      dismissed, file dialogs cancelled (--screenshot implies it)\n"
+    "  --                  ends the options: what follows is a FILE even when it begins with '-'\n"
     "Relative paths are taken from the directory the editor was started in. Arguments that\n"
     "cannot be taken (an unknown option, a second FILE) end with this text and status 2.\n"
     "\n"

@@ -95,7 +95,7 @@ TEST_F(Cli, VersionAndHelp) {
     EXPECT_NE(help.out.find("N is the number of calls"), std::string::npos);
     // Every option the editor takes.
     for (const char* option : {"-B<mode><port>", "--data-dir DIR", "--screenshot FILE", "--state-file FILE",
-                               "--unattended"})
+                               "--unattended", "\n  --  "})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
