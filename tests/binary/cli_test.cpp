@@ -283,6 +283,34 @@ TEST_F(Cli, AStartWithoutTheEditorBinarySaysWhatIsMissing) {
     EXPECT_EQ(version.status, 0) << "the command-line modes need only the one binary";
 }
 
+// Where /proc cannot say which binary runs, the editor is the one beside the path `vantrel`
+// was started by, and never one that lies in the working directory.
+TEST_F(Cli, WithoutProcTheEditorIsNeverTakenFromTheWorkingDirectory) {
+    if (::geteuid() != 0 || !fs::exists("/usr/bin/unshare") || !fs::exists("/bin/bash"))
+        GTEST_SKIP() << "hiding /proc needs root and unshare";
+    fs::create_directories(dir / "bin");
+    fs::copy_file(VANTREL_BINARY, dir / "bin" / "vantrel");
+    for (const fs::path& where : {dir, dir / "bin"}) {
+        write((where / "vantrel-editor").string(), "#!/bin/sh\necho ran > \"$(dirname \"$0\")/ran\"\n");
+        fs::permissions(where / "vantrel-editor", fs::perms::owner_all);
+    }
+    // Run from `dir` with an empty /proc: once by a path, once by a bare name.
+    auto hiddenProc = [&](const std::string& start) {
+        return run({"--mount", "--propagation", "private", "/bin/bash", "-c",
+                    "mount -t tmpfs none /proc && cd '" + dir.string() + "' && " + start},
+                   {}, "/usr/bin/unshare");
+    };
+    Outcome byPath = hiddenProc("exec bin/vantrel");
+    EXPECT_EQ(byPath.status, 0) << byPath.err;
+    EXPECT_TRUE(fs::exists(dir / "bin" / "ran"));
+
+    Outcome byName = hiddenProc("exec -a vantrel bin/vantrel");
+    // 2, or the sanitizers' own failure at the end: without /proc they cannot read their options.
+    EXPECT_NE(byName.status, 0) << byName.err;
+    EXPECT_NE(byName.err.find("cannot start the editor"), std::string::npos) << byName.err;
+    EXPECT_FALSE(fs::exists(dir / "ran")) << "an editor in the working directory ran";
+}
+
 TEST_F(Cli, LintPrintsFindingsByLineAndFailsOnErrors) {
     write("data/conventions/transfers.bss", "*00{Transfers}=NYYYYYY\r\n001NP2D=YYYYYYYA08Transfer\r\n");
     std::string faulty = write("faulty.bss", "*00{Faulty}=NYYYYYY\r\n"
