@@ -115,6 +115,15 @@ bool namesCommandLineMode(int argc, char** argv) {
     return false;
 }
 
+bool mayHoldWindowSystemOptions(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") break;
+        if (arg.size() >= 2 && arg[0] == '-' && arg[1] != '-' && arg[1] != 'B') return true;
+    }
+    return false;
+}
+
 bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
     out = CommandLine{};
     bool modeGiven = false;

@@ -32,6 +32,10 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
 // --lint, --help, --version), whatever else they hold.
 bool namesCommandLineMode(int argc, char** argv);
 
+// Whether an argument may be an option of the window system's own (one '-' and a name, as in
+// -platform offscreen), which only the editor binary, holding the window system, can tell.
+bool mayHoldWindowSystemOptions(int argc, char** argv);
+
 // The text of --help: every mode and every option.
 extern const std::string_view kUsage;
 

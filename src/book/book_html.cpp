@@ -1,8 +1,8 @@
 #include "book/book_html.h"
 
 #include "book/call_text.h"
-#include "book/carding_summary.h"
 #include "book/html_text.h"
+#include "cards/carding_page.h"
 #include "model/editor_state.h"
 #include "model/carding.h"
 #include "model/include_list.h"
@@ -40,11 +40,10 @@ table.calls td.auction { width: 32%; padding: 1.4mm 3mm 1.4mm 0; font-weight: bo
 table.calls td.variant { padding: 1.4mm 2mm; border-top: 1px solid #c8cdd8; border-left: 3px solid #d5dae5; }
 .red { color: #c8102e; }
 .disposition { font-weight: bold; }
-.qualifier { font-style: italic; color: #1f3f99; margin-right: 1.5mm; }
-.label { font-size: 8pt; padding: 0 1.2mm; margin-right: 1mm; border: 1px solid #8a93b0; border-radius: 3px;
+.qualifier { font-style: italic; color: #1f3f99; }
+.label { font-size: 8pt; padding: 0 1.2mm; border: 1px solid #8a93b0; border-radius: 3px;
          background: #eef1f8; color: #2d3a5a; white-space: nowrap; }
 .via { font-size: 8.5pt; font-weight: normal; font-style: italic; color: #1f3f99; }
-.facts span.fact { margin-right: 2.5mm; }
 .desc { margin-top: 0.5mm; }
 table.leads td, table.signals td { padding: 0.4mm 4mm 0.4mm 0; }
 table.leads th, table.signals th { text-align: left; padding: 1mm 4mm 1mm 0; background: #e4e8f2; }
@@ -69,8 +68,14 @@ td.auction { font-weight: bold; }
 .label { font-size: 8pt; background-color: #e4e8f2; color: #2d3a5a; }
 .via { font-size: 8pt; font-weight: normal; font-style: italic; color: #1f3f99; }
 span.led { font-weight: bold; background-color: #fff0a0; }
-th { background-color: #e4e8f2; }
+th { background-color: #e4e8f2; text-align: left; }
 )css";
+
+// What stands between the facts of a call, and between its qualifier and condition labels:
+// an em space and an en space, which neither a browser nor Qt's rich text (which knows no
+// margins of inline text) folds into one blank.
+constexpr std::string_view kFactGap = "</span>\u00a0\u00a0 ";
+constexpr std::string_view kLabelGap = "</span>\u00a0 ";
 
 // Siblings are shown in the order players list calls: Pass, Double, Redouble, then the bids
 // from the lowest.
@@ -113,6 +118,14 @@ void sortByCall(std::vector<const CallNode*>& v) {
         for (; j > 0 && callOrder(v[j - 1]) > key; --j) v[j] = v[j - 1];
         v[j] = x;
     }
+}
+
+// The letters of the appendix with this number from 0: A to Z, then AA, AB and on, as
+// columns are named, so that every appendix has a name and an anchor of its own.
+std::string appendixLetters(std::size_t number) {
+    std::string letters;
+    for (std::size_t n = number + 1; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters;
 }
 
 class BookWriter {
@@ -203,13 +216,13 @@ class BookWriter {
             if (sides[s] != Side::Generic || !c.sections.empty()) chapters.push_back(std::move(c));
         }
         if (editor.cardingPresent && carding) chapters.push_back(ChapterPlan{"carding", "Defensive carding", Scope{}, true, {}});
-        char letter = 'A';
-        for (const IncludeEntry* e = editor.includeList; e; e = e->next) {
-            ChapterPlan c{std::string("appendix-") + letter, std::string("Appendix ") + letter + ": ", Scope{e}, false, {}};
+        std::size_t number = 0;
+        for (const IncludeEntry* e = editor.includeList; e; e = e->next, ++number) {
+            const std::string letters = appendixLetters(number);
+            ChapterPlan c{"appendix-" + letters, "Appendix " + letters + ": ", Scope{e}, false, {}};
             appendIncludeTitle(c.title, e);
             for (int s = 0; s < 3; ++s) planSections(c, sides[s], c.id + "-" + sideIds[s]);
             chapters.push_back(std::move(c));
-            letter = letter == 'Z' ? 'A' : static_cast<char>(letter + 1);
         }
         return chapters;
     }
@@ -374,17 +387,17 @@ class BookWriter {
             if (v->qualifier[0]) {
                 out += "<span class=\"qualifier\">"sv;
                 appendStoredText(out, v->qualifier);
-                out += "</span> "sv;
+                out += kLabelGap;
             }
             if (dealer) {
                 out += "<span class=\"label\">Dealer "sv;
                 out += kDealerConditionNames[v->dealerCondition];
-                out += "</span> "sv;
+                out += kLabelGap;
             }
             if (vul) {
                 out += "<span class=\"label\">"sv;
                 out += kVulConditionNames[v->vulCondition];
-                out += "</span> "sv;
+                out += kLabelGap;
             }
             out += "</div>"sv;
         }
@@ -394,16 +407,19 @@ class BookWriter {
         if ((v->isBid() || v->disposition != 0) && v->disposition >= 0 && v->disposition < kDispositionCount) {
             out += "<span class=\"fact disposition\">"sv;
             out += kDispositionNames[v->disposition];
-            out += "</span> "sv;
+            out += kFactGap;
         }
         if (v->isBid() && v->strain < 4) {
             out += "<span class=\"fact\">"sv;
             appendLengthText(out, v->minLength, v->maxLength);
             appendSuit(out, v->strain);
             if (lengthIsPlural(v->minLength, v->maxLength)) out += 's';
-            out += "</span> "sv;
+            out += kFactGap;
         }
-        if (v->artificial) out += "<span class=\"fact\">Artificial</span> "sv;
+        if (v->artificial) {
+            out += "<span class=\"fact\">Artificial"sv;
+            out += kFactGap;
+        }
         out += "<span class=\"fact\">"sv;
         bool any = false;
         for (int k = 0; k < kOutcomeCount; ++k) {
@@ -426,11 +442,11 @@ class BookWriter {
         }
     }
 
+    // The defensive carding as the carding pages show it: the free text, the opening leads
+    // with the led card marked, the signals by contract kind, situation and priority.
     void appendCarding() {
-        const CardingSummary summary = cardingSummary(carding);
-
         std::string text = std::string("<h3 id=\"carding-summary\">") + kCardingSummaryTitle + "</h3>\n<p class=\"carding\">";
-        appendMarkedText(text, summary.text);
+        appendMarkedText(text, carding->description);
         text += "</p>\n";
         block(text);
 
@@ -440,9 +456,9 @@ class BookWriter {
             leads += "<td width=\"50%\"><table class=\"leads\" cellspacing=\"0\" cellpadding=\"2\"><tr><th>";
             leads += kLeadTableHeadings[t];
             leads += "</th></tr>\n";
-            for (const LeadRow& row : summary.leads[t]) {
+            for (const LeadHolding* h = carding->leadTables[t]; h; h = h->next) {
                 leads += "<tr><td>";
-                for (const LeadCardShown& card : row.cards) {
+                for (const ShownLeadCard& card : shownLeadCards(*h)) {
                     if (card.led) leads += "<span class=\"led\">";
                     appendEscaped(leads, card.text);
                     if (card.led) leads += "</span>";
@@ -459,11 +475,10 @@ class BookWriter {
         for (int c = 0; c < 2; ++c) {
             signals += "<td width=\"50%\"><table class=\"signals\" cellspacing=\"0\" cellpadding=\"2\">\n";
             for (int s = 0; s < 3; ++s) {
-                const SignalGroup& g = summary.signals[static_cast<std::size_t>(c * 3 + s)];
-                signals += "<tr><th>" + g.heading + "</th></tr>\n";
-                for (const std::string& line : g.lines) {
+                signals += std::string("<tr><th>") + signalHeading(c, s) + "</th></tr>\n";
+                for (int p = 0; p < 3; ++p) {
                     signals += "<tr><td>";
-                    appendEscaped(signals, line);
+                    appendEscaped(signals, signalLine(p, carding->signals[c][s][p]));
                     signals += "</td></tr>\n";
                 }
             }

@@ -12,6 +12,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -22,6 +23,20 @@ std::string suggestedBookName() {
     return name + ".html";
 }
 
+// Whether `node` is a call of the tree under `root`, found without reading `node` itself.
+bool isInTree(const CallNode* root, const CallNode* node) {
+    for (const CallNode* n = root; n;) {
+        if (n == node) return true;
+        if (n->firstChild) {
+            n = n->firstChild;
+            continue;
+        }
+        while (n && n != root && !n->nextSibling) n = n->parent;
+        n = n && n != root ? n->nextSibling : nullptr;
+    }
+    return false;
+}
+
 } // namespace
 
 void exportBookCommand() {
@@ -29,7 +44,15 @@ void exportBookCommand() {
     if (!platform().chooseExportFile(editor.fileDir, suggestedBookName(), chosen)) return;
     std::string path = chosen.path;
     // The book never goes over a system file or anything else that is not a web page.
-    if (!endsWithIgnoringCase(path, ".html") && !endsWithIgnoringCase(path, ".htm")) path += ".html";
+    if (!endsWithIgnoringCase(path, ".html") && !endsWithIgnoringCase(path, ".htm")) {
+        path += ".html";
+        // The dialog asked about the name without its ending; the page written has another.
+        std::error_code ignored;
+        if (std::filesystem::exists(path, ignored) &&
+            platform().messageBox(path + " already exists.\nDo you want to replace it?", kCaptionMessage,
+                                  BoxIcon::Question, BoxButtons::YesNo) != kAnswerYes)
+            return;
+    }
     std::string reason;
     if (!writeFileSafely(path, bookHtml(systemBook()), reason))
         platform().messageBox("Could not write the system book " + path + ": " + reason, kCaptionError,
@@ -83,8 +106,11 @@ void CheckSystemHandler::onCommand(DialogWindow& dialog, int control, int notifi
 
 void checkSystemCommand() {
     CheckSystemHandler handler(checkFindings());
-    if (platform().runDialog("CHECKSYSTEM", handler) == kAnswerOk && handler.chosen >= 0)
-        goToCall(handler.findings[static_cast<std::size_t>(handler.chosen)].node);
+    if (platform().runDialog("CHECKSYSTEM", handler) != kAnswerOk || handler.chosen < 0) return;
+    // The host's commands are handled while the list is open; one may have replaced the
+    // system, and the finding's call with it.
+    CallNode* node = handler.findings[static_cast<std::size_t>(handler.chosen)].node;
+    if (isInTree(editor.root, node)) goToCall(node);
 }
 
 void goToCall(CallNode* node) {

@@ -13,7 +13,7 @@ bool isOwnSideCall(const CallNode* node) {
 bool carriesDefinition(const CallNode* node) {
     if (!node->isBid() && node->description.empty()) return false;
     return node->disposition != 0 || node->minLength != 0 || node->maxLength != kNoUpperLength ||
-           !node->description.empty();
+           node->artificial || !node->description.empty();
 }
 
 std::string callText(int level, int strain) {

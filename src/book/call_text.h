@@ -15,8 +15,9 @@ inline constexpr std::string_view kSuitSymbols[4] = {"\u2663", "\u2666", "\u2665
 // those of seats 1 and 3. Generic sequences have no side: every call counts as ours.
 bool isOwnSideCall(const CallNode* node);
 
-// Whether the node carries a meaning of its own (a disposition, a length or a description;
-// Pass, Double and Redouble only with a description): a defined call, which the book shows.
+// Whether the node carries a meaning of its own (a disposition, a length, the artificial mark
+// or a description; Pass, Double and Redouble only with a description): a defined call, which
+// the book shows.
 bool carriesDefinition(const CallNode* node);
 
 // The call alone: "1♣", "3NT", "P", "X", "XX" (the root gives an empty text).

@@ -20,6 +20,8 @@ int fileIndex(const std::string& name) {
         if (files[i] == name) index = static_cast<int>(i);
     if (index < 0) {
         files.push_back(name);
+        gRecording->lastLines.push_back(0);
+        gRecording->readings.push_back(0);
         index = static_cast<int>(files.size()) - 1;
     }
     gLastFileName = &name;
@@ -34,13 +36,21 @@ std::size_t hashOf(const CallNode* node, std::size_t mask) {
 
 void observe(CallNode* node, bool applied, const CallLine& line, const std::string& name, int lineNumber) {
     int file = fileIndex(name);
+    // The lines of one reading come in order: a line numbered no higher than the last one
+    // begins another reading of the file.
+    int& lastLine = gRecording->lastLines[static_cast<std::size_t>(file)];
+    int& reading = gRecording->readings[static_cast<std::size_t>(file)];
+    if (lineNumber <= lastLine) ++reading;
+    lastLine = lineNumber;
     LineSources::Entry& e = gRecording->slot(node);
     if (!e.node) {
-        e = LineSources::Entry{node, file, lineNumber, applied};
+        e = LineSources::Entry{node, file, lineNumber, reading, applied};
     } else if (applied) {
-        if (e.defined && e.file == file) gRecording->redefinitions.push_back({node, file, lineNumber, e.line});
+        if (e.defined && e.file == file && e.reading == reading)
+            gRecording->redefinitions.push_back({node, file, lineNumber, e.line});
         e.file = file;
         e.line = lineNumber;
+        e.reading = reading;
         e.defined = true;
     }
     if (applied && line.definesBid() && line.writtenMaxLength < line.minLength)

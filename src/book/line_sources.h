@@ -15,6 +15,10 @@ struct NodeSource {
 
 struct LineSources {
     std::vector<std::string> files; // as the loader names them: the top-level path, includes relative
+    // By file: the last line read, and how many times the file has been read before (a file
+    // included twice is read twice; its second reading redefines nothing of its own).
+    std::vector<int> lastLines;
+    std::vector<int> readings;
 
     // A line that defines a call a line before it in the same file already defined: the
     // loader keeps only the later definition.
@@ -48,6 +52,7 @@ struct LineSources {
         const CallNode* node = nullptr;
         int file = -1; // the last line that defined the call, else the first that named it
         int line = 0;
+        int reading = 0; // the reading of the file that line belongs to
         bool defined = false;
     };
     std::vector<Entry> table;

@@ -223,7 +223,10 @@ void walkGaps(const CallNode* parent, LintMessages& out) {
 
 void walkOutcomes(const CallNode* parent, LintMessages& out) {
     for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
-        if (std::all_of(c->outcomes, c->outcomes + kOutcomeCount, [](char o) { return o == 'N'; }))
+        // A Pass, Double or Redouble without a description means nothing of its own (a save
+        // drops it): its outcomes are only those it took from the call before it.
+        const bool ownOutcomes = c->isBid() || !c->description.empty();
+        if (ownOutcomes && std::all_of(c->outcomes, c->outcomes + kOutcomeCount, [](char o) { return o == 'N'; }))
             add(out, c, LintSeverity::Warning,
                 auctionText(c) + " allows no final contract: every strain and defending are ruled out");
         walkOutcomes(c, out);

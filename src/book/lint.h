@@ -35,7 +35,8 @@ void checkHandLengths(const CallNode* root, LintMessages& out);
 // Transfer, Puppet) after which partner has no call defined once the opponents pass
 // (warning).
 void checkForcingGaps(const CallNode* root, LintMessages& out);
-// A call whose six outcomes are all ruled out: no final contract is possible (warning).
+// A call whose six outcomes are all ruled out: no final contract is possible (warning). A
+// Pass, Double or Redouble counts only with a description, as a save keeps it.
 void checkNoFinalContract(const CallNode* root, LintMessages& out);
 // A suit bid whose minimum length lies above its maximum, in the tree or as a line wrote it
 // before the loader raised the maximum (warning).

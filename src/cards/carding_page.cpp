@@ -23,9 +23,38 @@ int rowHeightOf(const Rect& frame) {
 
 std::string cardingPageTitle() {
     if (editor.rootPage == 1) return "Convention Card Summary";
-    if (editor.cardingPage == kCardingSummaryView) return "Defensive Carding Summary";
-    if (editor.cardingPage == kLeadsView) return "Opening Leads";
-    return "Defensive Signals";
+    if (editor.cardingPage == kCardingSummaryView) return kCardingSummaryTitle;
+    if (editor.cardingPage == kLeadsView) return kOpeningLeadsTitle;
+    return kDefensiveSignalsTitle;
+}
+
+std::vector<ShownLeadCard> shownLeadCards(const LeadHolding& holding) {
+    std::vector<ShownLeadCard> cards;
+    const bool smallCardLed = holding.leadCards[0] == 'x';
+    int count = 0;
+    for (const char* p = holding.holding; *p; ++p) {
+        ShownLeadCard card;
+        card.text = *p == 'T' ? std::string("10") : std::string(1, *p);
+        const bool counts = smallCardLed ? card.text[0] == 'x' : std::strchr(holding.leadCards, *p) != nullptr;
+        if (counts && ++count == holding.choice) {
+            card.led = true;
+            ++count; // no later card is marked
+        }
+        cards.push_back(std::move(card));
+    }
+    return cards;
+}
+
+const char* signalHeading(int kind, int situation) {
+    if (kind < 0 || kind > 1 || situation < 0 || situation > 2) return "";
+    return kSignalHeadings[kind][situation];
+}
+
+std::string signalLine(int priority, int method) {
+    const bool known = method >= 0 && method < kSignalMethodCount;
+    char text[80];
+    std::snprintf(text, sizeof text, "%i. %s", priority + 1, known ? std::string(kSignalNamesPage[method]).c_str() : "");
+    return text;
 }
 
 Rect cardingFrame(const Rect& client) {
@@ -52,26 +81,19 @@ OpeningLeadsLayout layOutOpeningLeads(const Rect& frame, const TextWidth& smallT
         int clipRight = columnLeft + columnWidth - 5;
         int rowTop = firstRow;
         for (const LeadHolding* h = carding->leadTables[table]; h; h = h->next) {
-            // Candidates are counted as the choice counts them: the small cards when an x is
-            // led, otherwise the honours named in leadCards.
-            const bool smallCardLed = h->leadCards[0] == 'x';
-            int count = 0;
             int x = columnLeft;
             LeadHoldingRow row;
             row.left = columnLeft;
             row.top = rowTop;
             row.clipRight = clipRight;
-            for (const char* p = h->holding; *p; ++p) {
+            for (ShownLeadCard& card : shownLeadCards(*h)) {
                 LeadLetter letter;
-                letter.text = *p == 'T' ? std::string("10") : std::string(1, *p);
-                const bool counts =
-                    smallCardLed ? letter.text[0] == 'x' : std::strchr(h->leadCards, *p) != nullptr;
+                letter.text = std::move(card.text);
                 const int textWidth = smallTextWidth(letter.text);
-                if (counts && ++count == h->choice) {
+                if (card.led) {
                     letter.marked = true;
                     letter.mark = {x + 1, rowTop + 1, x + textWidth + 3, rowTop + rowHeight - 3};
                     x += 2;
-                    ++count; // no later letter is marked
                 }
                 letter.x = x;
                 x += textWidth + (letter.marked ? 2 : 0);
@@ -99,17 +121,13 @@ DefensiveSignalsLayout layOutDefensiveSignals(const Rect& frame) {
         const int left = kind * width / 2 + 5;
         int rowTop = kCardingFrameTop;
         for (int situation = 0; situation < 3; ++situation) {
-            layout.rows.push_back({kSignalHeadings[kind][situation],
+            layout.rows.push_back({signalHeading(kind, situation),
                                    {left, rowTop, frame.right, rowTop + rowHeight},
                                    kind == 0});
             rowTop += rowHeight;
             for (int priority = 0; priority < 3; ++priority) {
                 const int value = carding ? carding->signals[kind][situation][priority] : 0;
-                const bool known = value >= 0 && value < kSignalMethodCount;
-                char text[80];
-                std::snprintf(text, sizeof text, "%i. %s", priority + 1,
-                              known ? std::string(kSignalNamesPage[value]).c_str() : "");
-                layout.rows.push_back({text, {left, rowTop, frame.right, rowTop + rowHeight}, false});
+                layout.rows.push_back({signalLine(priority, value), {left, rowTop, frame.right, rowTop + rowHeight}, false});
                 rowTop += rowHeight;
             }
         }

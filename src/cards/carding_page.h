@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct LeadHolding;
+
 // The pages' views, EditorState.cardingPage.
 constexpr int kCardingSummaryView = 0;
 constexpr int kSignalsView = 1;
@@ -19,10 +21,27 @@ constexpr int kCardingTitleHeight = 35;
 constexpr int kCardingFrameTop = 34;
 constexpr int kCardingPanelHeight = 150; // below the frame: the panel's buttons
 
+// The titles of the carding views and the headings of the opening leads view.
+inline constexpr const char* kCardingSummaryTitle = "Defensive Carding Summary";
+inline constexpr const char* kOpeningLeadsTitle = "Opening Leads";
+inline constexpr const char* kDefensiveSignalsTitle = "Defensive Signals";
+inline constexpr const char* kLeadTableHeadings[2] = {"Leads vs NT:", "Leads vs suits:"};
+
 // The title of the page shown: the card summary page's, or that of the carding view.
 std::string cardingPageTitle();
 // Where the carding views are drawn: from y 34 to 150 pixels above the client's bottom.
 Rect cardingFrame(const Rect& client);
+
+// One card of a holding as the opening leads view shows it: its text ("10" for the ten, "x"
+// for a small card) and whether it is the card led.
+struct ShownLeadCard {
+    std::string text;
+    bool led = false;
+};
+// The cards of `holding` from the left with the led one marked. Candidates are counted as the
+// choice counts them: the small cards when an x is led, otherwise the honours named in
+// leadCards; a choice beyond the candidates marks nothing.
+std::vector<ShownLeadCard> shownLeadCards(const LeadHolding& holding);
 
 // One letter of a holding on the opening leads view: its shown text ("10" for the ten), where
 // it is written (its left edge at the row's top), and for the led card the rounded mark behind it.
@@ -65,3 +84,8 @@ struct DefensiveSignalsLayout {
     std::vector<SignalRow> rows;
 };
 DefensiveSignalsLayout layOutDefensiveSignals(const Rect& frame);
+
+// The signals view's texts: a situation's heading ("Partner leads vs NT:"; kind 0 notrump,
+// 1 suits) and the line of one priority, 0 to 2, with its method ("1. Attitude (Hi=Enc.)").
+const char* signalHeading(int kind, int situation);
+std::string signalLine(int priority, int method);

@@ -110,6 +110,10 @@ TEST_F(Cli, ArgumentsThatCannotBeTakenEndWithTheUsageAndStatusTwo) {
         {{"--check", "a.bss", "--convert"}, "only one of --check"},
         {{"--check", "--data-dir"}, "--data-dir needs a value"},
         {{"--check", "--state-file", "s.txt", "a.bss"}, "the command-line modes take no"},
+        // The editor's own arguments are read before any window system is needed.
+        {{"a.bss", "b.bss"}, "the editor opens one FILE, not 2"},
+        {{"--verbose"}, "unknown option --verbose"},
+        {{"--data-dir"}, "--data-dir needs a value"},
     };
     for (const Case& c : cases) {
         Outcome outcome = run(c.args);

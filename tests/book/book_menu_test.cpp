@@ -102,6 +102,31 @@ TEST_F(BookMenuTest, ExportAsksForAWebPageAndWritesTheBook) {
     EXPECT_NE(fake.boxes[0].text.find("No such file or directory"), std::string::npos) << fake.boxes[0].text;
 }
 
+TEST_F(BookMenuTest, ANameThatGetsItsEndingAsksBeforeReplacingThatFile) {
+    // The save dialog asked about "book"; the page the export writes is "book.html", and an
+    // existing one is not replaced unasked.
+    read("*00{Export}=NYYYYYY\r\n001C=NYYYYYY238Clubs\r\n");
+    std::ofstream(dir / "book.html") << "my own page";
+    fake.exportAnswers.push_back({(dir / "book").string(), "book"});
+    fake.boxAnswers.push_back(kAnswerNo);
+    exportBookCommand();
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].caption, "Message");
+    EXPECT_EQ(fake.boxes[0].text, (dir / "book.html").string() + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(slurp(dir / "book.html"), "my own page");
+
+    fake.exportAnswers.push_back({(dir / "book").string(), "book"});
+    fake.boxAnswers.push_back(kAnswerYes);
+    exportBookCommand();
+    EXPECT_EQ(fake.boxes.size(), 2u);
+    EXPECT_NE(slurp(dir / "book.html").find("<h1>Export</h1>"), std::string::npos);
+
+    // A name the dialog itself asked about is not asked about again.
+    fake.exportAnswers.push_back({(dir / "book.html").string(), "book.html"});
+    exportBookCommand();
+    EXPECT_EQ(fake.boxes.size(), 2u);
+}
+
 TEST_F(BookMenuTest, CheckListsErrorsFirstAndADoubleClickGoesToTheCall) {
     read("001C=NNNNNNN238\r\n001CPD=NYYYYYYx\r\n001N=NYYYYYY2\r\n001NP2D=YYYYYYYA08\r\n");
     CallNode* doubled = childAt(editor.root, "1C P");
@@ -137,6 +162,23 @@ TEST_F(BookMenuTest, CheckListsErrorsFirstAndADoubleClickGoesToTheCall) {
     fake.users.push_back([](FakeDialogWindow& d) { d.press(kCheckGoTo); });
     checkSystemCommand();
     EXPECT_EQ(editor.current, doubled);
+}
+
+TEST_F(BookMenuTest, AFindingWhoseSystemWasReplacedWhileTheListWasOpenGoesNowhere) {
+    // The list is modal, but the host's commands are handled while it is up: one may open
+    // another card, and the finding's call is gone with the old system.
+    read("001C=NYYYYYY238\r\n001CPD=NYYYYYYx\r\n");
+    fake.users.push_back([&](FakeDialogWindow& d) {
+        freeTree();
+        newSystem();
+        read("001N=NYYYYYY2\r\n");
+        d.handler.onCommand(d, kCheckList, kNotifyDoubleClicked);
+        EXPECT_EQ(d.result, kAnswerOk);
+    });
+    checkSystemCommand();
+    EXPECT_EQ(editor.current, editor.root);
+    EXPECT_EQ(editor.root->firstChild->level, 1);
+    EXPECT_EQ(editor.root->firstChild->onPath, 0);
 }
 
 TEST_F(BookMenuTest, CheckOfASoundSystemSaysSoAndOffersNothingToGoTo) {

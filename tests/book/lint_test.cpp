@@ -198,6 +198,20 @@ TEST_F(LintTest, NoFinalContract) {
             {"notrump only", {"001N=NNNNNYN2"}, {}},
         },
         treeOnly<checkNoFinalContract>);
+
+    // In Constructive mode the opponents' pass after our call is made for us and takes the
+    // call's outcomes; it means nothing of its own (a save drops it), so only the call is named.
+    resetEditorState();
+    newSystem();
+    editor.weOpen = 1;
+    CallNode* club = makeCall(editor.root, 1, kStrainClubs, "");
+    club->disposition = 2;
+    setOutcomes(club, "NNNNNN");
+    makeCall(club, 0, kCallPass, "");
+    LintMessages out;
+    checkNoFinalContract(editor.root, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].node, club);
 }
 
 TEST_F(LintTest, LengthRanges) {
@@ -249,6 +263,10 @@ TEST_F(LintTest, DuplicateVariants) {
     sources = LineSources{};
     read({"001N=NYYYYYY2own"});
     read({"001N=NYYYYYY2theirs"}, "conventions/x.bss");
+    EXPECT_EQ(run(checkDuplicateVariants), std::vector<std::string>{});
+    // A file read a second time (included twice) does not redefine its own lines.
+    read({"001NP2C=YYYYYYY508Stayman", "001NP2CP2D=NYYYYYY208none"}, "conventions/y.bss");
+    read({"001NP2C=YYYYYYY508Stayman", "001NP2CP2D=NYYYYYY208none"}, "conventions/y.bss");
     EXPECT_EQ(run(checkDuplicateVariants), std::vector<std::string>{});
 
     // Two siblings that no lookup can tell apart, as an edit can leave them.

@@ -205,6 +205,30 @@ TEST_F(CardPanel, RowButtonsShareOneWidthWhenTheyFitAndAreHitBeforeTheColumn) {
     EXPECT_EQ(panelButtonRects[0].bottom, -2);
 }
 
+TEST_F(CardPanel, UnderTheRowTheColumnStandsAboveItWithoutAGap) {
+    hostedIn(2);
+    editor.filePath = "/cards/Mine.bss";
+    // Work mode on the card summary page: all four page buttons above "Use" and "Open".
+    editor.rootPage = 1;
+    std::vector<PanelButton> drawn = layoutCardPanel(fake.client, sevenPerCharacter);
+    ASSERT_EQ(drawn.size(), 6u);
+    EXPECT_EQ(drawn[0].rect.bottom, 445);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(drawn[2 + i].identity, i);
+        EXPECT_EQ(drawn[2 + i].rect.bottom, 410 - 35 * i) << i;
+        EXPECT_EQ(panelButtonRects[i], drawn[2 + i].rect) << i;
+    }
+    // The carding page: the row stands for button 0, so button 1 sits right above the row and
+    // the highest button stays below the carding frame (which ends at 300).
+    clearHitAreas();
+    editor.rootPage = 2;
+    drawn = layoutCardPanel(fake.client, sevenPerCharacter);
+    ASSERT_EQ(drawn.size(), 6u);
+    EXPECT_EQ(drawn[3].identity, 1);
+    EXPECT_EQ(drawn[3].rect.bottom, 410);
+    EXPECT_EQ(drawn[5].rect.top, 310);
+}
+
 TEST_F(CardPanel, TooWideARowGivesEachButtonItsOwnWidth) {
     hostedIn(2);
     editor.filePath = "/cards/Mine.bss";

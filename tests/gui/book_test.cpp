@@ -3,6 +3,7 @@
 #include "model/editor_state.h"
 #include "book/book_html.h"
 #include "book/qt/book_pdf.h"
+#include "cards/carding_page.h"
 #include "model/carding.h"
 #include "model/include_list.h"
 #include "files/loader.h"
@@ -10,11 +11,13 @@
 #include "support/fake_platform.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -120,6 +123,31 @@ QString pageText(const QString& pdf, int page) {
     return run("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), "-enc", "UTF-8", pdf, "-"});
 }
 
+// The words of one page with their boxes, as pdftotext finds them.
+struct PdfWord {
+    QString text;
+    double left, top, right;
+};
+std::vector<PdfWord> pageWords(const QString& pdf, int page) {
+    std::vector<PdfWord> words;
+    const QString boxes =
+        run("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), "-enc", "UTF-8", pdf, "-"});
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+    for (auto m = word.globalMatch(boxes); m.hasNext();) {
+        auto w = m.next();
+        words.push_back({w.captured(4), w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble()});
+    }
+    return words;
+}
+
+// The first word `text` and the word after it.
+std::pair<const PdfWord*, const PdfWord*> wordAndNext(const std::vector<PdfWord>& words, const QString& text) {
+    for (std::size_t i = 0; i + 1 < words.size(); ++i)
+        if (words[i].text == text) return {&words[i], &words[i + 1]};
+    return {nullptr, nullptr};
+}
+
 QString firstLine(const QString& text) {
     for (const QString& line : text.split('\n'))
         if (!line.trimmed().isEmpty()) return line.trimmed();
@@ -137,9 +165,11 @@ class BookTest : public QObject {
     void bookIsSelfContainedAndPrintsOnA4();
     void variantsStandSideBySideWithTheirConditions();
     void textsAreEscapedAndShownByTheTextRule();
+    void everyAppendixHasLettersAndAPlaceOfItsOwn();
     void cardingChapterShowsLeadsAndSignals();
     void pdfStartsChaptersOnNewPagesAndCutsNoRow();
     void pdfOfTheExampleHasOnePagePerChapter();
+    void pdfSetsTheFactsApartAndTheHeadingsLeft();
 
   private:
     bool load(const std::string& path, const std::string& dataDir);
@@ -272,7 +302,8 @@ void BookTest::variantsStandSideBySideWithTheirConditions() {
                                                    "001C=NYYYYYY258\r\n"
                                                    "001D=NYYYYYY208\r\n"
                                                    "001H=NYYYYYY245\r\n"
-                                                   "001S=NNNNNNN211\r\n");
+                                                   "001S=NNNNNNN211\r\n"
+                                                   "002H=YYYYYYY008\r\n");
     QVERIFY(load(path, dir_.path().toStdString()));
     auto book = parse(bookHtml(systemBook()));
     QVERIFY(book);
@@ -299,11 +330,21 @@ void BookTest::variantsStandSideBySideWithTheirConditions() {
     QCOMPARE(facts("1♥"), (QStringList{"Non-forcing", "4-5♥s", "Contracts: ♣♦♥♠ NT Def"}));
     QCOMPARE(facts("1♠"), (QStringList{"Non-forcing", "1♠", "No final contract"}));
     QCOMPARE(facts("1NT"), (QStringList{"Non-forcing", "Contracts: ♣♦♥♠ NT Def"}));
+    // A call whose only agreement is that it is artificial is a defined call too.
+    QVERIFY(rowOf(book.get(), "2♥"));
+    QCOMPARE(facts("2♥"), (QStringList{"No agreement", "Any #♥s", "Artificial", "Contracts: ♣♦♥♠ NT Def"}));
 }
 
 void BookTest::textsAreEscapedAndShownByTheTextRule() {
+    // The names of included files and the carding text are the file's texts too.
+    QDir(dir_.path()).mkpath("conventions");
+    writeSystem("conventions/<b>&amp;.bss", "001CP1H=NYYYYYY458Theirs\r\n");
+    writeSystem("conventions/named.bss", "*00{<i>Named</i>}=NYYYYYY\r\n001CP1S=NYYYYYY458Named\r\n");
     std::string path = writeSystem("escape.bss", "*00{A<b>&\"c\"}=NYYYYYY<script>alert(1)</script>\r\n"
-                                                 "001C{<i>x}=NYYYYYY238Caf\xe9: 1 < 2 & 3 > 2, !x and ! alone <script>go()</script> !\r\n");
+                                                 "001C{<i>x}=NYYYYYY238Caf\xe9: 1 < 2 & 3 > 2, !x and ! alone <script>go()</script> !\r\n"
+                                                 "%BBEECDDDDCBBBBBBBBBBBBBDEECDDDDBCBBBBBBBAAAAAAAAAAAAAAAAAA<b>Odd</b> & even\r\n"
+                                                 "+<b>&amp;.bss\r\n"
+                                                 "+named.bss\r\n");
     QVERIFY(load(path, dir_.path().toStdString()));
     auto book = parse(bookHtml(systemBook()));
     QVERIFY(book);
@@ -315,6 +356,42 @@ void BookTest::textsAreEscapedAndShownByTheTextRule() {
     const Element* variant = variantsOf(rowOf(book.get(), "1♣")).front();
     QCOMPARE(texts(all(variant, "span", "qualifier")), QStringList{"<i>x"});
     QCOMPARE(texts(all(variant, "div", "desc")), QStringList{"Café: 1 < 2 & 3 > 2, !x and ! alone <script>go()</script> !"});
+    QStringList chapters = texts(all(book.get(), "h2", "chapter"));
+    QVERIFY2(chapters.contains("Appendix A: <b>&amp;"), qPrintable(chapters.join('|')));
+    QVERIFY(chapters.contains("Appendix B: <i>Named</i>"));
+    QCOMPARE(texts(all(book.get(), "p", "carding")), QStringList{"<b>Odd</b> & even"});
+}
+
+void BookTest::everyAppendixHasLettersAndAPlaceOfItsOwn() {
+    // More conventions than letters: after Z come AA, AB, as columns are named.
+    QDir(dir_.path()).mkpath("conventions");
+    std::string system = "*00{Many}=NYYYYYY\r\n001N=NYYYYYY2\r\n";
+    for (int i = 0; i < 28; ++i) {
+        const std::string name = "c" + std::to_string(i) + ".bss";
+        writeSystem("conventions/" + name, "*00{Convention " + std::to_string(i) + "}=NYYYYYY\r\n001NP" +
+                                               std::to_string(2 + i / 5) + "CDHSN"[i % 5] + "=YYYYYYY508x\r\n");
+        system += "+" + name + "\r\n";
+    }
+    QVERIFY(load(writeSystem("many.bss", system), dir_.path().toStdString()));
+    auto book = parse(bookHtml(systemBook()));
+    QVERIFY(book);
+    QStringList titles = texts(all(book.get(), "h2", "chapter"));
+    QCOMPARE(titles.size(), 2 + 28);
+    QCOMPARE(titles[2], QString("Appendix A: Convention 0"));
+    QCOMPARE(titles[2 + 25], QString("Appendix Z: Convention 25"));
+    QCOMPARE(titles[2 + 26], QString("Appendix AA: Convention 26"));
+    QCOMPARE(titles[2 + 27], QString("Appendix AB: Convention 27"));
+    QStringList ids;
+    std::vector<const Element*> anchored;
+    collect(book.get(), [](const Element& e) { return e.attributes.hasAttribute("id"); }, anchored);
+    for (const Element* e : anchored) ids << e->attr("id");
+    QCOMPARE(ids.removeDuplicates(), 0);
+    // The contents lead to each appendix by its own name.
+    QString target;
+    for (const Element* a : all(book.get(), "a"))
+        if (a->text.startsWith("Appendix AB")) target = a->attr("href");
+    QCOMPARE(target, QString("#appendix-AB"));
+    QVERIFY(ids.contains("appendix-AB"));
 }
 
 void BookTest::cardingChapterShowsLeadsAndSignals() {
@@ -366,6 +443,26 @@ void BookTest::cardingChapterShowsLeadsAndSignals() {
     QCOMPARE(ledIn(1, "AK"), QString("A@0"));
     QCOMPARE(ledIn(1, "1098"), QString("10@0"));
     QCOMPARE(ledIn(1, "AKJ10"), QString("no such holding")); // notrump only
+
+    // Every holding with every choice marks what the opening leads page marks.
+    for (LeadHolding* h : {carding->leadTables[0], carding->leadTables[1]})
+        for (; h; h = h->next) h->choice = 1 + static_cast<int>(std::strlen(h->holding)) % 4;
+    book = parse(bookHtml(systemBook()));
+    QVERIFY(book);
+    tables = all(book.get(), "table", "leads");
+    QStringList shown, page;
+    for (int t = 0; t < 2; ++t)
+        for (const Element* td : all(tables[t], "td")) {
+            QString row = td->text;
+            for (const Element* led : all(td, "span", "led")) row.insert(led->offset + led->text.size(), ']').insert(led->offset, '[');
+            shown << row;
+        }
+    for (const LeadHoldingRow& row : layOutOpeningLeads({0, 34, 394, 321}, [](std::string_view t) { return int(t.size()); }).rows) {
+        QString text;
+        for (const LeadLetter& l : row.letters) text += QString::fromStdString(l.marked ? "[" + l.text + "]" : l.text);
+        page << text;
+    }
+    QCOMPARE(shown, page);
 
     std::vector<const Element*> signalTables = all(book.get(), "table", "signals");
     QCOMPARE(signalTables.size(), std::size_t(2));
@@ -439,6 +536,49 @@ void BookTest::pdfOfTheExampleHasOnePagePerChapter() {
     QCOMPARE(firstLine(pageText(pdf, 4)), QString("Appendix A: Small convention"));
     QVERIFY(pageText(pdf, 4).contains("1NT – (P) – 2♣"));
     QVERIFY(pageText(pdf, 2).contains("Balanced"));
+}
+
+void BookTest::pdfSetsTheFactsApartAndTheHeadingsLeft() {
+    std::string path = writeSystem("facts.bss", "*00{Facts}=NYYYYYY\r\n"
+                                                "001C=YYYYYYY508Strong and artificial\r\n");
+    QVERIFY(load(path, dir_.path().toStdString()));
+    editor.cardingPresent = 1;
+    QString pdf = dir_.filePath("facts.pdf");
+    std::string reason;
+    QVERIFY2(writeBookPdf(systemBook(), pdf.toStdString(), reason), reason.c_str());
+
+    // "Forcing", "Any #♣s", "Artificial" and the contracts are facts of their own: wider apart
+    // than the words of one text.
+    const std::vector<PdfWord> calls = pageWords(pdf, 2);
+    auto [forcing, length] = wordAndNext(calls, "Forcing");
+    auto [strong, and_] = wordAndNext(calls, "Strong");
+    QVERIFY(forcing && strong);
+    QCOMPARE(length->text, QString("Any"));
+    const double wordGap = and_->left - strong->right;
+    QVERIFY2(length->left - forcing->right > 2 * wordGap,
+             qPrintable(QString("%1 against %2").arg(length->left - forcing->right).arg(wordGap)));
+    auto [artificial, contracts] = wordAndNext(calls, "Artificial");
+    QVERIFY(artificial);
+    QCOMPARE(contracts->text, QString("Contracts:"));
+    QVERIFY(contracts->left - artificial->right > 2 * wordGap);
+
+    // The carding headings stand at the left of their column, over the lines below them.
+    int cardingPage = 0;
+    for (int p = 1; p <= pageCount(pdf); ++p)
+        if (pageText(pdf, p).contains("Defensive Signals")) cardingPage = p;
+    QVERIFY(cardingPage > 0);
+    const std::vector<PdfWord> carding = pageWords(pdf, cardingPage);
+    std::vector<double> headings, lines;
+    for (const PdfWord& w : carding) {
+        if (w.text == "Partner" || w.text == "Discards") headings.push_back(w.left);
+        if (w.text == "1.") lines.push_back(w.left);
+    }
+    QCOMPARE(headings.size(), std::size_t(4));
+    QCOMPARE(lines.size(), std::size_t(6));
+    const double notrump = *std::min_element(lines.begin(), lines.end());
+    for (double x : headings)
+        QVERIFY2(std::abs(x - notrump) < 4 || std::abs(x - *std::max_element(lines.begin(), lines.end())) < 4,
+                 qPrintable(QString("heading at %1, lines at %2").arg(x).arg(notrump)));
 }
 
 QTEST_MAIN(BookTest)

@@ -17,9 +17,11 @@
 #include "cards/save_card_dialog.h"
 #include "host/host_link.h"
 #include "host/transport.h"
+#include "model/carding.h"
 #include "model/colors.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/dialog_builder.h"
+#include "platform/text.h"
 #include "view/hit_areas.h"
 #include "view/layout.h"
 #include "view/qt/drawing.h"
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -129,6 +132,19 @@ QStringList columnTexts(MainWindow& window) {
         if (panelButtonRects[i].top >= 0) out << QString::fromStdString(texts.slots[i]);
     return out;
 }
+
+// What a widget was asked to repaint since the watch began.
+class PaintWatch : public QObject {
+  public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion region;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 void writeCards(GuiSession& session) {
     session.writeFile("convcards/default convcards/Acol.bss",
@@ -241,6 +257,15 @@ void CardsTest::conventionsManagerIsReadOnlyForNsAndEw() {
             if (mode == 0) saveShot(window, "conventions_manager_ns");
             QVERIFY(!box->isEnabled());
             QCOMPARE(lines(window, kConventionListBox), QStringList{"Jacoby transfers"});
+            // Read-only, not unreadable: the line is dark grey on the list's white.
+            const QImage shot = box->grab().toImage();
+            const QRect line = box->visualItemRect(box->item(0)).translated(box->viewport()->pos());
+            int darkest = 255;
+            for (int y = line.top(); y <= line.bottom(); ++y)
+                for (int x = line.left(); x < line.left() + 120; ++x)
+                    darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+            QVERIFY2(darkest < 128, qPrintable(QString("darkest text pixel %1").arg(darkest)));
+            QCOMPARE(shot.pixelColor(line.right() - 2, line.center().y()), QColor(Qt::white));
             QCOMPARE(selectedLines(window, kConventionListBox), QList<int>{});
             closeConventionsManager(0);
         }
@@ -252,8 +277,9 @@ void CardsTest::conventionsManagerIsReadOnlyForNsAndEw() {
 
 void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
     GuiSession session;
-    const std::string path =
-        session.writeFile("natural.bss", rootLine("Natural") + "001C=NYYYYYY238One club\r\n");
+    const std::string path = session.writeFile(
+        "natural.bss", "*00{Natural}=NYYYYYYFive-card majors, a strong notrump of 15 to 17 points,\\\\"
+                       "a strong, artificial 2!C and weak two-bids.\r\n001C=NYYYYYY238One club\r\n");
     session.start(path); // a file named on the command line opens on the card summary page
     MainWindow& window = session.window();
     QCOMPARE(editor.rootPage, kRootPageCardSummary);
@@ -265,12 +291,16 @@ void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
     QCOMPARE(lowest.height(), 30);
     QCOMPARE(image.pixelColor(lowest.left() + 4, lowest.center().y()), background(kColorButton));
     QVERIFY(inkIn(image, lowest.adjusted(4, 4, -4, -4), background(kColorButton)) > 100); // its text
+    saveShot(window, "card_summary");
     // Under the pointer the button lights up.
     QTest::mouseMove(window.view(), lowest.center());
     image = viewImage(window);
     QCOMPARE(image.pixelColor(lowest.left() + 4, lowest.center().y()), background(kColorMouseOver));
-    saveShot(window, "card_summary");
 
+    copyText(carding->description,
+             "Fourth best against notrump, third and fifth against suits, count when declarer leads.\r\n"
+             "Upside-down attitude.",
+             kCardingTextLimit);
     clickColumnButton(window, 0); // "Show Defensive Carding"
     QCOMPARE(editor.rootPage, kRootPageCarding);
     QCOMPARE(editor.cardingPage, 0);
@@ -278,7 +308,19 @@ void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
                                                "Show Opening Leads", "Edit Defensive Carding"}));
     image = viewImage(window);
     QCOMPARE(image.pixelColor(390, 20), background(kColorMouseDown));        // the title bar
-    QCOMPARE(image.pixelColor(200, 200), background(kColorPopupBackground)); // the empty summary
+    QCOMPARE(image.pixelColor(200, 200), background(kColorPopupBackground)); // below the text
+    // The text wraps at a word into a second line, its line end starts a third, and it keeps
+    // 5 pixels from the frame's left.
+    const int lineHeight = QFontMetrics(*smallFont).height();
+    const QColor paper = background(kColorPopupBackground);
+    auto inkOfLine = [&](int n) {
+        return inkIn(image, QRect(1, 35 + n * lineHeight, 392, lineHeight - 1), paper);
+    };
+    QVERIFY(inkOfLine(0) > 100);
+    QVERIFY(inkOfLine(1) > 100);
+    QVERIFY(inkOfLine(2) > 50);
+    QCOMPARE(inkOfLine(3), 0);
+    QCOMPARE(inkIn(image, QRect(1, 35, 4, 3 * lineHeight), paper), 0);
     saveShot(window, "carding_summary");
 
     clickColumnButton(window, 1); // "Show Defensive Signals"
@@ -292,6 +334,10 @@ void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
                  background(kColorPopupHeading));
     QCOMPARE(image.pixelColor(390, 34 + rowHeight + rowHeight / 2), background(kColorPopupBackground));
     QCOMPARE(image.pixelColor(197, 150), QColor(0, 0, 0)); // the line between the halves
+    // "1. No agreement" under the first heading of each half.
+    for (int left : {5, 202})
+        QVERIFY(inkIn(image, QRect(left, 34 + rowHeight + 2, 150, rowHeight - 4),
+                      background(kColorPopupBackground)) > 50);
     saveShot(window, "defensive_signals");
 
     clickColumnButton(window, 2); // "Show Opening Leads", straight from the signals
@@ -311,9 +357,11 @@ void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
     const Rect mark = akx.letters[1].mark;
     QCOMPARE(image.pixelColor((mark.left + mark.right) / 2, mark.top), QColor(0, 0, 0));
     QCOMPARE(image.pixelColor((mark.left + mark.right) / 2, mark.bottom - 1), QColor(0, 0, 0));
-    // Nothing is drawn around the A.
+    // Nothing is drawn around the A, but the A itself is.
     const int aMiddle = (akx.letters[0].x + akx.letters[1].x) / 2;
     QCOMPARE(image.pixelColor(aMiddle, akx.top + 1), image.pixelColor(aMiddle, akx.top + 2));
+    QVERIFY(inkIn(image, QRect(akx.letters[0].x, akx.top + 2, akx.letters[1].x - akx.letters[0].x - 2, 14),
+                  background(kColorPopupBackground)) > 10);
 
     clickColumnButton(window, 2); // "Show Carding Summary"
     QCOMPARE(editor.cardingPage, 0);
@@ -385,6 +433,18 @@ void CardsTest::chooserPanelFollowsTheSelectionAndUseTellsTheHost() {
     MainWindow& window = session.window();
     FIRE(window, kCmdOpen);
     QCOMPARE(columnTexts(window), (QStringList{"Cancel", "Look for Other Convention Cards"}));
+    // A selection made with the keys in a list that has the focus already (no focus change
+    // repaints the view then) asks by itself for the repaint that brings Use above Look for
+    // Other.
+    const QPoint inUse(panelButtonRects[0].left + 4, panelButtonRects[0].top - 2 * 35 + 15);
+    QListWidget* own = listBox(window, kOwnCardListBox);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    own->setFocus();
+    QTest::qWait(50); // the paints so far are done
+    PaintWatch painted(window.view());
+    QTest::keyClick(own, Qt::Key_Down);
+    QVERIFY(selectedCard() >= kOwnCardCodeBase);
+    QTRY_VERIFY(painted.region.contains(inUse));
     clickLine(window, kOwnCardListBox, 0);
     QCOMPARE(columnTexts(window),
              (QStringList{"Cancel", "Look for Other Convention Cards", "Use Selected Convention Card",

@@ -4,6 +4,7 @@
 // `vantrel-editor`, by exec: the process, its id (the host link's port), its arguments, its
 // standard streams and its environment stay the same.
 #include "app/cli.h"
+#include "app/command_line.h"
 
 #include <cerrno>
 #include <climits>
@@ -41,6 +42,16 @@ int main(int argc, char** argv) {
         int status = runCommandLineTool(argc, argv);
         std::fflush(stdout);
         return status;
+    }
+    // Arguments that cannot be taken are reported here, before the window system is loaded
+    // (it may not even find a display), unless one of them may be the window system's own.
+    if (!mayHoldWindowSystemOptions(argc, argv)) {
+        CommandLine args;
+        std::string error;
+        if (!parseCommandLine(argc, argv, args, error)) {
+            std::fprintf(stderr, "vantrel: %s\n%.*s", error.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
+            return kUsageStatus;
+        }
     }
     std::string editor = editorPath(argv[0]);
     if (editor.empty()) {

@@ -6,6 +6,7 @@
 #include "platform/text.h"
 
 #include <QListWidget>
+#include <QPalette>
 #include <QSignalBlocker>
 
 namespace {
@@ -26,6 +27,12 @@ bool MainWindow::createListBox(int number, const Rect& where, bool multipleSelec
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setUniformItemSizes(true);
+    // A disabled list (the read-only conventions manager) is still there to be read: its lines
+    // stay dark grey on the list's own white instead of the style's faint grey on grey.
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Base, palette.color(QPalette::Active, QPalette::Base));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x6d, 0x6d, 0x6d));
+    box->setPalette(palette);
     // Only the user's changes are reported; the program's own selections are made with the
     // signals blocked, as a list box reports only what the user did.
     connect(box, &QListWidget::itemSelectionChanged, this, [this, number] { runCommand(number, number, 1); });
