@@ -273,6 +273,25 @@ TEST_F(Cli, AModeWordAsAnOptionsValueStartsTheEditor) {
     EXPECT_EQ(readBytes(system), "001C=NYYYYYY238\r\n");
 }
 
+// What a mode prints is its result: when standard output cannot take it, the mode fails.
+TEST_F(Cli, AModeWhoseOutputCannotBeWrittenFails) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    std::string system = write("sys.bss", "001C=NYYYYYY238\r\n");
+    std::string warned = write("warned.bss", "001C=NNNNNNN238\r\n"); // a warning, no error
+    for (std::vector<std::string> args : {std::vector<std::string>{"--check", system}, {"--lint", warned},
+                                          {"--version"}, {"--help"}}) {
+        SCOPED_TRACE(args[0]);
+        EXPECT_EQ(run(args).status, 0);
+        std::vector<std::string> words{"-c", "exec \"$0\" \"$@\" >/dev/full", VANTREL_BINARY};
+        words.insert(words.end(), args.begin(), args.end());
+        Outcome full = run(words, {}, "/bin/sh");
+        EXPECT_EQ(full.status, 1);
+        EXPECT_NE(full.err.find("vantrel: cannot write the standard output: No space left on device"),
+                  std::string::npos)
+            << full.err;
+    }
+}
+
 // Without the editor binary beside it, a start that wants a window says what is missing.
 TEST_F(Cli, AStartWithoutTheEditorBinarySaysWhatIsMissing) {
     fs::path alone = dir / "bin" / "vantrel";
