@@ -7,6 +7,7 @@
 #include "model/carding.h"
 #include "model/include_list.h"
 #include "model/call_node.h"
+#include "platform/large_buffer.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -139,6 +140,7 @@ class BookWriter {
         // never copied while it grows.
         std::string& out = book_.text;
         out.reserve(rows_ * 640 + 65536);
+        adviseLargePages(out.data(), out.capacity());
         out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>";
         appendEscaped(out, book_.title);
         out += " \u2013 system book</title>\n<style>";
