@@ -256,6 +256,7 @@ class BookWriter {
         int counts[3 + 5 * kMaxLevel] = {};
         std::size_t widest = 0;
         for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
+            __builtin_prefetch(c->firstChild); // where the walk goes next
             if (!carriesDefinition(c) || !inScope(c, scope)) continue;
             ++rows;
             int index = c->level == 0 ? (c->strain - 1) & 3 : 3 + (c->level - 1) * 5 + c->strain;
@@ -312,7 +313,13 @@ class BookWriter {
         if (lists_.size() <= depth) lists_.resize(depth + 1);
         std::vector<const CallNode*>& children = lists_[depth];
         children.clear();
-        for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) children.push_back(c);
+        for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
+            // The rows read each child's description and the walk goes on to its first child:
+            // both are asked for from memory now, while the siblings are being sorted.
+            __builtin_prefetch(c->description.data());
+            __builtin_prefetch(c->firstChild);
+            children.push_back(c);
+        }
         sortByCall(children);
         return children;
     }
