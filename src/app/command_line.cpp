@@ -126,6 +126,7 @@ bool mayHoldWindowSystemOptions(int argc, char** argv) {
 
 bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
     out = CommandLine{};
+    error.clear(); // the result below is whether this call found a reason
     bool modeGiven = false;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {

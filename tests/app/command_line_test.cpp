@@ -66,8 +66,12 @@ TEST(CommandLineArguments, ModesAndTheirFiles) {
     for (const std::vector<std::string>& wrong :
          {std::vector<std::string>{"--check"}, {"--convert", "a"}, {"--book", "a", "b", "c"}, {"a", "b"},
           {"--screenshot"}, {"--screenshot="}, {"-x"}, {"--help", "--version"}}) {
-        EXPECT_FALSE(parse(wrong, args, error)) << wrong[0];
-        EXPECT_FALSE(error.empty());
+        std::string reason;
+        EXPECT_FALSE(parse(wrong, args, reason)) << wrong[0];
+        EXPECT_FALSE(reason.empty()) << wrong[0];
+        // The reason of an earlier call does not decide the next one.
+        EXPECT_TRUE(parse({"a.bss"}, args, reason)) << wrong[0] << ": " << reason;
+        EXPECT_TRUE(reason.empty());
     }
 }
 
