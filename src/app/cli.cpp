@@ -12,7 +12,9 @@
 #include "platform/safe_replace.h"
 #include "platform/text.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,10 +65,15 @@ bool commandLineToolNeedsWindowSystem(int argc, char** argv) {
            endsWithIgnoringCase(args.files[1], ".pdf");
 }
 
-int runCommandLineTool(int argc, char** argv) {
+namespace {
+
+int runMode(int argc, char** argv) {
     CommandLine args;
     std::string error;
     if (!parseCommandLine(argc, argv, args, error)) return usageError(error);
+    // Callers ask isCommandLineTool first; arguments that name no mode get the usage, never
+    // another mode's files.
+    if (args.mode == RunMode::Editor) return usageError("no command-line mode");
     if (args.mode == RunMode::Help) {
         print(stdout, kUsage);
         return 0;
@@ -120,6 +127,19 @@ int runCommandLineTool(int argc, char** argv) {
                 if (!report.allWritten()) status = 1;
             }
         }
+    }
+    return status;
+}
+
+} // namespace
+
+int runCommandLineTool(int argc, char** argv) {
+    int status = runMode(argc, argv);
+    // What a mode prints is its result: output that never arrived is a failure.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int error = errno;
+        print(stderr, std::string("vantrel: cannot write the standard output: ") + std::strerror(error) + "\n");
+        if (status == 0) status = 1;
     }
     return status;
 }

@@ -32,6 +32,15 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The options that take a value, as the next argument or after '='.
+constexpr std::string_view kValueOptions[] = {"--data-dir", "--screenshot", "--state-file"};
+
+bool takesValue(std::string_view name) {
+    for (std::string_view option : kValueOptions)
+        if (name == option) return true;
+    return false;
+}
+
 } // namespace
 
 const std::string_view kUsage =
@@ -53,6 +62,7 @@ const std::string_view kUsage =
     "                      is complete and again when the editor ends (for scripts)\n"
     "  --unattended        nobody answers: message boxes are printed on standard error and\n"
     "                      dismissed, file dialogs cancelled (--screenshot implies it)\n"
+    "  --                  ends the options: what follows is a FILE even when it begins with '-'\n"
     "Relative paths are taken from the directory the editor was started in. Arguments that\n"
     "cannot be taken (an unknown option, a second FILE) end with this text and status 2.\n"
     "\n"
@@ -97,8 +107,10 @@ std::string CommandLine::legacyCommandLine() const {
 
 bool namesCommandLineMode(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--") break;
-        if (modeOf(argv[i])) return true;
+        const std::string_view arg = argv[i];
+        if (arg == "--") break;
+        if (modeOf(arg)) return true;
+        if (takesValue(arg)) ++i; // its value, whatever it says, is no mode
     }
     return false;
 }
@@ -114,6 +126,7 @@ bool mayHoldWindowSystemOptions(int argc, char** argv) {
 
 bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
     out = CommandLine{};
+    error.clear(); // the result below is whether this call found a reason
     bool modeGiven = false;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -151,10 +164,10 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        std::string* target = name == "--data-dir"     ? &out.dataDir
+        std::string* target = !takesValue(name)        ? nullptr
+                              : name == "--data-dir"   ? &out.dataDir
                               : name == "--screenshot" ? &out.screenshot
-                              : name == "--state-file" ? &out.stateFile
-                                                       : nullptr;
+                                                       : &out.stateFile;
         if (!target) {
             error = "unknown option " + std::string(arg);
             return false;

@@ -7,6 +7,7 @@
 #include "model/carding.h"
 #include "model/include_list.h"
 #include "model/call_node.h"
+#include "platform/large_buffer.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -139,6 +140,7 @@ class BookWriter {
         // never copied while it grows.
         std::string& out = book_.text;
         out.reserve(rows_ * 640 + 65536);
+        adviseLargePages(out.data(), out.capacity());
         out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>";
         appendEscaped(out, book_.title);
         out += " \u2013 system book</title>\n<style>";
@@ -256,6 +258,7 @@ class BookWriter {
         int counts[3 + 5 * kMaxLevel] = {};
         std::size_t widest = 0;
         for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
+            __builtin_prefetch(c->firstChild); // where the walk goes next
             if (!carriesDefinition(c) || !inScope(c, scope)) continue;
             ++rows;
             int index = c->level == 0 ? (c->strain - 1) & 3 : 3 + (c->level - 1) * 5 + c->strain;
@@ -312,7 +315,13 @@ class BookWriter {
         if (lists_.size() <= depth) lists_.resize(depth + 1);
         std::vector<const CallNode*>& children = lists_[depth];
         children.clear();
-        for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) children.push_back(c);
+        for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
+            // The rows read each child's description and the walk goes on to its first child:
+            // both are asked for from memory now, while the siblings are being sorted.
+            __builtin_prefetch(c->description.data());
+            __builtin_prefetch(c->firstChild);
+            children.push_back(c);
+        }
         sortByCall(children);
         return children;
     }

@@ -23,10 +23,12 @@ std::string_view escapeOf(char c) {
     }
 }
 
-// The bytes that need a look: 1 escaped, 2 also a line end, 3 a possible suit marker.
+// The bytes that need a look: 1 escaped, 2 also a line end, 3 a possible suit marker, 4 not
+// ASCII (a stored text holding one is converted for the display first).
 struct ByteKinds {
     unsigned char kind[256] = {};
     constexpr ByteKinds() {
+        for (int c = 0x80; c < 256; ++c) kind[c] = 4;
         for (int c = 0; c < 32; ++c) kind[c] = 1;
         kind[127] = 1;
         for (unsigned char c : {'&', '<', '>', '"', '\''}) kind[c] = 1;
@@ -69,7 +71,8 @@ int markedSuit(char letter) {
 void appendEscaped(std::string& out, std::string_view utf8) {
     std::size_t plain = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if (!kByteKinds.kind[static_cast<unsigned char>(utf8[i])] || utf8[i] == '!') continue;
+        const unsigned char kind = kByteKinds.kind[static_cast<unsigned char>(utf8[i])];
+        if (kind == 0 || kind >= 3) continue;
         out.append(utf8.data() + plain, i - plain);
         out += escapeOf(utf8[i]);
         plain = i + 1;
@@ -105,30 +108,47 @@ void appendCall(std::string& out, int level, int strain) {
     out += strain == kCallPass ? "P" : strain == kCallDouble ? "X" : strain == kCallRedouble ? "XX" : "";
 }
 
-void appendMarkedText(std::string& out, std::string_view stored) {
-    withDisplayText(stored, [&](std::string_view text) {
-        const std::size_t n = text.size();
-        std::size_t plain = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const unsigned char kind = kByteKinds.kind[static_cast<unsigned char>(text[i])];
-            if (!kind) continue;
-            if (kind == 3) { // "!": a suit when a suit letter follows
-                int suit = i + 1 < n ? markedSuit(text[i + 1]) : -1;
-                if (suit < 0) continue;
-                out.append(text.data() + plain, i - plain);
-                appendSuit(out, suit);
-                plain = ++i + 1;
-            } else if (kind == 2) {
-                out.append(text.data() + plain, i - plain);
-                out += "<br/>"sv;
-                if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i; // CR LF is one line end
-                plain = i + 1;
-            } else {
-                out.append(text.data() + plain, i - plain);
-                out += escapeOf(text[i]);
-                plain = i + 1;
-            }
+namespace {
+
+// Appends `text` with suit markers as symbols and line ends as breaks. With `asciiOnly` it
+// stops at the first byte that is not ASCII and returns false, having appended part of it.
+bool appendMarked(std::string& out, std::string_view text, bool asciiOnly) {
+    const std::size_t n = text.size();
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char kind = kByteKinds.kind[static_cast<unsigned char>(text[i])];
+        if (!kind) continue;
+        if (kind == 4) {
+            if (asciiOnly) return false;
+        } else if (kind == 3) { // "!": a suit when a suit letter follows
+            int suit = i + 1 < n ? markedSuit(text[i + 1]) : -1;
+            if (suit < 0) continue;
+            out.append(text.data() + plain, i - plain);
+            appendSuit(out, suit);
+            plain = ++i + 1;
+        } else if (kind == 2) {
+            out.append(text.data() + plain, i - plain);
+            out += "<br/>"sv;
+            if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i; // CR LF is one line end
+            plain = i + 1;
+        } else {
+            out.append(text.data() + plain, i - plain);
+            out += escapeOf(text[i]);
+            plain = i + 1;
         }
-        out.append(text.data() + plain, n - plain);
-    });
+    }
+    out.append(text.data() + plain, n - plain);
+    return true;
+}
+
+} // namespace
+
+void appendMarkedText(std::string& out, std::string_view stored) {
+    // Plain ASCII reads the same by either rule of the display: it is written in one pass,
+    // and only another text is converted (and written again from where it began).
+    const std::size_t start = out.size();
+    if (appendMarked(out, stored, true)) return;
+    out.resize(start);
+    const std::string shown = toDisplayText(stored);
+    appendMarked(out, shown, false);
 }

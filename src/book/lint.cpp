@@ -84,16 +84,23 @@ AuctionState after(const CallNode* call, AuctionState state) {
     return state;
 }
 
-void walkAuctions(const CallNode* parent, const AuctionState& state, LintMessages& out) {
-    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
-        if (c->generic) continue; // a generic sequence is only the tail of an auction
-        std::string why = impossibility(c, state);
-        if (!why.empty()) {
-            add(out, c, LintSeverity::Error, why + in(c));
-            continue;
-        }
-        walkAuctions(c, after(c, state), out);
+// Checks `c` after an auction in `state`; true, with the state after it in `next`, when the
+// calls below it are checked too.
+bool auctionStep(const CallNode* c, const AuctionState& state, AuctionState& next, LintMessages& out) {
+    if (c->generic) return false; // a generic sequence is only the tail of an auction
+    std::string why = impossibility(c, state);
+    if (!why.empty()) {
+        add(out, c, LintSeverity::Error, why + in(c));
+        return false;
     }
+    next = after(c, state);
+    return true;
+}
+
+void walkAuctions(const CallNode* parent, const AuctionState& state, LintMessages& out) {
+    AuctionState next;
+    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling)
+        if (auctionStep(c, state, next, out)) walkAuctions(c, next, out);
 }
 
 // ---- hand lengths ----
@@ -119,49 +126,52 @@ std::string suitLength(int length, int strain, bool orMore) {
     return std::to_string(length) + (orMore ? "+" : "") + std::string(kSuitSymbols[strain]);
 }
 
-void walkHands(const CallNode* parent, const HandState& state, LintMessages& out) {
-    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
-        if (c->generic) continue;
-        if (!isSuitBid(c)) {
-            walkHands(c, state, out);
-            continue;
-        }
-        HandState next = state;
-        const int seat = c->seat, suit = c->strain;
-        const int before = state.total(seat);
-        const std::string who(callerName(c));
-        if (c->maxLength != kNoUpperLength && c->maxLength < state.minimum[seat][suit]) {
-            add(out, c, LintSeverity::Error,
-                who + " shows at most " + suitLength(c->maxLength, suit, false) + " with " + callName(c) +
-                    " after showing " + suitLength(state.minimum[seat][suit], suit, true) + " with " +
-                    callName(state.minimumBy[seat][suit]) + in(c));
-        } else if (state.maximum[seat][suit] != kNoUpperLength && c->minLength > state.maximum[seat][suit]) {
-            add(out, c, LintSeverity::Error,
-                who + " shows " + suitLength(c->minLength, suit, true) + " with " + callName(c) +
-                    " after showing at most " + suitLength(state.maximum[seat][suit], suit, false) + " with " +
-                    callName(state.maximumBy[seat][suit]) + in(c));
-        }
-        if (c->minLength > next.minimum[seat][suit]) {
-            next.minimum[seat][suit] = c->minLength;
-            next.minimumBy[seat][suit] = c;
-        }
-        if (c->maxLength < next.maximum[seat][suit]) {
-            next.maximum[seat][suit] = c->maxLength;
-            next.maximumBy[seat][suit] = c;
-        }
-        const int total = next.total(seat);
-        if (total > 13 && before <= 13) {
-            std::string parts;
-            for (int s = 3; s >= 0; --s) {
-                if (next.minimum[seat][s] == 0) continue;
-                if (!parts.empty()) parts += ", ";
-                parts += suitLength(next.minimum[seat][s], s, true) + " (" + callName(next.minimumBy[seat][s]) + ")";
-            }
-            add(out, c, LintSeverity::Error,
-                who + " shows " + std::to_string(total) + " cards or more: " + parts + in(c));
-        }
-        walkHands(c, next, out);
+// Checks `c` against the hands shown before it in `state`; returns the hands shown after it
+// (`state` itself, or `next` filled in), or nullptr when the calls below it are not checked.
+const HandState* handStep(const CallNode* c, const HandState& state, HandState& next, LintMessages& out) {
+    if (c->generic) return nullptr;
+    if (!isSuitBid(c)) return &state;
+    next = state;
+    const int seat = c->seat, suit = c->strain;
+    const int before = state.total(seat);
+    const std::string who(callerName(c));
+    if (c->maxLength != kNoUpperLength && c->maxLength < state.minimum[seat][suit]) {
+        add(out, c, LintSeverity::Error,
+            who + " shows at most " + suitLength(c->maxLength, suit, false) + " with " + callName(c) +
+                " after showing " + suitLength(state.minimum[seat][suit], suit, true) + " with " +
+                callName(state.minimumBy[seat][suit]) + in(c));
+    } else if (state.maximum[seat][suit] != kNoUpperLength && c->minLength > state.maximum[seat][suit]) {
+        add(out, c, LintSeverity::Error,
+            who + " shows " + suitLength(c->minLength, suit, true) + " with " + callName(c) +
+                " after showing at most " + suitLength(state.maximum[seat][suit], suit, false) + " with " +
+                callName(state.maximumBy[seat][suit]) + in(c));
     }
+    if (c->minLength > next.minimum[seat][suit]) {
+        next.minimum[seat][suit] = c->minLength;
+        next.minimumBy[seat][suit] = c;
+    }
+    if (c->maxLength < next.maximum[seat][suit]) {
+        next.maximum[seat][suit] = c->maxLength;
+        next.maximumBy[seat][suit] = c;
+    }
+    const int total = next.total(seat);
+    if (total > 13 && before <= 13) {
+        std::string parts;
+        for (int s = 3; s >= 0; --s) {
+            if (next.minimum[seat][s] == 0) continue;
+            if (!parts.empty()) parts += ", ";
+            parts += suitLength(next.minimum[seat][s], s, true) + " (" + callName(next.minimumBy[seat][s]) + ")";
+        }
+        add(out, c, LintSeverity::Error,
+            who + " shows " + std::to_string(total) + " cards or more: " + parts + in(c));
+    }
+    return &next;
+}
+
+void walkHands(const CallNode* parent, const HandState& state, LintMessages& out) {
+    HandState next;
+    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling)
+        if (const HandState* below = handStep(c, state, next, out)) walkHands(c, *below, out);
 }
 
 // ---- forcing calls without a continuation ----
@@ -207,28 +217,36 @@ bool hasContinuationAfterPass(const CallNode* call) {
     return false;
 }
 
+void gapStep(const CallNode* c, LintMessages& out) {
+    if (c->isBid() && !c->generic && isOwnSideCall(c) && isForcingDisposition(c->disposition) &&
+        !hasContinuationAfterPass(c)) {
+        add(out, c, LintSeverity::Warning,
+            auctionText(c) + " is " + std::string(forcingWords(c->disposition)) +
+                ", but no call of partner's is defined after (P)");
+    }
+}
+
 void walkGaps(const CallNode* parent, LintMessages& out) {
     for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
-        if (c->isBid() && !c->generic && isOwnSideCall(c) && isForcingDisposition(c->disposition) &&
-            !hasContinuationAfterPass(c)) {
-            add(out, c, LintSeverity::Warning,
-                auctionText(c) + " is " + std::string(forcingWords(c->disposition)) +
-                    ", but no call of partner's is defined after (P)");
-        }
+        gapStep(c, out);
         walkGaps(c, out);
     }
 }
 
 // ---- the remaining checks of single calls ----
 
+void outcomeStep(const CallNode* c, LintMessages& out) {
+    // A Pass, Double or Redouble without a description means nothing of its own (a save
+    // drops it): its outcomes are only those it took from the call before it.
+    const bool ownOutcomes = c->isBid() || !c->description.empty();
+    if (ownOutcomes && std::all_of(c->outcomes, c->outcomes + kOutcomeCount, [](char o) { return o == 'N'; }))
+        add(out, c, LintSeverity::Warning,
+            auctionText(c) + " allows no final contract: every strain and defending are ruled out");
+}
+
 void walkOutcomes(const CallNode* parent, LintMessages& out) {
     for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
-        // A Pass, Double or Redouble without a description means nothing of its own (a save
-        // drops it): its outcomes are only those it took from the call before it.
-        const bool ownOutcomes = c->isBid() || !c->description.empty();
-        if (ownOutcomes && std::all_of(c->outcomes, c->outcomes + kOutcomeCount, [](char o) { return o == 'N'; }))
-            add(out, c, LintSeverity::Warning,
-                auctionText(c) + " allows no final contract: every strain and defending are ruled out");
+        outcomeStep(c, out);
         walkOutcomes(c, out);
     }
 }
@@ -238,10 +256,14 @@ std::string invertedText(const CallNode* node, int minLength, int maxLength) {
            suitLength(maxLength, node->strain, false);
 }
 
+void lengthStep(const CallNode* c, LintMessages& out) {
+    if (isSuitBid(c) && c->minLength > c->maxLength)
+        add(out, c, LintSeverity::Warning, invertedText(c, c->minLength, c->maxLength));
+}
+
 void walkLengths(const CallNode* parent, LintMessages& out) {
     for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
-        if (isSuitBid(c) && c->minLength > c->maxLength)
-            add(out, c, LintSeverity::Warning, invertedText(c, c->minLength, c->maxLength));
+        lengthStep(c, out);
         walkLengths(c, out);
     }
 }
@@ -276,7 +298,8 @@ int callIndex(const CallNode* c) {
     return index >= 0 && index < 38 ? index : 0;
 }
 
-void walkDuplicates(const CallNode* parent, LintMessages& out) {
+// The duplicate variants among the children of `parent`.
+void duplicatesAmong(const CallNode* parent, LintMessages& out) {
     // Only a call that stands twice among the children needs a closer look.
     std::uint64_t seen = 0, twice = 0;
     for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
@@ -308,7 +331,46 @@ void walkDuplicates(const CallNode* parent, LintMessages& out) {
             i = j;
         }
     }
+}
+
+void walkDuplicates(const CallNode* parent, LintMessages& out) {
+    duplicatesAmong(parent, out);
     for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) walkDuplicates(c, out);
+}
+
+// Every check of the tree in one walk: the tree is read once instead of once a check. Each
+// check keeps its findings apart, in the order its own walk would find them. `auction` and
+// `hands` are nullptr below where their checks stop. At and below an impossible call the
+// warnings are not looked for: lintSystem would drop them.
+struct Findings {
+    LintMessages auctions, hands, gaps, outcomes, lengths, duplicates;
+};
+
+void walkAll(const CallNode* parent, const AuctionState* auction, const HandState* hands, bool impossible,
+             Findings& f) {
+    if (!impossible) duplicatesAmong(parent, f.duplicates);
+    AuctionState nextAuction;
+    HandState nextHands;
+    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
+        const AuctionState* auctionBelow = nullptr;
+        bool impossibleBelow = impossible;
+        if (auction) {
+            const std::size_t errors = f.auctions.size();
+            if (auctionStep(c, *auction, nextAuction, f.auctions)) auctionBelow = &nextAuction;
+            impossibleBelow = impossibleBelow || f.auctions.size() != errors;
+        }
+        const HandState* handsBelow = hands ? handStep(c, *hands, nextHands, f.hands) : nullptr;
+        if (!impossibleBelow) {
+            gapStep(c, f.gaps);
+            outcomeStep(c, f.outcomes);
+            lengthStep(c, f.lengths);
+        }
+        walkAll(c, auctionBelow, handsBelow, impossibleBelow, f);
+    }
+}
+
+void append(LintMessages& out, LintMessages& more) {
+    out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
 } // namespace
@@ -329,8 +391,8 @@ void checkNoFinalContract(const CallNode* root, LintMessages& out) {
     if (root) walkOutcomes(root, out);
 }
 
-void checkLengthRanges(const CallNode* root, const LineSources* sources, LintMessages& out) {
-    if (root) walkLengths(root, out);
+// The lengths the loader read inverted, which the tree no longer shows.
+static void addInvertedLengths(const LineSources* sources, LintMessages& out) {
     if (!sources) return;
     for (const auto& bad : sources->invertedLengths)
         add(out, bad.node, LintSeverity::Warning,
@@ -339,8 +401,13 @@ void checkLengthRanges(const CallNode* root, const LineSources* sources, LintMes
             bad.file, bad.line);
 }
 
-void checkDuplicateVariants(const CallNode* root, const LineSources* sources, LintMessages& out) {
-    if (root) walkDuplicates(root, out);
+void checkLengthRanges(const CallNode* root, const LineSources* sources, LintMessages& out) {
+    if (root) walkLengths(root, out);
+    addInvertedLengths(sources, out);
+}
+
+// The lines that defined a call again within one reading of a file.
+static void addRedefinitions(const LineSources* sources, LintMessages& out) {
     if (!sources) return;
     for (const auto& again : sources->redefinitions) {
         std::string what = again.node->isRoot() ? std::string("the system's root line") : auctionText(again.node);
@@ -351,20 +418,32 @@ void checkDuplicateVariants(const CallNode* root, const LineSources* sources, Li
     }
 }
 
+void checkDuplicateVariants(const CallNode* root, const LineSources* sources, LintMessages& out) {
+    if (root) walkDuplicates(root, out);
+    addRedefinitions(sources, out);
+}
+
 LintMessages lintSystem(const CallNode* root, const LineSources* sources) {
-    LintMessages out;
-    checkImpossibleAuctions(root, out);
+    Findings f;
+    if (root) {
+        const AuctionState auction;
+        const HandState hands;
+        walkAll(root, &auction, &hands, false, f);
+    }
+    LintMessages out = std::move(f.auctions);
     // A call on an impossible auction has that error; what else could be said of it or of
     // the calls after it would only bury it.
     std::vector<const CallNode*> impossible;
     for (const LintMessage& m : out) impossible.push_back(m.node);
     std::sort(impossible.begin(), impossible.end());
     const std::size_t auctionErrors = out.size();
-    checkHandLengths(root, out);
-    checkForcingGaps(root, out);
-    checkNoFinalContract(root, out);
-    checkLengthRanges(root, sources, out);
-    checkDuplicateVariants(root, sources, out);
+    append(out, f.hands);
+    append(out, f.gaps);
+    append(out, f.outcomes);
+    append(out, f.lengths);
+    addInvertedLengths(sources, out);
+    append(out, f.duplicates);
+    addRedefinitions(sources, out);
     if (!impossible.empty()) {
         auto onImpossibleAuction = [&](const CallNode* node) {
             for (const CallNode* n = node; n; n = n->parent)

@@ -10,6 +10,7 @@
 #include "model/upper_hooks.h"
 #include "platform/command_ids.h"
 #include "platform/directory_search.h"
+#include "platform/file_access.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 #include "view/layout.h"
@@ -94,6 +95,12 @@ void lookForOtherCards() {
     platform().sendCommand(kCmdOpen);
     if (editor.lookForOtherResult == 1) closeCardChooser();
     editor.lookForOtherResult = 0;
+}
+
+// The file of a convention that an include entry names. The name may name a sub-folder, and
+// the loader takes it in any letter case: so does every list of the included conventions.
+std::string conventionFile(const char* name) {
+    return underDataDirectory(findIgnoringCase(editor.dataDir, includePath(name, 0)));
 }
 
 bool isIncluded(const std::string& name) {
@@ -195,12 +202,23 @@ void openConventionsManager() {
                 readCardDescription(underDataDirectory(includePath(name.c_str(), 0)));
             if (description) addCardListEntry(name, *description, kConventionList, isIncluded(name) ? 1 : 0);
         }
+        // An included convention that the folder's own files do not show (one in a sub-folder)
+        // is listed too: the include list is rebuilt from the selection, which must not drop it.
+        for (const IncludeEntry* e = editor.includeList; e; e = e->next) {
+            if (e->isBaseCard) continue;
+            bool listed = false;
+            for (const CardListEntry* c = cardLists[kConventionList].head; c && !listed; c = c->next)
+                listed = equalsIgnoringCase(c->path, e->name);
+            if (!listed)
+                addCardListEntry(e->name, readCardDescription(conventionFile(e->name)).value_or(std::string()),
+                                 kConventionList, 1);
+        }
     } else {
         // Only what the card includes; a default card is no convention and is left out.
         for (const IncludeEntry* e = editor.includeList; e; e = e->next) {
             if (e->isBaseCard) continue;
             const std::string path = includePath(e->name, 0);
-            if (std::optional<std::string> description = readCardDescription(underDataDirectory(path)))
+            if (std::optional<std::string> description = readCardDescription(conventionFile(e->name)))
                 addCardListEntry(path, *description, kConventionList, 0);
         }
     }

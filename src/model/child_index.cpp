@@ -3,8 +3,11 @@
 #include "model/call_node.h"
 #include "platform/text.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <new>
+#include <random>
 #include <vector>
 
 struct ChildIndex {
@@ -28,10 +31,29 @@ char foldCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// A value drawn once per process. The qualifiers come from files: with a hash that every
+// process computes alike, a file could hold qualifiers chosen to fill one run of slots, and
+// every lookup among them would read them all, as if there were no index.
+std::uint64_t hashSeed() {
+    static const std::uint64_t seed = [] {
+        std::uint64_t drawn = static_cast<std::uint64_t>(
+            std::chrono::steady_clock::now().time_since_epoch().count());
+        try {
+            std::random_device device;
+            drawn ^= (static_cast<std::uint64_t>(device()) << 32) ^ device();
+        } catch (...) {
+            // No source of randomness: the clock alone still differs from run to run.
+        }
+        return drawn;
+    }();
+    return seed;
+}
+
 // FNV-1a over the call and the qualifier with its ASCII letters folded, as equalsIgnoringCase
-// compares them.
+// compares them, started from the seed; the final mixing makes every bit of the slot depend
+// on the seed and on every byte.
 std::size_t keyHash(int level, int strain, std::string_view qualifier) {
-    std::uint64_t h = 1469598103934665603ull;
+    std::uint64_t h = 1469598103934665603ull ^ hashSeed();
     auto mix = [&h](unsigned char byte) {
         h ^= byte;
         h *= 1099511628211ull;
@@ -40,7 +62,12 @@ std::size_t keyHash(int level, int strain, std::string_view qualifier) {
     mix(static_cast<unsigned char>(strain));
     for (char c : qualifier)
         mix(static_cast<unsigned char>(foldCase(c)));
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return static_cast<std::size_t>(h);
 }
 
 std::size_t keyHash(const CallNode* node) {
@@ -179,4 +206,16 @@ void removeFromChildIndex(const CallNode* parent, const CallNode* child) {
 
 bool hasChildIndex(const CallNode* parent) {
     return parent && parent->childIndex.get() != nullptr;
+}
+
+std::size_t longestChildIndexRun(const CallNode* parent) {
+    ChildIndex* index = parent ? currentIndex(parent) : nullptr;
+    if (!index) return 0;
+    std::size_t longest = 0, run = 0;
+    // Twice round, so that a run across the end of the table is counted whole.
+    for (std::size_t i = 0; i < 2 * index->slots.size(); ++i) {
+        run = index->slots[i % index->slots.size()] ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return std::min(longest, index->slots.size());
 }

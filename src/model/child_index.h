@@ -78,3 +78,6 @@ void dropChildIndex(const CallNode* parent);
 void removeFromChildIndex(const CallNode* parent, const CallNode* child);
 // Whether `parent` holds an index now (for tests).
 bool hasChildIndex(const CallNode* parent);
+// The most slots in a row that `parent`'s index holds, which a lookup may have to read; 0
+// without an index (for tests).
+std::size_t longestChildIndexRun(const CallNode* parent);

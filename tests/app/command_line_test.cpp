@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -64,7 +66,71 @@ TEST(CommandLineArguments, ModesAndTheirFiles) {
     for (const std::vector<std::string>& wrong :
          {std::vector<std::string>{"--check"}, {"--convert", "a"}, {"--book", "a", "b", "c"}, {"a", "b"},
           {"--screenshot"}, {"--screenshot="}, {"-x"}, {"--help", "--version"}}) {
-        EXPECT_FALSE(parse(wrong, args, error)) << wrong[0];
-        EXPECT_FALSE(error.empty());
+        std::string reason;
+        EXPECT_FALSE(parse(wrong, args, reason)) << wrong[0];
+        EXPECT_FALSE(reason.empty()) << wrong[0];
+        // The reason of an earlier call does not decide the next one.
+        EXPECT_TRUE(parse({"a.bss"}, args, reason)) << wrong[0] << ": " << reason;
+        EXPECT_TRUE(reason.empty());
     }
+}
+
+// Whether the arguments name a command-line mode is decided as the reader reads them: a mode
+// word that is the value of an option, or follows "--", names no mode. Otherwise `vantrel`
+// would run a mode the reader never saw (and index files that are not there).
+TEST(CommandLineArguments, AModeWordIsAModeOnlyWhereTheReaderTakesItAsOne) {
+    struct Case {
+        std::vector<std::string> words;
+        bool mode;
+    };
+    const Case cases[] = {
+        {{"--check", "a.bss"}, true},
+        {{"--data-dir", "d", "--help"}, true},
+        {{"--data-dir=--check", "a.bss"}, false},
+        {{"--data-dir", "--check", "a.bss"}, false},
+        {{"--screenshot", "--help"}, false},
+        {{"--state-file", "--version"}, false},
+        {{"--", "--check"}, false},
+        {{"-B2", "4711", "--version"}, true},
+        {{"--check", "--verbose", "a.bss"}, true}, // refused with the usage, but by the mode's reader
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "vantrel");
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        EXPECT_EQ(namesCommandLineMode(static_cast<int>(words.size()), argv.data()), c.mode) << c.words[0] << " " << c.words[1];
+    }
+}
+
+// For any arguments the reader takes, they name a command-line mode exactly when the reader
+// gives one.
+TEST(CommandLineArguments, NamingAModeAgreesWithTheReaderForRandomArguments) {
+    const char* vocabulary[] = {"--check", "--convert", "--book", "--lint",     "--help",       "--version",
+                                "--data-dir", "--screenshot", "--state-file", "--data-dir=d", "--",
+                                "-B2",     "4711",      "a.bss",  "b.bss",      "--unattended"};
+    std::mt19937 rng(21);
+    int taken = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<std::string> words{"vantrel"};
+        int count = std::uniform_int_distribution<int>(1, 5)(rng);
+        for (int i = 0; i < count; ++i)
+            words.push_back(vocabulary[std::uniform_int_distribution<int>(0, std::size(vocabulary) - 1)(rng)]);
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        CommandLine args;
+        std::string error;
+        if (!parseCommandLine(static_cast<int>(words.size()), argv.data(), args, error)) continue;
+        ++taken;
+        std::string shown;
+        for (const std::string& w : words)
+            shown += w + " ";
+        EXPECT_EQ(namesCommandLineMode(static_cast<int>(words.size()), argv.data()), args.mode != RunMode::Editor)
+            << shown;
+    }
+    EXPECT_GT(taken, 1000);
 }

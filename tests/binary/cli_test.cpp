@@ -95,7 +95,7 @@ TEST_F(Cli, VersionAndHelp) {
     EXPECT_NE(help.out.find("N is the number of calls"), std::string::npos);
     // Every option the editor takes.
     for (const char* option : {"-B<mode><port>", "--data-dir DIR", "--screenshot FILE", "--state-file FILE",
-                               "--unattended"})
+                               "--unattended", "\n  --  "})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -262,6 +262,36 @@ TEST_F(Cli, CheckEndsWithoutFreeingAndWithoutLeaks) {
     EXPECT_EQ(checked.out, demo + ": ok, 13 calls, 2 includes\n" + demo + ": ok, 13 calls, 2 includes\n");
 }
 
+// A mode word that is an option's value names no mode: the start is the editor's, as the
+// arguments say, and the editor refuses the data directory "--check" before anything else.
+TEST_F(Cli, AModeWordAsAnOptionsValueStartsTheEditor) {
+    std::string system = write("sys.bss", "001C=NYYYYYY238\r\n");
+    Outcome started = run({"--data-dir", "--check", system}, {"QT_QPA_PLATFORM=offscreen"});
+    EXPECT_EQ(started.status, 2) << started.err;
+    EXPECT_NE(started.err.find("cannot use the data directory --check"), std::string::npos) << started.err;
+    EXPECT_TRUE(started.out.empty()) << started.out;
+    EXPECT_EQ(readBytes(system), "001C=NYYYYYY238\r\n");
+}
+
+// What a mode prints is its result: when standard output cannot take it, the mode fails.
+TEST_F(Cli, AModeWhoseOutputCannotBeWrittenFails) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    std::string system = write("sys.bss", "001C=NYYYYYY238\r\n");
+    std::string warned = write("warned.bss", "001C=NNNNNNN238\r\n"); // a warning, no error
+    for (std::vector<std::string> args : {std::vector<std::string>{"--check", system}, {"--lint", warned},
+                                          {"--version"}, {"--help"}}) {
+        SCOPED_TRACE(args[0]);
+        EXPECT_EQ(run(args).status, 0);
+        std::vector<std::string> words{"-c", "exec \"$0\" \"$@\" >/dev/full", VANTREL_BINARY};
+        words.insert(words.end(), args.begin(), args.end());
+        Outcome full = run(words, {}, "/bin/sh");
+        EXPECT_EQ(full.status, 1);
+        EXPECT_NE(full.err.find("vantrel: cannot write the standard output: No space left on device"),
+                  std::string::npos)
+            << full.err;
+    }
+}
+
 // Without the editor binary beside it, a start that wants a window says what is missing.
 TEST_F(Cli, AStartWithoutTheEditorBinarySaysWhatIsMissing) {
     fs::path alone = dir / "bin" / "vantrel";
@@ -274,6 +304,34 @@ TEST_F(Cli, AStartWithoutTheEditorBinarySaysWhatIsMissing) {
         << started.err;
     Outcome version = run({"--version"}, {}, alone.string());
     EXPECT_EQ(version.status, 0) << "the command-line modes need only the one binary";
+}
+
+// Where /proc cannot say which binary runs, the editor is the one beside the path `vantrel`
+// was started by, and never one that lies in the working directory.
+TEST_F(Cli, WithoutProcTheEditorIsNeverTakenFromTheWorkingDirectory) {
+    if (::geteuid() != 0 || !fs::exists("/usr/bin/unshare") || !fs::exists("/bin/bash"))
+        GTEST_SKIP() << "hiding /proc needs root and unshare";
+    fs::create_directories(dir / "bin");
+    fs::copy_file(VANTREL_BINARY, dir / "bin" / "vantrel");
+    for (const fs::path& where : {dir, dir / "bin"}) {
+        write((where / "vantrel-editor").string(), "#!/bin/sh\necho ran > \"$(dirname \"$0\")/ran\"\n");
+        fs::permissions(where / "vantrel-editor", fs::perms::owner_all);
+    }
+    // Run from `dir` with an empty /proc: once by a path, once by a bare name.
+    auto hiddenProc = [&](const std::string& start) {
+        return run({"--mount", "--propagation", "private", "/bin/bash", "-c",
+                    "mount -t tmpfs none /proc && cd '" + dir.string() + "' && " + start},
+                   {}, "/usr/bin/unshare");
+    };
+    Outcome byPath = hiddenProc("exec bin/vantrel");
+    EXPECT_EQ(byPath.status, 0) << byPath.err;
+    EXPECT_TRUE(fs::exists(dir / "bin" / "ran"));
+
+    Outcome byName = hiddenProc("exec -a vantrel bin/vantrel");
+    // 2, or the sanitizers' own failure at the end: without /proc they cannot read their options.
+    EXPECT_NE(byName.status, 0) << byName.err;
+    EXPECT_NE(byName.err.find("cannot start the editor"), std::string::npos) << byName.err;
+    EXPECT_FALSE(fs::exists(dir / "ran")) << "an editor in the working directory ran";
 }
 
 TEST_F(Cli, LintPrintsFindingsByLineAndFailsOnErrors) {

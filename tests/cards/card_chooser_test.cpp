@@ -242,6 +242,30 @@ TEST_F(ConventionsManager, StandAloneAChangeIsSavedToTheOpenFileAndReadBack) {
     EXPECT_EQ(editor.rootPage, 1);
 }
 
+TEST_F(ConventionsManager, IncludesInASubfolderOrAnotherLetterCaseAreListedAndKept) {
+    // Names the loader takes but the folder's own listing does not show as spelled: a change
+    // of the selection must not drop them from the system.
+    card("conventions/sub/Extra.bss", "Extra");
+    newSystem();
+    cardPath = card(own() / "Mine.bss", "Mine", "+TRANSFERS.BSS\r\n+sub/Extra.bss\r\n");
+    ASSERT_EQ(loadSystemFile(cardPath, 0), 1);
+    editor.filePath = cardPath;
+
+    hostedIn(0);
+    openConventionsManager();
+    EXPECT_EQ(box(kConventionListBox).lines, (std::vector<std::string>{"Jacoby transfers", "Extra"}));
+    closeConventionsManager(0);
+
+    editor.hostWindow = 0;
+    editor.hostMode = 0;
+    openConventionsManager();
+    EXPECT_EQ(box(kConventionListBox).lines, (std::vector<std::string>{"Drury", "Stayman", "Jacoby transfers", "Extra"}));
+    EXPECT_EQ(box(kConventionListBox).selected, (std::vector<bool>{false, false, true, true}));
+    fake.clickListBoxLine(kConventionListBox, 1); // Stayman on
+    closeConventionsManager(0);
+    EXPECT_EQ(includes(), (std::vector<std::string>{"+Stayman.bss", "+Transfers.bss", "+sub/Extra.bss"}));
+}
+
 TEST_F(ConventionsManager, StandAloneWithoutAFileTheChangeGoesThroughSaveAs) {
     editor.filePath.clear();
     editor.fileName.clear();

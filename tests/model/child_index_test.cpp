@@ -4,7 +4,10 @@
 #include "model/visibility.h"
 #include "platform/text.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <random>
+#include <string_view>
 
 namespace {
 
@@ -170,4 +173,38 @@ TEST_F(ChildIndexes, PastingIntoAWideDestinationFindsTheEarlierCopies) {
     EXPECT_EQ(children(dest)[25]->vulCondition, 4);
     EXPECT_EQ(findChild(dest, 2, 2, "K1", 0, 4, editor.weOpen, 0), children(dest)[25 + 7]);
     EXPECT_TREE_SOUND();
+}
+
+// Qualifiers chosen so that a hash every process computes alike (FNV-1a over the call and the
+// folded qualifier) would put them all in a few neighbouring slots: a file of them made each
+// lookup read every one (80,000 such lines took 25 s to load instead of 0.05 s). The index
+// spreads them as any other qualifiers.
+TEST_F(ChildIndexes, QualifiersChosenToCrowdOneRunOfSlotsAreSpreadAsAnyOthers) {
+    auto fixedHash = [](std::string_view qualifier) { // for 1C
+        std::uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](unsigned char byte) {
+            h ^= byte;
+            h *= 1099511628211ull;
+        };
+        mix(1);
+        mix(0);
+        for (char c : qualifier)
+            mix(static_cast<unsigned char>(c));
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    };
+    CallNode* parent = play("1D");
+    const std::size_t count = 1000, mask = 4096 - 1; // the table for 1,000 children
+    std::size_t made = 0;
+    char qualifier[24];
+    for (unsigned long long i = 0; made < count; ++i) {
+        int size = std::snprintf(qualifier, sizeof qualifier, "v%llu", i);
+        if ((fixedHash(std::string_view(qualifier, static_cast<std::size_t>(size))) & mask) >= 8) continue;
+        addCall(parent, 1, 0, qualifier);
+        ++made;
+    }
+    ASSERT_EQ(findChild(parent, 1, 0, "none", -1, 0, 1, 0), nullptr);
+    ASSERT_TRUE(hasChildIndex(parent));
+    EXPECT_LT(longestChildIndexRun(parent), 60u); // about 1,000 with the fixed hash
+    EXPECT_EQ(findChild(parent, 1, 0, "V0", -1, 0, 1, 0), nullptr);
+    EXPECT_EQ(findChild(parent, 1, 0, parent->lastChild->qualifier, -1, 0, 1, 0), parent->lastChild);
 }

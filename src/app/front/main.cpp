@@ -18,14 +18,20 @@ namespace {
 constexpr const char* kEditorName = "vantrel-editor";
 
 // The editor binary in the directory of this one. The path comes from the running binary
-// itself, never from the environment or the search path.
-std::string editorPath() {
+// itself, or, where /proc cannot tell it, from the path this one was started by; never from
+// the environment, the search path or the working directory. Empty when neither names a
+// directory.
+std::string editorPath(const char* startedAs) {
     char self[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return kEditorName;
-    std::string path(self, static_cast<std::size_t>(n));
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self);
+    std::string path;
+    if (n > 0 && n < static_cast<ssize_t>(sizeof self))
+        path.assign(self, static_cast<std::size_t>(n));
+    else if (startedAs)
+        path = startedAs;
     std::size_t slash = path.rfind('/');
-    return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + kEditorName;
+    if (slash == std::string::npos) return {};
+    return path.substr(0, slash + 1) + kEditorName;
 }
 
 } // namespace
@@ -47,7 +53,11 @@ int main(int argc, char** argv) {
             return kUsageStatus;
         }
     }
-    std::string editor = editorPath();
+    std::string editor = editorPath(argv[0]);
+    if (editor.empty()) {
+        std::fprintf(stderr, "vantrel: cannot start the editor: the directory of this program is unknown\n");
+        return 2;
+    }
     ::execv(editor.c_str(), argv);
     std::fprintf(stderr, "vantrel: cannot start the editor %s: %s\n", editor.c_str(), std::strerror(errno));
     return 2;
