@@ -94,3 +94,23 @@ TEST_F(ExampleSystem, OneCallOnlyWhenVulnerableAndDescriptionsWithSuitMarkers) {
     EXPECT_TRUE(matchesFilters(threeClubs));
     EXPECT_NE(nodeAt("1H", 1)->description.view().find("!h"), std::string::npos);
 }
+
+// What the lengths promise agrees with what the calls' descriptions say: 1D may be a
+// three-card suit (4-4-3-2 with both majors), and since our 1NT may hold a five-card major,
+// the answers to Stayman show four or five cards.
+TEST_F(ExampleSystem, LengthsAgreeWithTheDescriptions) {
+    const struct {
+        const char* path;
+        int minLength, maxLength;
+    } calls[] = {
+        {"1D", 3, 8},
+        {"1NP2CP2H", 4, 5},
+        {"1NP2CP2S", 4, 5},
+    };
+    for (const auto& c : calls) {
+        CallNode* node = nodeAt(c.path, 1);
+        ASSERT_NE(node, nullptr) << c.path;
+        EXPECT_EQ(node->minLength, c.minLength) << c.path;
+        EXPECT_EQ(node->maxLength, c.maxLength) << c.path;
+    }
+}
