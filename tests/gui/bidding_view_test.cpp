@@ -9,6 +9,7 @@
 #include "model/editor_state.h"
 #include "model/include_list.h"
 #include "model/upper_hooks.h"
+#include "model/visibility.h"
 #include "platform/command_ids.h"
 #include "platform/qt/device_context.h"
 #include "view/hit_areas.h"
@@ -158,6 +159,9 @@ class BiddingViewTest : public QObject {
     void rowsOfIncludedFilesAreLightGrey();
     void variantsOfOneCallAndScrolling();
     void viewerLayoutHeadingsAndPanelBand();
+    void viewerHeadingNamesTheRound_data();
+    void viewerHeadingNamesTheRound();
+    void viewerPopupStaysClearOfTheScrollBar();
     void popupShowsTheDefinition_data();
     void popupShowsTheDefinition();
     void popupLinesStandInTheirPlaces();
@@ -336,6 +340,10 @@ void BiddingViewTest::rowsOfIncludedFilesAreLightGrey() {
     QImage image = viewImage(window);
     QCOMPARE(image.pixelColor(row.right() - 3, row.top() + 11), kLightGray);
     QCOMPARE(image.pixelColor(402, row.top() + 3), entryColor(kColorBidDefined)); // its label cell
+    // The defined Pass before it has its label cell on PASS.
+    QCOMPARE(editor.offeredLevel[0], 0);
+    QCOMPARE(editor.offeredStrain[0], kCallPass);
+    QCOMPARE(image.pixelColor(402, rowRect(0).top() + 3), entryColor(kColorPass));
     // Its tooltip over the description part offers the call without defining it.
     moveTo(window, QPoint(row.right() - 20, row.center().y()));
     QCOMPARE(editor.offeredHover, stayman);
@@ -490,6 +498,71 @@ void BiddingViewTest::longestAuctionEndsAtRoundTwelve() {
     QCOMPARE(image.pixelColor(420, rowRect(7).center().y()), entryColor(kColorWindowBackground));
     moveTo(window, QPoint(600, rowRect(0).center().y()));
     QCOMPARE(editor.offeredHover, -1);
+}
+
+void BiddingViewTest::viewerHeadingNamesTheRound_data() {
+    QTest::addColumn<QString>("auction");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("root") << "" << "Opening bids:";
+    QTest::newRow("after the opening and their Pass") << "001CP" << "Responses:";
+    QTest::newRow("after the response and their Pass") << "001CP1DP" << "Opener's rebids:";
+    QTest::newRow("after the rebid and their Pass") << "001CP1DP1HP" << "Responder's rebids:";
+    QTest::newRow("later") << "001CP1DP1HP1SP" << "Continuations:";
+}
+
+void BiddingViewTest::viewerHeadingNamesTheRound() {
+    QFETCH(QString, auction);
+    QFETCH(QString, heading);
+    GuiSession session;
+    startAt(session, auction.toStdString());
+    MainWindow& window = session.window();
+    moveTo(window, QPoint(300, 5));
+    FIRE(window, kCmdEditor);
+    editor.rootPage = kRootPageBidding;
+    requestRefreshView();
+    const auto texts = paintedTexts(window);
+    QVERIFY(editor.offeredCount >= 0);
+    const WrittenText* found = nullptr;
+    for (const WrittenText& t : texts)
+        if (!found && QRect(5, editor.offeredTop - 25, 389, 25).contains(t.x, t.y)) found = &t;
+    QVERIFY(found);
+    QCOMPARE(found->text, heading);
+    QCOMPARE(found->font, smallFont);
+}
+
+void BiddingViewTest::viewerPopupStaysClearOfTheScrollBar() {
+    // Seventeen openings, two more than the viewer's page at the root: the scroll bar shows.
+    std::string system = "*00{Many}=NYYYYYY\r\n";
+    for (int level = 1; level <= 4; ++level)
+        for (const char* strain : {"C", "D", "H", "S", "N"})
+            if (level < 4 || std::string(strain) < "E")
+                system += "00" + std::to_string(level) + strain + "=NYYYYYY" +
+                          (std::string(strain) == "N" ? "2" : "258") + "An opening\r\n";
+    GuiSession session;
+    session.startAtBookmark(system, "");
+    MainWindow& window = session.window();
+    moveTo(window, QPoint(300, 5));
+    FIRE(window, kCmdEditor);
+    editor.rootPage = kRootPageBidding;
+    requestRefreshView();
+    window.view()->grab();
+    QCOMPARE(countContinuationRows(), 17);
+    QCOMPARE(editor.pageRows, 15);
+    QVERIFY(window.control(kControlScrollBar)->isVisible());
+    // Over the first row the pop-up stands at the bottom right, its right edge 5 pixels left of
+    // the scroll bar (x 377): x 122..372.
+    moveTo(window, QPoint(200, offeredRects[0].top + 5));
+    QCOMPARE(editor.offeredHover, 1000);
+    window.view()->grab();
+    QCOMPARE(popupRect.right, 394 - 17 - 5);
+    QCOMPARE(popupRect.left, 394 - 17 - 5 - 250);
+    QCOMPARE(popupRect.bottom, 450 - 10 - 40);
+    // Over the last row, where it would stand, it moves up to just below the filter boxes.
+    moveTo(window, QPoint(200, offeredRects[14].top + 5));
+    QCOMPARE(editor.offeredHover, 1014);
+    window.view()->grab();
+    QCOMPARE(popupRect.top, 44 + 10);
+    QCOMPARE(popupRect.right, 394 - 17 - 5);
 }
 
 void BiddingViewTest::offeredCallsInOrder_data() {
