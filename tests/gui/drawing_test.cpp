@@ -194,6 +194,7 @@ void DrawingTest::markedTextMeasures_data() {
     QTest::newRow("three small lines") << QByteArray("one\r\ntwo\r\nthree") << true << 300 << 48;
     QTest::newRow("one large line") << QByteArray("1NT") << false << 300 << 20;
     QTest::newRow("wrapped to two lines") << QByteArray("Balanced, 15 to 17 points") << true << 120 << 32;
+    QTest::newRow("a suit symbol alone") << QByteArray("!s") << true << 300 << 16;
 }
 
 void DrawingTest::markedTextMeasures() {
@@ -224,6 +225,8 @@ void DrawingTest::markedTextWraps_data() {
         << QByteArray("first second") << 200 << 5 << "first second" << QList<int>{0};
     QTest::newRow("a word that does not fit moves to the next line")
         << QByteArray("spades hearts") << 70 << 60 << "spades |hearts" << QList<int>{0, 1};
+    QTest::newRow("a word wrapped below the box ends the text")
+        << QByteArray("spades hearts") << 70 << 20 << "spades " << QList<int>{0};
     QTest::newRow("a word too long for any line is cut, its first line stays empty")
         << QByteArray("Supercalifragilistic") << 60 << 100 << "" << QList<int>{};
 }
@@ -329,6 +332,16 @@ void DrawingTest::callLabels() {
     QCOMPARE(c.hasColor(ink, kRed), red);
     QCOMPARE(c.texts[0].font, largeFont);
     QCOMPARE(c.texts[0].color, kBlack);
+    // A suit's symbol follows the level and is centred in the cell raised by 3 pixels.
+    if (c.texts.size() == 2) {
+        Canvas m;
+        m.dc->selectFont(largeFont);
+        const int levelWidth = m.dc->textExtent(c.texts[0].text).width;
+        m.dc->selectFont(largeSuitFont);
+        QCOMPARE(c.texts[1].font, largeSuitFont);
+        QCOMPARE(c.texts[1].x, c.texts[0].x + levelWidth);
+        QCOMPARE(c.texts[1].y, 10 - 3 + (22 - m.dc->textHeight()) / 2);
+    }
 }
 
 void DrawingTest::conditionSquareShowsSidesAndDealer() {
