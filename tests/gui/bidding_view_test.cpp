@@ -209,6 +209,19 @@ void BiddingViewTest::editorLayoutAtTheRoot() {
     QCOMPARE(image.pixelColor(78, 160), entryColor(kColorPopupBackground));
     QVERIFY(findText(texts, "System name: View test", QRect(85, 116, 1, 1)));
     QVERIFY(findText(texts, "The summary", QRect(85, 144, 1, 1)));
+    QCOMPARE(image.pixelColor(200, 114 + 16 + 35 - 1), kBlack); // one line of summary: 35 more
+    QCOMPARE(image.pixelColor(200, 114 + 16 + 35), entryColor(kColorWindowBackground));
+    // The labels: "Vul:" and "Dealer:" right-aligned to x 55 and 315 from y 14, "Continuations:"
+    // from x 400.
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter painter(&probe);
+    DeviceContext measure(painter);
+    measure.selectFont(smallFont);
+    const int vulWidth = measure.textExtent(QStringLiteral("Vul:")).width;
+    const int dealerWidth = measure.textExtent(QStringLiteral("Dealer:")).width;
+    QVERIFY(findText(texts, "Vul:", QRect(55 - vulWidth, 14, 1, 1)));
+    QVERIFY(findText(texts, "Dealer:", QRect(315 - dealerWidth, 14, 1, 1)));
+    QVERIFY(findText(texts, "Continuations:", QRect(400, 14, 1, 1)));
     // The condition square of the filters at 205..227, 10..32.
     QCOMPARE(image.pixelColor(216, 13), entryColor(kColorMaybeVul));
     QCOMPARE(image.pixelColor(216, 10), kBlack); // its top edge
@@ -219,6 +232,24 @@ void BiddingViewTest::editorLayoutAtTheRoot() {
     QCOMPARE(editor.offeredStrain[0], kStrainClubs);
     QCOMPARE(image.pixelColor(460, 50), entryColor(kColorMaybeVul)); // the row's square at x 449..471
     QVERIFY(findText(texts, "One club", QRect(477, 50, 1, 1)));      // its description from x 477
+
+    // Without a summary the box asks for one; it grows with the lines of its text, all inside.
+    editor.root->description.clear();
+    const auto prompt = paintedTexts(window);
+    const QImage empty = viewImage(window);
+    int lastLine = 0;
+    QStringList words;
+    for (const WrittenText& t : prompt)
+        if (t.x >= 85 && t.x < 315 && t.y >= 144 && t.y < 300) {
+            lastLine = std::max(lastLine, t.y);
+            words << t.text.trimmed();
+        }
+    QCOMPARE(words.join(u' '),
+             "Click the Define button below to enter a name for and summary of your bidding system.");
+    QVERIFY(lastLine >= 144 + 32); // three lines at least
+    const int bottom = lastLine + 16 + 5;
+    QCOMPARE(empty.pixelColor(200, bottom - 1), kBlack);
+    QCOMPARE(empty.pixelColor(200, bottom), entryColor(kColorWindowBackground));
 }
 
 void BiddingViewTest::headingColoursFollowVulnerability_data() {
@@ -866,6 +897,10 @@ void BiddingViewTest::pressMoveReleaseElsewhereDoesNothing() {
     QCOMPARE(editor.auctionHover, -1);
     moveTo(window, QPoint(500, row.center().y()));
     QCOMPARE(editor.offeredHover, 3);
+    // Outside the view the press keeps the capture, so that the release is seen.
+    moveTo(window, QPoint(800, row.center().y()));
+    QCOMPARE(editor.offeredHover, -1);
+    QCOMPARE(editor.captureCount, 1);
     release(window, QPoint(500, rowRect(5).center().y()));
     QCOMPARE(editor.offeredPressed, -1);
     QCOMPARE(editor.current, before);
