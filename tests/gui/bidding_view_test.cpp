@@ -159,6 +159,7 @@ class BiddingViewTest : public QObject {
     void rowsOfIncludedFilesAreLightGrey();
     void variantsOfOneCallAndScrolling();
     void viewerLayoutHeadingsAndPanelBand();
+    void viewerInConstructiveModeEndsWithOurCall();
     void viewerHeadingNamesTheRound_data();
     void viewerHeadingNamesTheRound();
     void viewerPopupStaysClearOfTheScrollBar();
@@ -529,6 +530,31 @@ void BiddingViewTest::longestAuctionEndsAtRoundTwelve() {
     QCOMPARE(image.pixelColor(420, rowRect(7).center().y()), entryColor(kColorWindowBackground));
     moveTo(window, QPoint(600, rowRect(0).center().y()));
     QCOMPARE(editor.offeredHover, -1);
+}
+
+void BiddingViewTest::viewerInConstructiveModeEndsWithOurCall() {
+    GuiSession session;
+    startAt(session, "001NP", true); // 1NT and the opponent's automatic Pass
+    MainWindow& window = session.window();
+    moveTo(window, QPoint(300, 5));
+    FIRE(window, kCmdEditor);
+    editor.rootPage = kRootPageBidding;
+    requestRefreshView();
+    QCOMPARE(callPath(editor.current), "1NP");
+    const auto texts = paintedTexts(window);
+    const QImage image = viewImage(window);
+    // The auction ends with 1NT, on BID_DEFINED; the automatic Pass after it is not drawn, and
+    // the box holds that one row.
+    QVERIFY(findText(texts, "1NT", QRect(294, 22, 100, 22)));
+    QCOMPARE(image.pixelColor(300, 25), entryColor(kColorBidDefined));
+    QVERIFY(!findText(texts, "Pass", QRect(0, 44, 394, 22)));
+    QCOMPARE(editor.headerBottom, 22 + 22);
+    QCOMPARE(image.pixelColor(50, 43), kBlack); // the box's bottom edge
+    // Below it the responses, the page as deep as the window allows.
+    QCOMPARE(editor.pageRows, (450 - 87 - 22) / 22);
+    QCOMPARE(editor.offeredTop, 450 - 40 - 22 * editor.pageRows - 1);
+    QVERIFY(findText(texts, "Responses:", QRect(5, editor.offeredTop - 25, 10, 25)));
+    QCOMPARE(editor.offeredCount, 0); // Stayman: the Pass is not offered in Constructive mode
 }
 
 void BiddingViewTest::viewerHeadingNamesTheRound_data() {
