@@ -9,7 +9,7 @@
 #include "model/call_node.h"
 #include "model/colors.h"
 #include "model/editor_state.h"
-#include "platform/platform.h"
+#include "platform/quiet_platform.h"
 #include "platform/text.h"
 #include "platform/window_metrics.h"
 #include "view/hit_areas.h"
@@ -33,42 +33,16 @@ namespace {
 
 // The main window for the view code: a client area of the given size that records what the
 // view asks to repaint, as the widget does.
-class BenchPlatform final : public Platform {
+class BenchPlatform final : public QuietPlatform {
   public:
-    int messageBox(std::string_view, std::string_view, BoxIcon, BoxButtons) override { return kAnswerNo; }
-    void sendCommand(int) override {}
-    void postCommand(int) override {}
-    void selectComboItem(int, int) override {}
-    void focusMainWindow() override {}
-    void setWindowTitle(std::string_view) override {}
-    Size primaryDisplaySize() override { return {1920, 1080}; }
-    bool chooseOpenFile(std::string_view, ChosenFile&) override { return false; }
-    bool chooseSaveFile(std::string_view, ChosenFile&) override { return false; }
-    void enableMenuItem(int, bool) override {}
-    void checkMenuItem(int, bool) override {}
-    ItemState menuItemState(int) override { return ItemState::Plain; }
-    bool hasMenu() override { return false; }
-    void enableControl(int, bool) override {}
     bool isControlEnabled(int) override { return true; }
-    void showControl(int, bool) override {}
     bool isControlVisible(int) override { return scrollBarVisible; }
     int comboSelection(int) override { return 0; }
     bool createScrollBar(const Rect&) override { return true; }
-    void destroyScrollBar() override {}
-    void moveScrollBar(const Rect&) override {}
     void showScrollBar(bool visible) override { scrollBarVisible = visible; }
-    void setScrollRange(int, int) override {}
-    void setScrollPos(int) override {}
     Rect clientRect() override { return client; }
     void invalidateRect(const Rect& r) override { dirty += QRect(r.left, r.top, r.width(), r.height()); }
     void invalidateAll() override { dirty += QRect(0, 0, client.right, client.bottom); }
-    void updateWindow() override {}
-    void resizeMainWindow(int, int) override {}
-    void destroyMainWindow() override {}
-    void showMainWindow(bool) override {}
-    void showAboutBox() override {}
-    void postToHost(long long, long long) override {}
-    void writeHostOutput(std::string_view) override {}
 
     Rect client{0, 0, kEditorClientWidth, kEditorClientHeight};
     QRegion dirty;

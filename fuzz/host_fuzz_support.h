@@ -5,7 +5,7 @@
 #include "files/loader.h"
 #include "model/call_node.h"
 #include "model/editor_state.h"
-#include "platform/platform.h"
+#include "platform/quiet_platform.h"
 
 #include <cstdlib>
 #include <string>
@@ -13,7 +13,7 @@
 #include <vector>
 
 // Answers like the silent platform; keeps the texts written and the messages posted.
-class CapturePlatform final : public Platform {
+class CapturePlatform final : public QuietPlatform {
   public:
     struct Post {
         long long wParam;
@@ -28,41 +28,6 @@ class CapturePlatform final : public Platform {
         pending.clear();
     }
     void writeHostOutput(std::string_view text) override { pending += text; }
-
-    int messageBox(std::string_view, std::string_view, BoxIcon, BoxButtons buttons) override {
-        return buttons == BoxButtons::Ok ? kAnswerOk : buttons == BoxButtons::YesNo ? kAnswerNo : kAnswerCancel;
-    }
-    void sendCommand(int) override {}
-    void postCommand(int) override {}
-    void selectComboItem(int, int) override {}
-    void focusMainWindow() override {}
-    void setWindowTitle(std::string_view) override {}
-    Size primaryDisplaySize() override { return {1920, 1080}; }
-    bool chooseOpenFile(std::string_view, ChosenFile&) override { return false; }
-    bool chooseSaveFile(std::string_view, ChosenFile&) override { return false; }
-    void enableMenuItem(int, bool) override {}
-    void checkMenuItem(int, bool) override {}
-    ItemState menuItemState(int) override { return ItemState::Plain; }
-    bool hasMenu() override { return false; }
-    void enableControl(int, bool) override {}
-    bool isControlEnabled(int) override { return false; }
-    void showControl(int, bool) override {}
-    bool isControlVisible(int) override { return false; }
-    int comboSelection(int) override { return -1; }
-    bool createScrollBar(const Rect&) override { return false; }
-    void destroyScrollBar() override {}
-    void moveScrollBar(const Rect&) override {}
-    void showScrollBar(bool) override {}
-    void setScrollRange(int, int) override {}
-    void setScrollPos(int) override {}
-    Rect clientRect() override { return {0, 0, 694, 379}; }
-    void invalidateRect(const Rect&) override {}
-    void invalidateAll() override {}
-    void updateWindow() override {}
-    void resizeMainWindow(int, int) override {}
-    void destroyMainWindow() override {}
-    void showMainWindow(bool) override {}
-    void showAboutBox() override {}
 };
 
 // Every text the host gets is announced with its length, holds no CR LF and fits 9999 bytes.
