@@ -1,5 +1,6 @@
 #include "child_process.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -30,4 +31,20 @@ std::vector<char*> nullTerminated(std::vector<std::string>& texts) {
         pointers.push_back(t.data());
     pointers.push_back(nullptr);
     return pointers;
+}
+
+void EditorSandbox::SetUp() {
+    char pattern[] = "/tmp/vantrel-binary-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    data = dir / "data";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(dir / "config");
+    std::filesystem::create_directories(dir / "runtime");
+    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
+}
+
+void EditorSandbox::TearDown() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }

@@ -74,22 +74,8 @@ std::string printed(const std::string& bytes) {
     return out;
 }
 
-class HostLink : public ::testing::Test {
+class HostLink : public EditorSandbox {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vantrel-hostlink-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        data = dir / "data";
-        fs::create_directories(data);
-        fs::create_directories(dir / "config");
-        fs::create_directories(dir / "runtime");
-        fs::permissions(dir / "runtime", fs::perms::owner_all);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
 
     Session spawn(const std::string& program, std::vector<std::string> args) {
         std::vector<std::string> env = environmentWithout(
@@ -152,7 +138,6 @@ class HostLink : public ::testing::Test {
         return path.string();
     }
 
-    fs::path dir, data;
 };
 
 // A card whose 1NT description holds a line break (two backslashes in the file) and a percent

@@ -26,22 +26,8 @@ struct Outcome {
     std::string out; // standard output and standard error together
 };
 
-class EditorStart : public ::testing::Test {
+class EditorStart : public EditorSandbox {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vantrel-start-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        data = dir / "data";
-        fs::create_directories(data);
-        fs::create_directories(dir / "config");
-        fs::create_directories(dir / "runtime");
-        fs::permissions(dir / "runtime", fs::perms::owner_all);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
 
     // Runs `program` with `args` in an environment of its own: the offscreen platform, and a
     // configuration home and runtime directory inside the test's directory.
@@ -127,7 +113,6 @@ class EditorStart : public ::testing::Test {
                                             (data / name).string() + "\r\nAUCTION=" + auction + "\r\n");
     }
 
-    fs::path dir, data;
 };
 
 const char* const kSystem = "*00{Test system}=NYYYYYY\r\n"
