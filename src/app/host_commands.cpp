@@ -83,6 +83,12 @@ void openForHost(std::string_view argument) {
 
 } // namespace
 
+void endHostedEditor() {
+    if (editor.hostMode == 2 && !editor.clean) saveTemporaryCard();
+    closeHostLink();
+    platform().destroyMainWindow();
+}
+
 bool pickHostRecord(std::string_view text, long long number, std::string_view& record) {
     if (number < 1) return false;
     std::size_t start = 0;
@@ -117,9 +123,7 @@ void runHostCommand(std::string_view record) {
     const std::string_view argument = record.empty() ? record : record.substr(1);
     switch (command) {
     case kHostClose:
-        if (editor.hostMode == 2 && !editor.clean) saveTemporaryCard();
-        closeHostLink();
-        platform().destroyMainWindow();
+        endHostedEditor();
         break;
     case kHostShow:
         if (!argument.empty() && argument[0] == 'Y') {

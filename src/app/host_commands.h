@@ -12,6 +12,10 @@
 
 #include <string_view>
 
+// The host is done with the editor (its close command, or its silence past the time-out): in
+// the Work mode unsaved changes go to the temporary card, which the next start picks up; then
+// the link closes and the main window is destroyed.
+void endHostedEditor();
 // WM_HOSTLINK with wParam 1: carries out record `number` (from 1) of the shared block.
 void runHostRecord(long long number);
 // Carries out one record: its first byte is the command, the rest its argument.

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/commands.h"
+#include "app/host_commands.h"
 #include "model/editor_state.h"
 #include "model/upper_hooks.h"
 #include "platform/command_ids.h"
@@ -63,6 +64,5 @@ bool onCloseRequest() {
 
 void onHostTimer() {
     if (!isHosted()) return;
-    if (std::difftime(std::time(nullptr), editor.lastHeartbeat) > kHostTimeoutSeconds)
-        platform().destroyMainWindow();
+    if (std::difftime(std::time(nullptr), editor.lastHeartbeat) > kHostTimeoutSeconds) endHostedEditor();
 }

@@ -2,10 +2,13 @@
 // of the window and the transport.
 #include "app/host_commands.h"
 
+#include "app/main_window.h"
+
 #include "files/files_fixture.h"
 #include "platform/text.h"
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -142,6 +145,33 @@ TEST_F(HostCommands, CloseSavesTheTemporaryCardOnlyForUnsavedChangesInTheWorkMod
         EXPECT_EQ(readBytes(c.written), kCard) << c.name;
         EXPECT_EQ(editor.fileName, "KVZQZTEMPFILE.bss");
     }
+}
+
+TEST_F(HostCommands, TimeOutKeepsUnsavedWorkAsTheTemporaryCardAsTheCloseDoes) {
+    const std::string cards = (dir / "convcards" / "default convcards").string();
+    fs::create_directories(cards);
+    const std::string temporary = (dir / "convcards" / "KVZQZTEMPFILE.bss").string();
+    ASSERT_TRUE(loadSystemFile(file("card.bss", kCard), false));
+    editor.cardDirectories[0] = cards;
+    editor.clean = 0;
+
+    // A heartbeat half a minute old keeps the editor; one older than a minute ends it.
+    editor.lastHeartbeat = std::time(nullptr) - 30;
+    onHostTimer();
+    EXPECT_FALSE(fake.windowDestroyed);
+    EXPECT_FALSE(fs::exists(temporary));
+
+    fake.hostPosts.clear();
+    fake.hostOutput.clear();
+    editor.lastHeartbeat = std::time(nullptr) - 61;
+    onHostTimer();
+    EXPECT_TRUE(fake.windowDestroyed);
+    EXPECT_EQ(fake.count("stopWindowTimer 1"), 1);
+    EXPECT_EQ(readBytes(temporary), kCard);
+    // The host, if it still listens, hears of the card as after its close; there is no answer.
+    const std::string text = temporary + "\tClub card";
+    EXPECT_EQ(fake.hostPosts, (Posts{{2102, static_cast<long long>(text.size())}}));
+    EXPECT_EQ(fake.hostOutput, text);
 }
 
 TEST_F(HostCommands, TitleIsCutToItsLimitInTheWorkModeAndTakenAsItIsElsewhere) {

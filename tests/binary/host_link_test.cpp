@@ -292,6 +292,34 @@ TEST_F(HostLink, CloseInTheWorkModeSavesUnsavedChangesAsTheTemporaryCard) {
     EXPECT_EQ(state()["systemName"], "My card");
 }
 
+TEST_F(HostLink, TimeOutInTheWorkModeKeepsUnsavedChangesAsTheTemporaryCard) {
+    const fs::path cards = data / "convcards" / "default convcards";
+    fs::create_directories(cards);
+    const fs::path temporary = data / "convcards" / "KVZQZTEMPFILE.bss";
+    // The card picked up from an earlier close counts as unsaved; the host then falls silent
+    // (no heartbeat ever), and the time-out ends the editor.
+    writeFile(data / "KVZQZTEMPFILE.bss", "*00{My card}=NYYYYYY\r\n001C=NYYYYYY238One club\r\n");
+    writeFile(data / "quorlin.ini", "[BOOKMARK]\r\nFILE_NAME=KVZQZTEMPFILE.bss\r\nFILE_PATH=" +
+                                        (data / "KVZQZTEMPFILE.bss").string() + "\r\n");
+    Session run = simulate(2, {"--heartbeat", "0",
+                               "directories \"" + cards.string() + "\" \"" + (data / "mine").string() + "\"",
+                               "exit"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    auto lines = run.lines();
+    const std::string text = temporary.string() + "\tMy card";
+    EXPECT_GE(lineIndex(lines, "message 2102 " + std::to_string(text.size()) + " "), 0) << run.out;
+    ASSERT_TRUE(fs::exists(temporary)) << run.out;
+    EXPECT_NE(readBytes(temporary).find("001C=NYYYYYY238One club\r\n"), std::string::npos);
+
+    // The next start in the Work mode picks it up, as after the host's close.
+    Session next = simulate(2, {"--heartbeat", "0", "heartbeat", "close"});
+    ASSERT_EQ(next.status, 0) << next.out << next.err;
+    EXPECT_NE(next.err.find("The temporary convention card"), std::string::npos) << next.err;
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(state()["systemName"], "My card");
+    EXPECT_EQ(state()["clean"], "0");
+}
+
 TEST_F(HostLink, EditorEndsWhenClosedWhileTheTemporaryCardNoticeWaitsAtStartUp) {
     // The notice is a message box that nobody answers here; the host's close and the
     // heartbeat's time-out both come while it is up, before the editor's main loop runs.
