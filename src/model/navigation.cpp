@@ -37,9 +37,9 @@ bool conditionsDifferFromFilters(const CallNode* node) {
     return node->vulCondition != editor.vulFilter || node->dealerCondition != editor.dealerFilter;
 }
 
-// A new call (level, strain) after `current` with an empty definition, as a click on an
-// undefined continuation row makes it.
-CallNode* createOfferedCall(CallNode* current, int level, int strain) {
+} // namespace
+
+CallNode* createListedCall(CallNode* current, int level, int strain) {
     CallDefinition def;
     def.level = level;
     def.strain = strain;
@@ -58,6 +58,8 @@ CallNode* createOfferedCall(CallNode* current, int level, int strain) {
     def.outcomes = std::string_view(from->outcomes, kOutcomeCount);
     return createNode(current, def);
 }
+
+namespace {
 
 bool validDealer(int value) {
     return value >= 0 && value < kDealerConditionCount;
@@ -135,11 +137,20 @@ std::size_t skipCall(std::string_view text, std::size_t pos) {
 void makeOfferedCall(int index) {
     bool mayDefine = index < 1000;
     if (index >= 1000) index -= 1000;
+    if (editor.current && index >= 0 && index <= editor.offeredCount && index < kOfferedRowLimit) {
+        makeContinuationCall(editor.offeredNode[index], editor.offeredLevel[index], editor.offeredStrain[index],
+                             mayDefine);
+        return;
+    }
+    requestRefreshView();
+    requestResetScroll();
+    requestInvalidateView(false);
+}
 
+void makeContinuationCall(CallNode* row, int level, int strain, bool mayDefine) {
     bool made = false;
     CallNode* current = editor.current;
-    if (current && index >= 0 && index <= editor.offeredCount && index < kOfferedRowLimit) {
-        CallNode* row = editor.offeredNode[index];
+    if (current) {
         clearPathFrom(current->firstChild, row);
 
         if (editor.editorMode && row && conditionsDifferFromFilters(row)) {
@@ -166,7 +177,7 @@ void makeOfferedCall(int index) {
                 target = findChild(current, row->level, row->strain, "", editor.dealerFilter,
                                    editor.vulFilter, editor.weOpen, 0);
             if (!target)
-                target = createOfferedCall(current, editor.offeredLevel[index], editor.offeredStrain[index]);
+                target = createListedCall(current, level, strain);
         }
 
         // Without memory for the new node the position stays where it was.

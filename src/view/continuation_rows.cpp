@@ -1,0 +1,78 @@
+#include "view/continuation_rows.h"
+
+#include "model/call_node.h"
+#include "model/editor_state.h"
+#include "model/visibility.h"
+
+namespace {
+
+struct Call {
+    int level;
+    int strain;
+};
+
+Call lowestSufficientBid(const CallNode* current) {
+    for (const CallNode* n = current; n; n = n->parent)
+        if (n->level > 0)
+            return n->strain >= kStrainNotrump ? Call{n->level + 1, kStrainClubs} : Call{n->level, n->strain + 1};
+    return {1, kStrainClubs};
+}
+
+Call nextCall(Call c) {
+    if (c.level > 0 && c.strain >= kStrainNotrump) return {c.level + 1, kStrainClubs};
+    return {c.level, c.strain + 1};
+}
+
+CallNode* nextVariant(const CallNode* node) {
+    for (CallNode* s = node->nextSibling; s; s = s->nextSibling)
+        if (s->level == node->level && s->strain == node->strain && s->weOpen == editor.weOpen &&
+            s->generic == 0 && matchesFilters(s))
+            return s;
+    return nullptr;
+}
+
+} // namespace
+
+// The same walk as the list's paint: Pass, Double and Redouble where legal, then the bids from
+// the lowest sufficient one; each defined call with its variants, an undefined one only in the
+// editor layout and not inside material from an included file.
+std::vector<ContinuationRow> continuationRows() {
+    std::vector<ContinuationRow> rows;
+    CallNode* current = editor.current;
+    if (!current || current->round > kLastOfferedRound ||
+        (current->round == kLastOfferedRound && current->seat == 4))
+        return rows;
+    const bool editorMode = editor.editorMode != 0;
+    const bool included = current->origin == 1 || (current->parent && current->parent->origin == 1);
+    const Call lowest = lowestSufficientBid(current);
+    Call call{0, kCallPass};
+    CallNode* node = nullptr;
+    while (!(call.level > kMaxLevel || (call.level == kMaxLevel && call.strain > kStrainNotrump))) {
+        if (call.level == 0) {
+            if (call.strain > kCallRedouble) {
+                call = lowest;
+                continue;
+            }
+            if (!isCallLegal(call.strain)) {
+                call = nextCall(call);
+                continue;
+            }
+        }
+        if (!node) {
+            node = findChild(current, call.level, call.strain, nullptr, -1, -1, editor.weOpen, 0);
+            if (!node && (!editorMode || included)) {
+                call = nextCall(call);
+                continue;
+            }
+        }
+        const RowKind kind = !node ? RowKind::Undefined : node->origin == 1 ? RowKind::Included : RowKind::Defined;
+        rows.push_back({call.level, call.strain, node, kind, static_cast<int>(rows.size())});
+        if (CallNode* variant = node ? nextVariant(node) : nullptr) {
+            node = variant;
+        } else {
+            node = nullptr;
+            call = nextCall(call);
+        }
+    }
+    return rows;
+}
