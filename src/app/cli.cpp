@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "book/book_commands.h"
+#include "book/find_command.h"
 #include "files/file_commands.h"
 #include "files/loader.h"
 #include "files/writer.h"
@@ -95,6 +96,8 @@ int runMode(int argc, char** argv) {
         status = runBookCommand(files[0], files[1]);
     } else if (mode == RunMode::Lint) {
         status = runLintCommand(files);
+    } else if (mode == RunMode::Find) {
+        status = runFindCommand(files[0], std::vector<std::string>(files.begin() + 1, files.end()));
     } else if (mode == RunMode::Check) {
         for (const std::string& file : files) {
             std::string line = file + ":";

@@ -11,6 +11,7 @@ struct ModeWord {
 constexpr ModeWord kModeWords[] = {
     {"--check", RunMode::Check}, {"--convert", RunMode::Convert}, {"--book", RunMode::Book},
     {"--lint", RunMode::Lint},   {"--help", RunMode::Help},       {"--version", RunMode::Version},
+    {"--find", RunMode::Find},
 };
 
 const RunMode* modeOf(std::string_view arg) {
@@ -50,6 +51,7 @@ const std::string_view kUsage =
     "       vantrel --convert [--data-dir DIR] IN OUT      rewrite a system file\n"
     "       vantrel --book [--data-dir DIR] FILE OUT       write the system book (OUT.html or OUT.pdf)\n"
     "       vantrel --lint [--data-dir DIR] FILE...        check systems as a player would\n"
+    "       vantrel --find [--data-dir DIR] TEXT FILE...   list the calls whose description holds TEXT\n"
     "       vantrel --help | --version\n"
     "\n"
     "Options of the editor (a value may also follow '=', as in --data-dir=DIR):\n"
@@ -98,7 +100,14 @@ const std::string_view kUsage =
     "                              allows no contract, a minimum above the maximum, two variants\n"
     "                              of a call with the same qualifier and conditions\n"
     "LINE is the line that defines the call (FILE may be an included file). The exit status is 1\n"
-    "when a FILE failed to load or has an error, 0 otherwise.\n";
+    "when a FILE failed to load or has an error, 0 otherwise.\n"
+    "\n"
+    "--find loads each FILE and prints, like grep, one line per call whose qualifier or\n"
+    "description holds TEXT, ignoring letter case and accents (\"naive\" finds \"na\xc3\xafve\"):\n"
+    "  FILE:LINE: AUCTION: TEXT    LINE defines the call (FILE may be an included file),\n"
+    "                              AUCTION as players write it, TEXT the matching line\n"
+    "The exit status is 0 when a call matched, 1 when none did, 2 when a FILE could not be\n"
+    "loaded.\n";
 
 std::string CommandLine::legacyCommandLine() const {
     if (!hostSwitch.empty()) return hostSwitch;
@@ -141,7 +150,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         }
         if (const RunMode* mode = modeOf(arg)) {
             if (modeGiven) {
-                error = "only one of --check, --convert, --book, --lint, --help and --version";
+                error = "only one of --check, --convert, --book, --lint, --find, --help and --version";
                 return false;
             }
             modeGiven = true;
@@ -210,6 +219,12 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         break;
     case RunMode::Book:
         if (files != 2) error = "--book needs FILE and OUT";
+        break;
+    case RunMode::Find:
+        if (files < 2)
+            error = "--find needs TEXT and at least one FILE";
+        else if (out.files[0].empty())
+            error = "--find needs a TEXT that is not empty";
         break;
     case RunMode::Help:
     case RunMode::Version:

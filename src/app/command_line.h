@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-enum class RunMode { Editor, Check, Convert, Book, Lint, Help, Version };
+enum class RunMode { Editor, Check, Convert, Book, Lint, Help, Version, Find };
 
 struct CommandLine {
     RunMode mode = RunMode::Editor;
@@ -29,7 +29,7 @@ struct CommandLine {
 bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);
 
 // Whether the arguments name one of the command-line modes (--check, --convert, --book,
-// --lint, --help, --version), whatever else they hold.
+// --lint, --find, --help, --version), whatever else they hold.
 bool namesCommandLineMode(int argc, char** argv);
 
 // Whether an argument may be an option of the window system's own (one '-' and a name, as in

@@ -26,8 +26,8 @@ std::string foldTypedText(std::string_view typed);
 
 // Every call under `root` whose qualifier or description holds `typed` once folded, one match
 // per call (its qualifier before its description), in the tree's order: a call before its
-// continuations, each call's continuations in the list's order of the tree. An empty text
-// finds nothing.
+// continuations, siblings in the order the tree keeps them (the order they were made or
+// read). An empty text finds nothing.
 std::vector<SearchMatch> findInSystem(const CallNode* root, std::string_view typed);
 
 // The place of `node` in that order among `matches`: the first match after it (next) or the

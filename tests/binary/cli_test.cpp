@@ -417,3 +417,40 @@ TEST_F(Cli, BookWritesHtmlAndPdf) {
     EXPECT_EQ(usage.status, 2);
     EXPECT_NE(usage.err.find("--book needs FILE and OUT"), std::string::npos);
 }
+
+TEST_F(Cli, FindPrintsEveryMatchWithItsDefiningLineLikeGrep) {
+    write("data/conventions/stayman.bss", "*00{Stayman}=NYYYYYY\r\n"
+                                          "001NP2C=YYYYYYY508Stayman: a na\xefve ask\r\n");
+    std::string system = write("system.bss", "*00{Mine}=NYYYYYYNaive summary is no call\r\n"
+                                             "001N=NYYYYYY2Balanced\r\n"
+                                             "001C=NYYYYYY238Clubs\\\\NAIVE on the second line with !c\r\n"
+                                             "002D{naive}=NYYYYYY966Weak\r\n"
+                                             "+stayman.bss\r\n");
+    Outcome out = run({"--find", "--data-dir", (dir / "data").string(), "na\xc3\xafve", system});
+    EXPECT_EQ(out.status, 0) << out.err;
+    // The tree's order (1NT was made first); a call is named by the line that defines it, in
+    // the file that holds it.
+    EXPECT_EQ(out.out, (dir / "data" / "conventions" / "stayman.bss").string() +
+                           ":2: 1NT \u2013 (P) \u2013 2\u2663: Stayman: a na\u00efve ask\n" + system +
+                           ":3: 1\u2663: NAIVE on the second line with \u2663\n" + system +
+                           ":4: 2\u2666{naive}: {naive}\n");
+    EXPECT_TRUE(out.err.empty()) << out.err;
+
+    Outcome none = run({"--find", "--data-dir", (dir / "data").string(), "absent", system});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+
+    // A file that cannot be loaded is trouble, even when another matched.
+    Outcome missing = run({"--find", "--data-dir", (dir / "data").string(), "Balanced", system,
+                           (dir / "absent.bss").string()});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, system + ":2: 1NT: Balanced\n");
+    EXPECT_NE(missing.err.find("absent.bss: File not found"), std::string::npos) << missing.err;
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--find", "x"},
+                                                 std::vector<std::string>{"--find", "", system}}) {
+        Outcome usage = run(args);
+        EXPECT_EQ(usage.status, 2);
+        EXPECT_NE(usage.err.find("--find needs"), std::string::npos) << usage.err;
+    }
+}
