@@ -206,6 +206,7 @@ template <typename Reader> bool readLines(Reader& reader, bool included, const s
     CallLine call;
     PreviousPath previous;
     CardingLine cardingLine;
+    IncludeAppender includes; // a file may hold any number of include lines
     int generic = 0; // set by the first '?' line, kept for the rest of the file
     std::string_view line;
     const char* reason = nullptr;
@@ -236,7 +237,7 @@ template <typename Reader> bool readLines(Reader& reader, bool included, const s
                 gSkippedBaseCard = include;
                 break;
             }
-            IncludeEntry* entry = addInclude(include, baseCard ? 1 : 0);
+            IncludeEntry* entry = includes.add(include, baseCard ? 1 : 0);
             // A base card whose name cannot become an include entry is never loaded; taking it
             // as the base card anyway would make the next save drop every own call of the file.
             if (baseCard && entry) setText(editor.baseCardName, include, kBaseCardNameLimit);

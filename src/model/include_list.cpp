@@ -7,15 +7,20 @@
 #include <new>
 
 IncludeEntry* addInclude(std::string_view name, int isBaseCard) {
+    return IncludeAppender().add(name, isBaseCard);
+}
+
+IncludeEntry* IncludeAppender::add(std::string_view name, int isBaseCard) {
     if (name.size() > static_cast<std::size_t>(kIncludeNameLimit)) return nullptr;
     auto* entry = new (std::nothrow) IncludeEntry;
     if (!entry) return nullptr;
     copyText(entry->name, name, kIncludeNameLimit);
     entry->isBaseCard = isBaseCard;
-    IncludeEntry** tail = &editor.includeList;
-    while (*tail)
-        tail = &(*tail)->next;
-    *tail = entry;
+    if (!tail_) tail_ = &editor.includeList;
+    while (*tail_)
+        tail_ = &(*tail_)->next;
+    *tail_ = entry;
+    tail_ = &entry->next;
     return entry;
 }
 

@@ -18,6 +18,16 @@ struct IncludeEntry {
 // Appends an entry; nothing when `name` is longer than 99 bytes or memory runs out.
 // Returns the new entry or nullptr.
 IncludeEntry* addInclude(std::string_view name, int isBaseCard);
+// Appends entries one after another as addInclude does, in time linear in their number: the
+// end of the list is found once and kept. Use one only while nothing else changes the list
+// (the loader, for the include lines of one file).
+class IncludeAppender {
+  public:
+    IncludeEntry* add(std::string_view name, int isBaseCard);
+
+  private:
+    IncludeEntry** tail_ = nullptr;
+};
 // Frees every entry and empties editor.includeList.
 void freeIncludeList();
 int includeCount();

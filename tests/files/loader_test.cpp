@@ -189,6 +189,29 @@ TEST_F(Loader, BaseCardLinesLoadFromTheDefaultCardsDirectory) {
     EXPECT_EQ(written(), "*00=NYYYYYY\r\n001C=NYYYYYY516Own call\r\n");
 }
 
+// The include lines of a file become entries in their order, a name given twice twice, each
+// loaded in turn; a Merge appends its lines after the entries the system had.
+TEST_F(Loader, IncludeLinesBecomeEntriesInTheirOrderRepeatsIncluded) {
+    file("conventions/a.bss", crlf({"*00{A}=NYYYYYY", "001C=NYYYYYY516from a"}));
+    file("conventions/b.bss", crlf({"*00{B}=NYYYYYY", "001D=NYYYYYY516from b"}));
+    file("convcards/default convcards/card.bss", crlf({"*00{Card}=NYYYYYY", "001H=NYYYYYY516from the card"}));
+    std::string top = file("own.bss", crlf({"*00=NYYYYYY", "+a.bss", "+b.bss", "$card.bss", "+a.bss"}));
+    ASSERT_TRUE(loadSystemFile(top, false)) << lastLoadFailure().reason;
+    ASSERT_TRUE(mergeSystemFile(file("more.bss", crlf({"001S=NYYYYYY516merged", "+b.bss", "+a.bss"}))));
+    std::vector<std::string> entries;
+    for (const IncludeEntry* e = editor.includeList; e; e = e->next)
+        entries.push_back(std::string(e->isBaseCard ? "$" : "+") + e->name + " " + e->title);
+    EXPECT_EQ(entries, (std::vector<std::string>{"+a.bss A", "+b.bss B", "$card.bss Card", "+a.bss A", "+b.bss B",
+                                                 "+a.bss A"}));
+    EXPECT_EQ(includeCount(), 6);
+    // The calls come from the first entry that brought them.
+    EXPECT_EQ(nodeAt("1C")->includeEntry, editor.includeList);
+    EXPECT_EQ(nodeAt("1D")->includeEntry, editor.includeList->next);
+    EXPECT_EQ(nodeAt("1S")->description, "merged");
+    // Based on a card, the system is saved as its root line and its include lines.
+    EXPECT_EQ(written(), crlf({"*00=NYYYYYY", "+a.bss", "+b.bss", "$card.bss", "+a.bss", "+b.bss", "+a.bss"}));
+}
+
 TEST_F(Loader, MissingIncludeEmptiesTheSystemWithBothMessages) {
     std::string top = file("own.bss", crlf({"*00{Demo}=NYYYYYY", "001C=NYYYYYY516x", "+absent.bss"}));
     fake.boxAnswers = {kAnswerOk, kAnswerOk};
