@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <deque>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 using namespace std::string_view_literals;
@@ -84,16 +86,20 @@ int callOrder(const CallNode* node) {
     return node->level == 0 ? node->strain : 10 + bidRank(node->level, node->strain);
 }
 
+// The calls of one included file and the calls on the way to them: for each such call, its
+// children that are such calls too, in the order players list them. An appendix is planned
+// and written from these alone, so that it costs what its own file holds rather than what
+// the whole tree holds.
+struct ScopeIndex {
+    std::unordered_set<const CallNode*> reached; // the file's calls and every call above them
+    std::unordered_map<const CallNode*, std::vector<const CallNode*>> children;
+};
+
 // A part of the book: the own system, or one included file.
 struct Scope {
     const IncludeEntry* entry = nullptr; // nullptr: the system's own calls
+    const ScopeIndex* index = nullptr;   // for an included file: its calls
 };
-
-bool isListed(const IncludeEntry* entry) {
-    for (const IncludeEntry* e = editor.includeList; e; e = e->next)
-        if (e == entry) return true;
-    return false;
-}
 
 // The chapters by side: where we open, where they open, generic sequences.
 enum class Side { WeOpen, TheyOpen, Generic };
@@ -134,6 +140,7 @@ class BookWriter {
     Book build() {
         book_.title = systemName();
         openings_ = sortedChildren(editor.root, 0);
+        indexIncludedCalls();
         std::vector<ChapterPlan> chapters = plan();
 
         // Most of the book is one row per call: room for them at once, so that the text is
@@ -221,7 +228,7 @@ class BookWriter {
         std::size_t number = 0;
         for (const IncludeEntry* e = editor.includeList; e; e = e->next, ++number) {
             const std::string letters = appendixLetters(number);
-            ChapterPlan c{"appendix-" + letters, "Appendix " + letters + ": ", Scope{e}, false, {}};
+            ChapterPlan c{"appendix-" + letters, "Appendix " + letters + ": ", Scope{e, &scopes_[e]}, false, {}};
             appendIncludeTitle(c.title, e);
             for (int s = 0; s < 3; ++s) planSections(c, sides[s], c.id + "-" + sideIds[s]);
             chapters.push_back(std::move(c));
@@ -231,12 +238,16 @@ class BookWriter {
 
     // A section per opening call of the side that has a call in the chapter's scope.
     void planSections(ChapterPlan& chapter, Side side, const std::string& idPrefix) {
-        for (std::size_t i = 0; i < openings_.size();) {
+        // An appendix looks only at the openings of its file and those on the way to its calls.
+        const std::vector<const CallNode*>* indexed = chapter.scope.index ? indexedChildren(editor.root, chapter.scope) : nullptr;
+        if (chapter.scope.index && !indexed) return;
+        const std::vector<const CallNode*>& openings = indexed ? *indexed : openings_;
+        for (std::size_t i = 0; i < openings.size();) {
             std::size_t j = i;
-            while (j < openings_.size() && callOrder(openings_[j]) == callOrder(openings_[i])) ++j;
+            while (j < openings.size() && callOrder(openings[j]) == callOrder(openings[i])) ++j;
             SectionPlan s;
             for (std::size_t k = i; k < j; ++k)
-                if (onSide(openings_[k], side)) s.openings.push_back(openings_[k]);
+                if (onSide(openings[k], side)) s.openings.push_back(openings[k]);
             i = j;
             if (s.openings.empty()) continue;
             std::size_t variants = 0;
@@ -244,7 +255,8 @@ class BookWriter {
                 if (carriesDefinition(o) && inScope(o, chapter.scope)) ++variants;
             s.columns = variants;
             rows_ += variants;
-            for (const CallNode* o : s.openings) s.columns = std::max(s.columns, widestBelow(o, chapter.scope, rows_));
+            for (const CallNode* o : s.openings)
+                if (!skippedForOwn(o, chapter.scope)) s.columns = std::max(s.columns, widestBelow(o, chapter.scope, rows_));
             if (s.columns == 0) continue; // nothing of this opening in scope
             s.id = idPrefix + "-" + callCode(s.openings.front());
             appendAuctionCall(s.heading, s.openings.front(), false);
@@ -255,19 +267,110 @@ class BookWriter {
     // The most variants in scope that one call has anywhere below `parent` (0 when nothing
     // below it is in scope); counts the calls in scope into `rows`.
     std::size_t widestBelow(const CallNode* parent, const Scope& scope, std::size_t& rows) const {
-        int counts[3 + 5 * kMaxLevel] = {};
+        int counts[kCallIndexCount] = {};
         std::size_t widest = 0;
+        auto count = [&](const CallNode* c) {
+            if (!carriesDefinition(c) || !inScope(c, scope)) return;
+            ++rows;
+            widest = std::max(widest, static_cast<std::size_t>(++counts[callIndex(c)]));
+        };
+        if (scope.index) {
+            // An appendix: only the calls of its file and those on the way to them.
+            const std::vector<const CallNode*>* children = indexedChildren(parent, scope);
+            if (!children) return 0;
+            for (const CallNode* c : *children) count(c);
+            for (const CallNode* c : *children)
+                if (c->firstChild) widest = std::max(widest, widestBelow(c, scope, rows));
+            return widest;
+        }
         for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
             __builtin_prefetch(c->firstChild); // where the walk goes next
-            if (!carriesDefinition(c) || !inScope(c, scope)) continue;
-            ++rows;
-            int index = c->level == 0 ? (c->strain - 1) & 3 : 3 + (c->level - 1) * 5 + c->strain;
-            if (index < 0 || index >= 3 + 5 * kMaxLevel) index = 0;
-            widest = std::max(widest, static_cast<std::size_t>(++counts[index]));
+            count(c);
         }
         for (const CallNode* c = parent->firstChild; c; c = c->nextSibling)
-            if (c->firstChild) widest = std::max(widest, widestBelow(c, scope, rows));
+            if (c->firstChild && !skippedForOwn(c, scope)) widest = std::max(widest, widestBelow(c, scope, rows));
         return widest;
+    }
+
+    static constexpr int kCallIndexCount = 3 + 5 * kMaxLevel;
+    // Pass, Double, Redouble, then the bids from 1C: one slot per call.
+    static int callIndex(const CallNode* c) {
+        int index = c->level == 0 ? (c->strain - 1) & 3 : 3 + (c->level - 1) * 5 + c->strain;
+        return index < 0 || index >= kCallIndexCount ? 0 : index;
+    }
+
+    // One walk of the tree gathers, for every included file of the list, its calls and the
+    // calls on the way to them, in the order of the child lists; each call's list of such
+    // children is then put in the order players list calls, as sortedChildren does. The walk
+    // also notes where the system's own calls end: the own chapters skip the branches below.
+    void indexIncludedCalls() {
+        for (const IncludeEntry* e = editor.includeList; e; e = e->next) listed_.insert(e);
+        if (listed_.empty()) return;
+        indexBelow(editor.root);
+        for (auto& [entry, index] : scopes_)
+            for (auto& [node, children] : index.children)
+                std::stable_sort(children.begin(), children.end(),
+                                 [](const CallNode* a, const CallNode* b) { return callOrder(a) < callOrder(b); });
+    }
+
+    bool isListedInclude(const CallNode* node) const {
+        return node->origin == kOriginIncluded && node->includeEntry && listed_.count(node->includeEntry);
+    }
+
+    // Indexes the calls below `parent`, depth first in the order of the child lists; true when
+    // one of them is the system's own.
+    bool indexBelow(const CallNode* parent) {
+        if (parent != editor.root) noteOtherSideLeaders(parent); // a section's openings need no mark
+        bool ownBelow = false;
+        const std::size_t mark = noOwnBelow_.size();
+        for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
+            bool own = true;
+            if (isListedInclude(c)) {
+                own = false;
+                ScopeIndex& index = scopes_[c->includeEntry];
+                // Up from the call to the first one already reached: each parent thus learns its
+                // children in the order of its child list.
+                for (const CallNode* n = c; n->parent && index.reached.insert(n).second; n = n->parent)
+                    index.children[n->parent].push_back(n);
+            }
+            if (c->firstChild && indexBelow(c)) own = true;
+            if (own) ownBelow = true;
+            else noOwnBelow_.push_back(c);
+        }
+        // Only the highest branches without own calls are kept: this one's parent keeps it
+        // when it has none either.
+        if (ownBelow || parent == editor.root) {
+            for (std::size_t k = mark; k < noOwnBelow_.size(); ++k) skipForOwn_.insert(noOwnBelow_[k]);
+        }
+        noOwnBelow_.resize(mark);
+        return ownBelow;
+    }
+
+    // Whether the own chapters can leave the branch of `c` out: nothing in it is the system's.
+    bool skippedForOwn(const CallNode* c, const Scope& scope) const {
+        return !scope.index && !skipForOwn_.empty() && skipForOwn_.count(c);
+    }
+
+    // Marks the children of `parent` whose call's first variant in the child list belongs to
+    // the other side: an index list that leaves that variant out still heads the row as it.
+    void noteOtherSideLeaders(const CallNode* parent) {
+        if (!parent->firstChild || !parent->firstChild->nextSibling) return;
+        signed char leaderOwn[kCallIndexCount];
+        std::fill(std::begin(leaderOwn), std::end(leaderOwn), static_cast<signed char>(-1));
+        for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
+            signed char& own = leaderOwn[callIndex(c)];
+            const signed char mine = isOwnSideCall(c) ? 1 : 0;
+            if (own < 0) {
+                own = mine;
+            } else if (own != mine) {
+                otherSideLeaders_.insert(c);
+            }
+        }
+    }
+
+    const std::vector<const CallNode*>* indexedChildren(const CallNode* parent, const Scope& scope) const {
+        auto found = scope.index->children.find(parent);
+        return found == scope.index->children.end() ? nullptr : &found->second;
     }
 
     static std::string systemName() {
@@ -306,8 +409,16 @@ class BookWriter {
     }
 
     bool inScope(const CallNode* node, const Scope& scope) const {
-        bool included = node->origin == kOriginIncluded && node->includeEntry && isListed(node->includeEntry);
-        return scope.entry ? included && node->includeEntry == scope.entry : !included;
+        if (scope.entry) return node->origin == kOriginIncluded && node->includeEntry == scope.entry;
+        return node->origin != kOriginIncluded || !node->includeEntry || !listed_.count(node->includeEntry);
+    }
+
+    // The children of `c` that the scope's part of the book walks, in the order players list
+    // them; for the own system all of them, in a list kept for the depth.
+    const std::vector<const CallNode*>& childrenInScope(const CallNode* c, const Scope& scope, std::size_t depth) {
+        if (!scope.index) return sortedChildren(c, depth);
+        const std::vector<const CallNode*>* children = indexedChildren(c, scope);
+        return children ? *children : kNoChildren;
     }
 
     // The children of `parent` in the order players list them, in a list kept for the depth.
@@ -336,11 +447,11 @@ class BookWriter {
         if (variants) appendRow(siblings, from, to, scope, variants);
         for (std::size_t k = from; k < to; ++k) {
             const CallNode* c = siblings[k];
-            if (!c->firstChild) continue;
+            if (!c->firstChild || skippedForOwn(c, scope)) continue;
             const std::size_t mark = prefix_.size();
             appendAuctionCall(prefix_, c, true);
             prefix_ += " \u2013 "sv;
-            const std::vector<const CallNode*>& children = sortedChildren(c, depth);
+            const std::vector<const CallNode*>& children = childrenInScope(c, scope, depth);
             for (std::size_t i = 0; i < children.size();) {
                 std::size_t j = i;
                 while (j < children.size() && callOrder(children[j]) == callOrder(children[i])) ++j;
@@ -352,8 +463,8 @@ class BookWriter {
     }
 
     // One call of an auction; the opponents' in parentheses.
-    static void appendAuctionCall(std::string& out, const CallNode* c, bool withQualifier) {
-        bool theirs = !isOwnSideCall(c);
+    static void appendAuctionCall(std::string& out, const CallNode* c, bool withQualifier, bool otherSide = false) {
+        bool theirs = !isOwnSideCall(c) != otherSide;
         if (theirs) out += '(';
         appendCall(out, c->level, c->strain);
         if (theirs) out += ')';
@@ -370,7 +481,9 @@ class BookWriter {
         std::string& out = book_.text;
         out += "<tr><td class=\"auction\">"sv;
         out += prefix_;
-        appendAuctionCall(out, siblings[from], false);
+        // The row's call is written as the first of its variants in the child list has it,
+        // even where an appendix's list leaves that variant out.
+        appendAuctionCall(out, siblings[from], false, scope.index && otherSideLeaders_.count(siblings[from]));
         out += "</td>"sv;
         std::size_t shown = 0;
         for (std::size_t k = from; k < to; ++k) {
@@ -505,6 +618,12 @@ class BookWriter {
     // The sorted children, one list per depth; a deque, so that growing it leaves the lists of
     // the levels above where they are.
     std::deque<std::vector<const CallNode*>> lists_;
+    std::unordered_set<const IncludeEntry*> listed_;                  // the entries of the include list
+    std::unordered_map<const IncludeEntry*, ScopeIndex> scopes_;      // their calls
+    std::unordered_set<const CallNode*> otherSideLeaders_;           // see noteOtherSideLeaders
+    std::unordered_set<const CallNode*> skipForOwn_;                 // see indexBelow
+    std::vector<const CallNode*> noOwnBelow_;                        // indexBelow's candidates
+    static inline const std::vector<const CallNode*> kNoChildren;
 };
 
 } // namespace

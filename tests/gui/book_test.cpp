@@ -19,6 +19,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 
 namespace {
@@ -166,6 +167,7 @@ class BookTest : public QObject {
     void variantsStandSideBySideWithTheirConditions();
     void textsAreEscapedAndShownByTheTextRule();
     void everyAppendixHasLettersAndAPlaceOfItsOwn();
+    void appendixHoldsItsFilesCallsBelowAnyOthers();
     void cardingChapterShowsLeadsAndSignals();
     void pdfStartsChaptersOnNewPagesAndCutsNoRow();
     void pdfOfTheExampleHasOnePagePerChapter();
@@ -392,6 +394,58 @@ void BookTest::everyAppendixHasLettersAndAPlaceOfItsOwn() {
         if (a->text.startsWith("Appendix AB")) target = a->attr("href");
     QCOMPARE(target, QString("#appendix-AB"));
     QVERIFY(ids.contains("appendix-AB"));
+}
+
+// The rows of each chapter, by its heading: the auction cells in the order they stand.
+std::map<QString, QStringList> rowsByChapter(const Element* book) {
+    std::vector<const Element*> marks;
+    collect(book, [](const Element& e) { return (e.name == "h2" && e.hasClass("chapter")) || (e.name == "td" && e.hasClass("auction")); },
+            marks);
+    std::map<QString, QStringList> rows;
+    QString chapter;
+    for (const Element* e : marks) {
+        if (e->name == "h2") chapter = e->text.simplified();
+        else rows[chapter] << e->text.simplified();
+    }
+    return rows;
+}
+
+void BookTest::appendixHoldsItsFilesCallsBelowAnyOthers() {
+    // A's calls hang below own calls; B's below own calls and below A's. Each appendix shows
+    // its own file's calls, in the order players list them, whatever order the files had.
+    QDir(dir_.path()).mkpath("conventions");
+    writeSystem("conventions/a.bss", "*00{A}=NYYYYYY\r\n001NP3C=NYYYYYY508a three clubs\r\n001NP2D=NYYYYYY508a transfer\r\n"
+                                     "002C=YYYYYYY508a strong\r\n");
+    writeSystem("conventions/b.bss", "*00{B}=NYYYYYY\r\n001NP2H=NYYYYYY508b transfer\r\n001NP2DP2H=NYYYYYY508b completes\r\n");
+    QVERIFY(load(writeSystem("own.bss", "*00{Own}=NYYYYYY\r\n001N=NYYYYYY2own notrump\r\n001NP2C=NYYYYYY508own Stayman\r\n"
+                                        "+a.bss\r\n+b.bss\r\n"),
+                 dir_.path().toStdString()));
+    // Made in the editor: two variants of one call of different sides (the editor gives a new
+    // call the side being built), the first the system's own, the second B's. B's row heads
+    // the call as the first variant is headed, as the own chapter does.
+    CallNode* pass = editor.root->firstChild->firstChild;
+    QCOMPARE(pass->strain, kCallPass);
+    CallDefinition def = definitionOf(pass->firstChild);
+    def.level = 2;
+    def.strain = 3;
+    def.weOpen = 1 - def.weOpen;
+    def.description = "own spades";
+    createNode(pass, def);
+    editor.loadingInclude = editor.includeList->next;
+    def.weOpen = 1 - def.weOpen;
+    def.qualifier = "x";
+    def.description = "b spades";
+    def.origin = kOriginIncluded;
+    QVERIFY(createNode(pass, def)->includeEntry == editor.includeList->next);
+    editor.loadingInclude = nullptr;
+
+    auto book = parse(bookHtml(systemBook()));
+    QVERIFY(book);
+    std::map<QString, QStringList> rows = rowsByChapter(book.get());
+    QCOMPARE(rows["We open"], (QStringList{"1NT", "1NT – (P) – 2♣", "1NT – (P) – (2♠)"}));
+    QCOMPARE(rows["Appendix A: A"], (QStringList{"1NT – (P) – 2♦", "1NT – (P) – 3♣", "2♣"}));
+    QCOMPARE(rows["Appendix B: B"], (QStringList{"1NT – (P) – 2♦ – (P) – 2♥", "1NT – (P) – 2♥", "1NT – (P) – (2♠)"}));
+    QCOMPARE(texts(all(book.get(), "h3")), (QStringList{"1NT", "1NT", "2♣", "1NT"}));
 }
 
 void BookTest::cardingChapterShowsLeadsAndSignals() {
