@@ -1,9 +1,17 @@
-// The system book and the system check of the benchmark system, each against loading it, in
-// one run: every repetition loads the file once plainly (the floor) and once for the mode
-// (the step), in alternating order, and the ratio of the pair is kept. Reported: the median
-// ratio of the pairs with its spread, for the whole mode (its own load included) and for its
-// work after the load. Run the release build: build/release/bench/book_lint_bench.
+// The system book and the system check against loading the same system, and the book of a
+// system that includes many conventions against the book of one file holding the same calls.
+// Every repetition runs the floor and the step one after the other, the order alternating, and
+// the ratio of the pair is one sample; the summary gives the median of the samples with their
+// quartiles and extremes. Each mode is timed as the command line runs it, its own load
+// included; "after the load" pairs the plain load with the mode's work after its load.
+// Run the release build: build/release/bench/book_lint_bench.
+//
+// The systems: the benchmark system of 100,000 lines (benchmark_system.h); a real-looking one
+// of 100,000 lines, depth first (system_shapes.h); 2,000 conventions of 50 lines each, and one
+// file holding the same calls (the two books as whole processes, `vantrel --book`).
 #include "benchmark_system.h"
+#include "paired_samples.h"
+#include "system_shapes.h"
 
 #include "book/book_html.h"
 #include "book/line_sources.h"
@@ -17,6 +25,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -24,35 +35,37 @@
 namespace {
 
 constexpr int kLines = 100000;
-const std::string kPath = "/tmp/vantrel-book-bench-" + std::to_string(::getpid()) + ".bss";
+constexpr int kConventions = 2000;
+constexpr int kConventionLines = 50;
+const std::string kDir = "/tmp/vantrel-book-bench-" + std::to_string(::getpid());
+const std::string kSystem = kDir + "/system.bss";
+const std::string kReal = kDir + "/real.bss";
 
 using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// The floor: a plain load into a fresh system (freeing the old tree is not timed).
-double timeLoad() {
-    newSystem();
-    auto start = Clock::now();
-    if (!loadSystemFile(kPath, false)) std::fprintf(stderr, "load failed\n");
-    return since(start);
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 struct ModeTime {
     double total = 0; // the mode as the command line runs it, its load included
     double work = 0;  // after the load
-    std::size_t output = 0;
 };
 
-ModeTime timeLint() {
+ModeTime timeLoad(const std::string& path) {
     newSystem();
-    ModeTime t;
+    auto start = Clock::now();
+    if (!loadSystemFile(path, false)) std::fprintf(stderr, "load of %s failed\n", path.c_str());
+    double t = since(start);
+    return {t, t};
+}
+
+ModeTime timeLint(const std::string& path) {
+    newSystem();
     LineSources sources;
     auto start = Clock::now();
     startRecording(sources);
-    loadSystemFile(kPath, false);
+    loadSystemFile(path, false);
     stopRecording();
     auto loaded = Clock::now();
     std::string text;
@@ -60,86 +73,99 @@ ModeTime timeLint() {
         text += formatLintLine(line);
         text += '\n';
     }
-    t.total = since(start);
-    t.work = std::chrono::duration<double, std::milli>(Clock::now() - loaded).count();
-    t.output = text.size();
     benchmark::DoNotOptimize(text.data());
-    return t;
+    return {since(start), since(loaded)};
 }
 
-ModeTime timeBook() {
+ModeTime timeBook(const std::string& path) {
     newSystem();
-    ModeTime t;
     auto start = Clock::now();
-    loadSystemFile(kPath, false);
+    if (!loadSystemFile(path, false)) std::fprintf(stderr, "load of %s failed\n", path.c_str());
     auto loaded = Clock::now();
     std::string html = bookHtml(systemBook());
-    t.total = since(start);
-    t.work = std::chrono::duration<double, std::milli>(Clock::now() - loaded).count();
-    t.output = html.size();
     benchmark::DoNotOptimize(html.data());
-    return t;
+    return {since(start), since(loaded)};
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+std::map<std::string, PairSamples> gSamples;
+std::vector<std::string> gOrder;
 
-// Runs pairs of floor and step, the order alternating, and reports the ratios as counters.
-void paired(benchmark::State& state, ModeTime (*step)()) {
-    std::vector<double> whole, work, floors, steps;
-    std::size_t output = 0;
-    bool floorFirst = true;
-    for (auto _ : state) {
-        double floor = 0;
-        ModeTime t;
-        if (floorFirst) {
-            floor = timeLoad();
-            t = step();
-        } else {
-            t = step();
-            floor = timeLoad();
-        }
-        floorFirst = !floorFirst;
-        state.SetIterationTime((floor + t.total) / 1000.0);
-        floors.push_back(floor);
-        steps.push_back(t.total);
-        whole.push_back(t.total / floor);
-        work.push_back(t.work / floor);
-        output = t.output;
-    }
-    state.counters["load_ms"] = median(floors);
-    state.counters["mode_ms"] = median(steps);
-    state.counters["mode/load"] = median(whole);
-    state.counters["mode/load_min"] = *std::min_element(whole.begin(), whole.end());
-    state.counters["mode/load_max"] = *std::max_element(whole.begin(), whole.end());
-    state.counters["work/load"] = median(work);
-    state.counters["work/load_min"] = *std::min_element(work.begin(), work.end());
-    state.counters["work/load_max"] = *std::max_element(work.begin(), work.end());
-    state.counters["output_MB"] = static_cast<double>(output) / 1e6;
-}
-
-void lintAgainstLoad(benchmark::State& state) {
-    paired(state, timeLint);
-}
-
-void bookAgainstLoad(benchmark::State& state) {
-    paired(state, timeBook);
+// A pair: the floor and the step in alternating order; the whole modes go into `name`, their
+// work after the load against the floor into `name` + " after the load" when `work` is set.
+void registerPair(const std::string& name, int pairs, std::function<ModeTime()> floor, std::function<ModeTime()> step,
+                  bool work) {
+    gOrder.push_back(name);
+    if (work) gOrder.push_back(name + " after the load");
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [=](benchmark::State& state) {
+                                     bool floorFirst = true;
+                                     for (auto _ : state) {
+                                         ModeTime f, t;
+                                         if (floorFirst) {
+                                             f = floor();
+                                             t = step();
+                                         } else {
+                                             t = step();
+                                             f = floor();
+                                         }
+                                         floorFirst = !floorFirst;
+                                         gSamples[name].floor.push_back(f.total);
+                                         gSamples[name].step.push_back(t.total);
+                                         if (work) {
+                                             gSamples[name + " after the load"].floor.push_back(f.total);
+                                             gSamples[name + " after the load"].step.push_back(t.work);
+                                         }
+                                         state.SetIterationTime(t.total);
+                                     }
+                                 })
+        ->Iterations(pairs)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
 
-BENCHMARK(lintAgainstLoad)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(bookAgainstLoad)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
+    // --keep leaves the generated files in kDir, for looking into a figure with other tools.
+    bool keep = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) != "--keep") continue;
+        keep = true;
+        std::copy(argv + i + 1, argv + argc, argv + i);
+        --argc;
+        break;
+    }
     resetCardingAgreements();
     editor.quietLoad = 1;
-    makeBenchmarkSystem(kPath, kLines);
+    std::filesystem::create_directories(kDir + "/conventions");
+    makeBenchmarkSystem(kSystem, kLines);
+    freeTree();
+    shapes::makeRealLooking(kReal, kLines);
+    shapes::makeConventions(kDir, kConventions, kConventionLines);
+    editor.dataDir = kDir;
+
+    registerPair("lint/load", 11, [] { return timeLoad(kSystem); }, [] { return timeLint(kSystem); }, true);
+    registerPair("lint/load, real-looking", 11, [] { return timeLoad(kReal); }, [] { return timeLint(kReal); }, true);
+    registerPair("book/load", 11, [] { return timeLoad(kSystem); }, [] { return timeBook(kSystem); }, true);
+    // Whole processes, as a user runs them.
+    const std::string front = VANTREL_FRONT;
+    auto book = [front](const char* file) {
+        return [front, file] {
+            double t = runProcess({front, "--book", "--data-dir", kDir, kDir + "/" + file, kDir + "/book.html"});
+            return ModeTime{t, t};
+        };
+    };
+    registerPair("book 2000 includes/one file", 9, book("together.bss"), book("includes.bss"), false);
+
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::remove(kPath.c_str());
+    printSummaryHeader();
+    for (const std::string& name : gOrder)
+        printSummaryLine(name, gSamples[name]);
+    if (keep)
+        std::printf("the generated files are in %s\n", kDir.c_str());
+    else
+        std::filesystem::remove_all(kDir);
     resetEditorState();
     return 0;
 }

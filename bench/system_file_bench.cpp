@@ -24,6 +24,8 @@
 #include "model/editor_state.h"
 
 #include "benchmark_system.h"
+#include "paired_samples.h"
+#include "system_shapes.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -137,10 +139,6 @@ double seconds(Clock::time_point from, Clock::time_point to) {
 
 // --- the pairs ---
 
-struct PairSamples {
-    std::vector<double> floor; // seconds
-    std::vector<double> step;
-};
 std::map<std::string, PairSamples> gSamples;
 std::vector<std::string> gOrder;
 
@@ -193,25 +191,6 @@ double loadStep(const std::string& path) {
     auto t1 = Clock::now();
     if (!loaded) std::fprintf(stderr, "load of %s failed\n", path.c_str());
     freeTree();
-    return seconds(t0, t1);
-}
-
-// Runs a program to its end with its output thrown away; the wall time of the whole process.
-double runProcess(const std::vector<std::string>& words) {
-    std::vector<char*> argv;
-    for (const std::string& w : words)
-        argv.push_back(const_cast<char*>(w.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    auto t0 = Clock::now();
-    pid_t pid = 0;
-    int status = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-    auto t1 = Clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "%s failed\n", words[0].c_str());
     return seconds(t0, t1);
 }
 
@@ -310,14 +289,6 @@ void registerPair(const std::string& name, int pairs, std::function<double()> fl
         ->Unit(benchmark::kMillisecond);
 }
 
-double quantile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    double at = q * static_cast<double>(v.size() - 1);
-    std::size_t lo = static_cast<std::size_t>(at);
-    std::size_t hi = std::min(lo + 1, v.size() - 1);
-    return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
-}
-
 void printSamples() {
     if (!std::getenv("VANTREL_BENCH_SAMPLES")) return;
     for (const std::string& name : gOrder) {
@@ -331,21 +302,9 @@ void printSamples() {
 
 void printSummary() {
     printSamples();
-    std::printf("\n%-28s %6s %10s %10s %8s %15s %15s\n", "pair (step / floor)", "pairs", "floor ms", "step ms",
-                "ratio", "quartiles", "min-max");
-    for (const std::string& name : gOrder) {
-        const PairSamples& s = gSamples[name];
-        if (s.step.empty()) continue;
-        std::vector<double> ratios;
-        for (std::size_t i = 0; i < s.step.size(); ++i)
-            ratios.push_back(s.step[i] / s.floor[i]);
-        char quartiles[32], extremes[32];
-        std::snprintf(quartiles, sizeof quartiles, "%.2f-%.2f", quantile(ratios, 0.25), quantile(ratios, 0.75));
-        std::snprintf(extremes, sizeof extremes, "%.2f-%.2f", quantile(ratios, 0), quantile(ratios, 1));
-        std::printf("%-28s %6zu %10.2f %10.2f %8.2f %15s %15s\n", name.c_str(), ratios.size(),
-                    1000 * quantile(s.floor, 0.5), 1000 * quantile(s.step, 0.5), quantile(ratios, 0.5), quartiles,
-                    extremes);
-    }
+    printSummaryHeader();
+    for (const std::string& name : gOrder)
+        printSummaryLine(name, gSamples[name]);
 }
 
 // What a loaded tree holds, per node, and the most the load held at once.
