@@ -94,6 +94,9 @@ void defineCommand() {
     editor.auctionHover = -1;
     requestInvalidateView(true);
     defineCall(editor.current);
+    // The dialog may have moved the position (a qualifier makes a new variant and goes there):
+    // the commands' states follow it at once.
+    requestRefreshView();
     focus();
     hover();
 }

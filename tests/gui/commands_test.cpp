@@ -4,13 +4,17 @@
 #include "support/gui_session.h"
 
 #include "app/ini_file.h"
+#include "dialogs/define_dialog.h"
 #include "model/call_node.h"
 #include "model/editor_state.h"
 #include "model/visibility.h"
 #include "platform/command_ids.h"
+#include "platform/qt/dialog_builder.h"
+#include "view/hit_areas.h"
 #include "view/layout.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -72,6 +76,8 @@ class CommandsTest : public QObject {
     void movingCommandsFromMenuAndButtons();
     void fileCommands();
     void copyAndPaste();
+    void newVariantEnablesPasteAtOnce_data();
+    void newVariantEnablesPasteAtOnce();
     void modeAndLaterDialogCommands();
     void itemStates_data();
     void itemStates();
@@ -193,6 +199,54 @@ void CommandsTest::copyAndPaste() {
     refreshView();
     FIRE(window, kCmdPaste);
     QCOMPARE(editor.current->firstChild, nullptr);
+
+}
+
+void CommandsTest::newVariantEnablesPasteAtOnce_data() {
+    QTest::addColumn<bool>("byRowClick"); // else by the Define button at the copied call
+    QTest::newRow("click on the rest of the copied call's row") << true;
+    QTest::newRow("Define button at the copied call") << false;
+}
+
+void CommandsTest::newVariantEnablesPasteAtOnce() {
+    // The opponents' 1H is copied; the Define dialog gives it a qualifier, which makes a second
+    // 1H beside it and goes there: Paste may copy the first one's continuations onto it at once.
+    QFETCH(bool, byRowClick);
+    GuiSession session;
+    startAt(session, "001C1H");
+    MainWindow& window = session.window();
+    CallNode* copied = editor.current;
+    FIRE(window, kCmdCopy);
+    QVERIFY(!buttonEnabled(window, kCmdPaste));
+    driveNextDialog([](TemplateDialog& d) {
+        QTest::keyClicks(qobject_cast<QLineEdit*>(d.control(kDefineQualifier)), "lead-directing");
+        QTest::mouseClick(qobject_cast<QPushButton*>(d.control(kDefineOk)), Qt::LeftButton);
+    });
+    if (byRowClick) {
+        FIRE(window, kCmdUp);
+        int k = 0;
+        while (k <= editor.offeredCount && editor.offeredNode[k] != copied) ++k;
+        QVERIFY(k <= editor.offeredCount);
+        const QPoint rest(600, (offeredRects[k].top + offeredRects[k].bottom) / 2);
+        QTest::mouseMove(window.view(), rest);
+        QTest::mouseClick(window.view(), Qt::LeftButton, Qt::NoModifier, rest);
+    } else {
+        CLICK(window, kCmdDefine);
+    }
+    QVERIFY(editor.current != copied);
+    QCOMPARE(std::string(editor.current->qualifier), std::string("lead-directing"));
+    QVERIFY(buttonEnabled(window, kCmdPaste));
+    QVERIFY(window.action(kCmdPaste)->isEnabled());
+    // Every other item and button is as a fresh refresh leaves it.
+    auto states = [&] {
+        QString out;
+        for (int c : kItems) out += window.action(c) && window.action(c)->isEnabled() ? '1' : '0';
+        for (int c : kButtons) out += buttonEnabled(window, c) ? '1' : '0';
+        return out;
+    };
+    const QString shown = states();
+    refreshView();
+    QCOMPARE(shown, states());
 }
 
 void CommandsTest::modeAndLaterDialogCommands() {
