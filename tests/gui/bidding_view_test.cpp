@@ -66,9 +66,10 @@ QColor entryColor(ColorId id) {
     return toQColor(colorValues[id].background);
 }
 
-void startAt(GuiSession& session, const std::string& auction, bool constructive = false) {
+void startAt(GuiSession& session, const std::string& auction, bool constructive = false,
+             const std::string& system = kSystem) {
     session.writeFile("conventions/Conv.bss", kConvention);
-    const std::string path = session.writeFile("test.bss", kSystem);
+    const std::string path = session.writeFile("test.bss", system);
     const std::string ini = (session.dataDir() / "quorlin.ini").string();
     writeIniValue(ini, "SETTINGS", "CONSTRUCTIVE", constructive ? "Y" : "N");
     writeIniValue(ini, "SETTINGS", "TOOLTIPS", "Y");
@@ -1098,61 +1099,103 @@ void BiddingViewTest::viewerCallAtHandShowsItsPopupButIsNoButton() {
     QCOMPARE(callPath(editor.current), "1C");
 }
 
+// Calls whose pop-ups differ in height, short and long descriptions in turn: six openings,
+// and a long auction after 1C whose calls of ours alternate the same way.
+std::string popupHeightsSystem() {
+    std::string longText;
+    for (int i = 0; longText.size() < 360; ++i) longText += "A long description, line after line " + std::to_string(i) + ". ";
+    std::string s = "*00{Pop-ups}=NYYYYYYThe summary\r\n";
+    const char* const openings[] = {"1C", "1D", "1H", "1S", "1N", "2C"};
+    // A notrump bid has no lengths in its line.
+    auto meaning = [](std::string_view call) { return call[1] == 'N' ? "=NYYYYYY2" : "=NYYYYYY238"; };
+    for (int i = 0; i < 6; ++i) s += std::string("00") + openings[i] + meaning(openings[i]) + (i % 2 ? longText : "Short") + "\r\n";
+    std::string auction = "001C";
+    const char* const ours[] = {"1D", "1H", "1S", "1N", "2C", "2D"};
+    for (int i = 0; i < 6; ++i) {
+        auction += std::string("P") + ours[i];
+        s += auction + meaning(ours[i]) + (i % 2 ? "Short" : longText) + "\r\n";
+    }
+    return s;
+}
+
 void BiddingViewTest::partialRepaintsMatchAFullPaint() {
     // A change of the hover repaints only what it changes; after every move the image on the
-    // screen must be the one a full paint gives.
+    // screen must be the one a full paint gives. From every element to every other one: a
+    // taller pop-up that comes up over the part repainted must still be drawn whole.
     GuiSession session;
-    startAt(session, "001CP1D");
+    startAt(session, "001CP1DP1HP1SP1NP2CP2D", false, popupHeightsSystem());
     MainWindow& window = session.window();
     BiddingView* view = window.view();
+    FIRE(window, kCmdTop);
     auto settle = [&] {
         QApplication::processEvents();
         QTRY_VERIFY(view->pendingRegion().isEmpty());
     };
-    settle();
-    const QList<QPoint> path = {
-        {600, rowRect(2).center().y()},
-        {600, rowRect(3).center().y()},
-        {420, rowRect(3).center().y()},
-        auctionCell(1, 4).center(),
-        auctionCell(2, 2).center(),
-        {600, rowRect(12).center().y()},
-        {300, 300},
-        {600, rowRect(0).center().y()},
+    auto compare = [&](const QString& where) {
+        settle();
+        const QImage shown = view->backBuffer().convertToFormat(QImage::Format_RGB32);
+        QImage full;
+        paintView(full, {0, 0, view->width(), view->height()}, view->devicePixelRatioF());
+        QVERIFY2(shown == full.convertToFormat(QImage::Format_RGB32), qPrintable(where));
     };
-    auto walk = [&](const QList<QPoint>& points) {
-        for (const QPoint& p : points) {
-            moveTo(window, p);
-            settle();
-            const QImage shown = view->backBuffer().convertToFormat(QImage::Format_RGB32);
-            QImage full;
-            paintView(full, {0, 0, view->width(), view->height()}, view->devicePixelRatioF());
-            QVERIFY2(shown == full.convertToFormat(QImage::Format_RGB32),
-                     qPrintable(QString("after moving to %1, %2").arg(p.x()).arg(p.y())));
+    // Visits a then b for every pair of the points, both ways.
+    auto walkEveryPair = [&](const QString& layout, const QList<QPoint>& points) {
+        QList<int> order;
+        for (int i = 0; i < points.size(); ++i) {
+            for (int j = i + 1; j < points.size(); ++j) order << i << j;
+            order << i;
+        }
+        int from = -1;
+        for (int k : order) {
+            moveTo(window, points[k]);
+            compare(QString("%1: from point %2 to point %3 (%4, %5)")
+                        .arg(layout).arg(from).arg(k).arg(points[k].x()).arg(points[k].y()));
+            if (QTest::currentTestFailed()) return;
+            from = k;
         }
     };
-    walk(path);
+    settle();
+    const QPoint nothing(300, 330);
+
+    // The editor's list at the root: the label cells and the rest of the rows.
+    QList<QPoint> rows;
+    for (int k = 0; k < 6; ++k) rows << QPoint(600, rowRect(k).center().y());
+    walkEveryPair("editor rows", rows + QList<QPoint>{{420, rowRect(1).center().y()}, nothing});
     if (QTest::currentTestFailed()) return;
 
-    // The viewer: rows, the auction, the card panel's button at the bottom, which lies over
-    // everything else.
+    // At the end of the long auction: its calls, whose pop-ups stand right of the auction or
+    // below it, and rows of the list.
+    moveTo(window, QPoint(5, 5));
+    FIRE(window, kCmdBottom);
+    settle();
+    QCOMPARE(editor.current->round, 4);
+    QCOMPARE(editor.current->seat, 4);
+    QList<QPoint> calls;
+    for (int round = 2; round <= 4; ++round)
+        calls << auctionCell(round, 2).center() << auctionCell(round, 4).center();
+    calls << auctionCell(3, 1).center(); // an opponents' Pass, without a description
+    walkEveryPair("editor auction", calls + QList<QPoint>{{600, rowRect(0).center().y()}, {600, rowRect(4).center().y()}, nothing});
+    if (QTest::currentTestFailed()) return;
+
+    // The viewer at the root: whole rows, the pop-up at the right, the card panel's button at
+    // the bottom, which lies over everything else.
     moveTo(window, QPoint(300, 5));
+    FIRE(window, kCmdTop);
     FIRE(window, kCmdEditor);
     editor.rootPage = kRootPageBidding;
     requestRefreshView();
     requestInvalidateView(false);
     settle();
     view->grab();
-    QCOMPARE(editor.offeredCount, 0); // the Pass after 1D is the one call defined there
+    QCOMPARE(editor.offeredCount, 5);
     QVERIFY(panelButtonRects[0].bottom > panelButtonRects[0].top);
     const Rect button = panelButtonRects[0];
-    walk({{200, offeredRects[0].top + 5},
-          {(button.left + button.right) / 2, (button.top + button.bottom) / 2},
-          {340, 33},
-          {150, 55},
-          {200, offeredRects[0].top + 5},
-          {300, 300}});
-    moveTo(window, QPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+    const QPoint onButton((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    QList<QPoint> viewerRows;
+    for (int k = 0; k <= editor.offeredCount; ++k) viewerRows << QPoint(200, offeredRects[k].top + 5);
+    walkEveryPair("viewer", viewerRows + QList<QPoint>{onButton, {150, 5}});
+    if (QTest::currentTestFailed()) return;
+    moveTo(window, onButton);
     QCOMPARE(editor.cardButtonHover, 0);
 }
 

@@ -161,10 +161,12 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
     } else if (editor.offeredHover != -1 || editor.offeredPressed != -1) {
         drawCallPopup(dc, client, kRowPopup, kRowPopup);
     }
-    // A pop-up that came up outside the part being repainted (the pointer moved onto another
-    // call) is repainted next.
+    // A pop-up that reaches out of the part being repainted (the pointer moved onto a call with
+    // a taller or a differently placed one) is repainted next, whole. Any part of it outside
+    // counts: a region "contains" a rectangle that it merely overlaps.
     const QRect popup(popupRect.left, popupRect.top, popupRect.width(), popupRect.height());
-    if (!dirty.isEmpty() && !popup.isEmpty() && !dirty.contains(popup)) platform().invalidateRect(popupRect);
+    if (!dirty.isEmpty() && !popup.isEmpty() && !QRegion(popup).subtracted(dirty).isEmpty())
+        platform().invalidateRect(popupRect);
 
     // The card panel lies over everything else.
     if (!editorMode && editor.cardScreen == 0 && paintCardPanelHook) paintCardPanelHook(dc, client);
