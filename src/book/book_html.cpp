@@ -542,20 +542,27 @@ class BookWriter {
             out += "<span class=\"fact\">Artificial"sv;
             out += kFactGap;
         }
-        out += "<span class=\"fact\">"sv;
-        bool any = false;
-        for (int k = 0; k < kOutcomeCount; ++k) {
-            if (v->outcomes[k] != 'Y') continue;
-            if (!any) out += "Contracts: "sv;
-            if (k < 4) {
-                appendSuit(out, k);
-            } else {
-                out += k == 4 ? (any ? " NT" : "NT") : (any ? " Def" : "Def");
+        // The possible contracts only when some are ruled out: most calls allow them all, and
+        // the full list on every call would only hide the ones that say something.
+        int possible = 0;
+        for (int k = 0; k < kOutcomeCount; ++k) possible += v->outcomes[k] == 'Y';
+        if (possible < kOutcomeCount) {
+            out += "<span class=\"fact\">"sv;
+            bool any = false;
+            for (int k = 0; k < kOutcomeCount; ++k) {
+                if (v->outcomes[k] != 'Y') continue;
+                if (!any) out += "Contracts: "sv;
+                if (k < 4) {
+                    appendSuit(out, k);
+                } else {
+                    out += k == 4 ? (any ? " NT" : "NT") : (any ? " Def" : "Def");
+                }
+                any = true;
             }
-            any = true;
+            if (!any) out += "No final contract"sv;
+            out += "</span>"sv;
         }
-        if (!any) out += "No final contract"sv;
-        out += "</span></div>"sv;
+        out += "</div>"sv;
 
         if (!v->description.empty()) {
             out += "<div class=\"desc\">"sv;

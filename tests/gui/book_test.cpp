@@ -229,7 +229,7 @@ void BookTest::exampleBookHasChaptersAuctionsAndSymbols() {
     std::vector<const Element*> variants = variantsOf(response);
     QCOMPARE(variants.size(), std::size_t(1));
     QString meaning = variants[0]->text.simplified();
-    QVERIFY2(meaning.contains("Forcing 4+♥s Contracts: ♣♦♥♠ NT Def"), qPrintable(meaning));
+    QVERIFY2(meaning.startsWith("Forcing 4+♥s Four or more ♥"), qPrintable(meaning));
     QVERIFY2(meaning.contains("Four or more ♥, 6 points or more"), qPrintable(meaning));
     QVERIFY(rowOf(book.get(), "(1♥) – 1NT"));
     QVERIFY(rowOf(book.get(), "(1♥) – X"));
@@ -305,7 +305,8 @@ void BookTest::variantsStandSideBySideWithTheirConditions() {
                                                    "001D=NYYYYYY208\r\n"
                                                    "001H=NYYYYYY245\r\n"
                                                    "001S=NNNNNNN211\r\n"
-                                                   "002H=YYYYYYY008\r\n");
+                                                   "002H=YYYYYYY008\r\n"
+                                                   "002N=NNNYYYN2\r\n");
     QVERIFY(load(path, dir_.path().toStdString()));
     auto book = parse(bookHtml(systemBook()));
     QVERIFY(book);
@@ -327,14 +328,17 @@ void BookTest::variantsStandSideBySideWithTheirConditions() {
     auto facts = [&](const char* auction) {
         return texts(all(variantsOf(rowOf(book.get(), auction)).front(), "span", "fact"));
     };
-    QCOMPARE(facts("1♣"), (QStringList{"Non-forcing", "5+♣s", "Contracts: ♣♦♥♠ NT Def"}));
-    QCOMPARE(facts("1♦"), (QStringList{"Non-forcing", "Any #♦s", "Contracts: ♣♦♥♠ NT Def"}));
-    QCOMPARE(facts("1♥"), (QStringList{"Non-forcing", "4-5♥s", "Contracts: ♣♦♥♠ NT Def"}));
+    // The possible contracts only when some are ruled out.
+    QCOMPARE(facts("1♣"), (QStringList{"Non-forcing", "5+♣s"}));
+    QCOMPARE(facts("1♦"), (QStringList{"Non-forcing", "Any #♦s"}));
+    QCOMPARE(facts("1♥"), (QStringList{"Non-forcing", "4-5♥s"}));
     QCOMPARE(facts("1♠"), (QStringList{"Non-forcing", "1♠", "No final contract"}));
-    QCOMPARE(facts("1NT"), (QStringList{"Non-forcing", "Contracts: ♣♦♥♠ NT Def"}));
+    QCOMPARE(facts("1NT"), (QStringList{"Non-forcing"}));
+    QCOMPARE(facts("2NT"), (QStringList{"Non-forcing", "Contracts: ♥♠ NT"}));
+    QVERIFY(!book->text.contains("Contracts: ♣♦♥♠ NT Def"));
     // A call whose only agreement is that it is artificial is a defined call too.
     QVERIFY(rowOf(book.get(), "2♥"));
-    QCOMPARE(facts("2♥"), (QStringList{"No agreement", "Any #♥s", "Artificial", "Contracts: ♣♦♥♠ NT Def"}));
+    QCOMPARE(facts("2♥"), (QStringList{"No agreement", "Any #♥s", "Artificial"}));
 }
 
 void BookTest::textsAreEscapedAndShownByTheTextRule() {
@@ -594,7 +598,9 @@ void BookTest::pdfOfTheExampleHasOnePagePerChapter() {
 
 void BookTest::pdfSetsTheFactsApartAndTheHeadingsLeft() {
     std::string path = writeSystem("facts.bss", "*00{Facts}=NYYYYYY\r\n"
-                                                "001C=YYYYYYY508Strong and artificial\r\n");
+                                                "001C=YYYYYYY508Strong and artificial\r\n"
+                                                "001D=NYYYYYY258Every contract possible\r\n"
+                                                "001H=NNNYYNY258Some contracts ruled out\r\n");
     QVERIFY(load(path, dir_.path().toStdString()));
     editor.cardingPresent = 1;
     QString pdf = dir_.filePath("facts.pdf");
@@ -611,10 +617,14 @@ void BookTest::pdfSetsTheFactsApartAndTheHeadingsLeft() {
     const double wordGap = and_->left - strong->right;
     QVERIFY2(length->left - forcing->right > 2 * wordGap,
              qPrintable(QString("%1 against %2").arg(length->left - forcing->right).arg(wordGap)));
-    auto [artificial, contracts] = wordAndNext(calls, "Artificial");
+    auto [artificial, afterArtificial] = wordAndNext(calls, "Artificial");
     QVERIFY(artificial);
+    QCOMPARE(afterArtificial->text, QString("Strong")); // every contract is possible: none listed
+    auto [hearts, contracts] = wordAndNext(calls, "5+♥s");
+    QVERIFY(hearts);
     QCOMPARE(contracts->text, QString("Contracts:"));
-    QVERIFY(contracts->left - artificial->right > 2 * wordGap);
+    QVERIFY(contracts->left - hearts->right > 2 * wordGap);
+    QCOMPARE(pageText(pdf, 2).count("Contracts:"), 1);
 
     // The carding headings stand at the left of their column, over the lines below them.
     int cardingPage = 0;
