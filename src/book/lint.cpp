@@ -338,16 +338,59 @@ void walkDuplicates(const CallNode* parent, LintMessages& out) {
     for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) walkDuplicates(c, out);
 }
 
+// ---- what the host cannot reach ----
+
+// Names at most this many of the calls a branch hides, and counts the rest.
+constexpr std::size_t kUnreachableNamed = 3;
+
+void collectDefined(const CallNode* node, std::vector<const CallNode*>& out) {
+    if (carriesDefinition(node)) out.push_back(node);
+    for (const CallNode* c = node->firstChild; c; c = c->nextSibling) collectDefined(c, out);
+}
+
+bool hidesFromHost(const CallNode* c) {
+    return c->qualifier[0] && !c->generic && !c->isRoot() && !isOwnSideCall(c);
+}
+
+// `c` is an opponents' call with a qualifier: its branch, with the calls defined in it. The
+// finding stands at the first of them, so that it names a line that defines a call.
+void unreachableStep(const CallNode* c, LintMessages& out) {
+    std::vector<const CallNode*> defined;
+    collectDefined(c, defined);
+    if (defined.empty()) return;
+    std::string names;
+    for (std::size_t i = 0; i < defined.size() && i < kUnreachableNamed; ++i) {
+        if (i) names += i + 1 == defined.size() ? " and " : ", ";
+        names += auctionText(defined[i]);
+    }
+    if (defined.size() > kUnreachableNamed)
+        names += " and " + std::to_string(defined.size() - kUnreachableNamed) + " more";
+    const std::size_t count = defined.size();
+    add(out, defined.front(), LintSeverity::Warning,
+        auctionText(c) + " has a qualifier, which the host's look-up never sends: the host cannot reach " +
+            (count == 1 ? std::string("this call: ") : std::to_string(count) + " calls: ") + names);
+}
+
+void walkUnreachable(const CallNode* parent, LintMessages& out) {
+    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
+        if (hidesFromHost(c))
+            unreachableStep(c, out); // the calls below it are named there
+        else
+            walkUnreachable(c, out);
+    }
+}
+
 // Every check of the tree in one walk: the tree is read once instead of once a check. Each
 // check keeps its findings apart, in the order its own walk would find them. `auction` and
 // `hands` are nullptr below where their checks stop. At and below an impossible call the
 // warnings are not looked for: lintSystem would drop them.
 struct Findings {
-    LintMessages auctions, hands, gaps, outcomes, lengths, duplicates;
+    LintMessages auctions, hands, gaps, outcomes, lengths, duplicates, unreachable;
 };
 
+// `hidden`: below an opponents' call with a qualifier, whose branch was named already.
 void walkAll(const CallNode* parent, const AuctionState* auction, const HandState* hands, bool impossible,
-             Findings& f) {
+             bool hidden, Findings& f) {
     if (!impossible) duplicatesAmong(parent, f.duplicates);
     AuctionState nextAuction;
     HandState nextHands;
@@ -360,12 +403,14 @@ void walkAll(const CallNode* parent, const AuctionState* auction, const HandStat
             impossibleBelow = impossibleBelow || f.auctions.size() != errors;
         }
         const HandState* handsBelow = hands ? handStep(c, *hands, nextHands, f.hands) : nullptr;
+        const bool hides = !hidden && hidesFromHost(c);
         if (!impossibleBelow) {
             gapStep(c, f.gaps);
             outcomeStep(c, f.outcomes);
             lengthStep(c, f.lengths);
+            if (hides) unreachableStep(c, f.unreachable);
         }
-        walkAll(c, auctionBelow, handsBelow, impossibleBelow, f);
+        walkAll(c, auctionBelow, handsBelow, impossibleBelow, hidden || hides, f);
     }
 }
 
@@ -423,12 +468,16 @@ void checkDuplicateVariants(const CallNode* root, const LineSources* sources, Li
     addRedefinitions(sources, out);
 }
 
+void checkHostReach(const CallNode* root, LintMessages& out) {
+    if (root) walkUnreachable(root, out);
+}
+
 LintMessages lintSystem(const CallNode* root, const LineSources* sources) {
     Findings f;
     if (root) {
         const AuctionState auction;
         const HandState hands;
-        walkAll(root, &auction, &hands, false, f);
+        walkAll(root, &auction, &hands, false, false, f);
     }
     LintMessages out = std::move(f.auctions);
     // A call on an impossible auction has that error; what else could be said of it or of
@@ -444,6 +493,7 @@ LintMessages lintSystem(const CallNode* root, const LineSources* sources) {
     addInvertedLengths(sources, out);
     append(out, f.duplicates);
     addRedefinitions(sources, out);
+    append(out, f.unreachable);
     if (!impossible.empty()) {
         auto onImpossibleAuction = [&](const CallNode* node) {
             for (const CallNode* n = node; n; n = n->parent)

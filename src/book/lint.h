@@ -45,6 +45,12 @@ void checkLengthRanges(const CallNode* root, const LineSources* sources, LintMes
 // as two lines of one file that define the same call (warning).
 void checkDuplicateVariants(const CallNode* root, const LineSources* sources, LintMessages& out);
 
+// A branch under an opponents' call that has a qualifier (their 1NT{strong} beside
+// 1NT{weak}): the host asks with the auction as it was bid, without qualifiers, and its
+// look-up never finds that call nor any call after it (warning, naming the calls it cannot
+// reach). Only the highest such call of a branch is named.
+void checkHostReach(const CallNode* root, LintMessages& out);
+
 // Every check, in the order above. `sources` may be nullptr (a system edited in the editor).
 // A call on an impossible auction, and every call after it, gets no warnings besides: the
 // auction's error says what matters.

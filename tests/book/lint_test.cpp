@@ -291,6 +291,42 @@ TEST_F(LintTest, DuplicateVariants) {
                            "only the first is ever found");
 }
 
+TEST_F(LintTest, BranchesTheHostCannotReach) {
+    expectCases(
+        {
+            {"their notrump in two variants, our defence under each",
+             {"*001N{strong}=NYYYYYY2Strong", "*001N{strong}D=NYYYYYYPenalty", "*001N{weak}=NYYYYYY2Weak",
+              "*001N{weak}2C=NYYYYYY548Landy"},
+             {"1: warning: (1NT{strong}) has a qualifier, which the host's look-up never sends: the host cannot "
+              "reach 2 calls: (1NT{strong}) and (1NT{strong}) \u2013 X",
+              "3: warning: (1NT{weak}) has a qualifier, which the host's look-up never sends: the host cannot reach "
+              "2 calls: (1NT{weak}) and (1NT{weak}) \u2013 2\u2663"}},
+            {"the plain variant beside it is reached; the finding stands at the first line of the branch",
+             {"*001N=NYYYYYY2", "*001NP2C=NYYYYYY548", "*001N{weak}D=NYYYYYYPenalty"},
+             {"3: warning: (1NT{weak}) has a qualifier, which the host's look-up never sends: the host cannot reach "
+              "this call: (1NT{weak}) \u2013 X"}},
+            {"an overcall with a qualifier, more calls than are named",
+             {"001C=NYYYYYY238", "001C1H{natural}=NYYYYYY558", "001C1H{natural}D=NYYYYYYNegative",
+              "001C1H{natural}1S=NYYYYYY558", "001C1H{natural}2H=YYYYYYY008", "001C1H{natural}1N=NYYYYYY2"},
+             {"2: warning: 1\u2663 \u2013 (1\u2665{natural}) has a qualifier, which the host's look-up never sends: the "
+              "host cannot reach 5 calls: 1\u2663 \u2013 (1\u2665{natural}), 1\u2663 \u2013 (1\u2665{natural}) \u2013 X, "
+              "1\u2663 \u2013 (1\u2665{natural}) \u2013 1\u2660 and 2 more"}},
+            {"a qualified call further down is part of the branch already",
+             {"*001N{strong}2C=NYYYYYY548Both majors", "*001N{strong}2CD{x}P=NYYYYYYNo fit"},
+             {"1: warning: (1NT{strong}) has a qualifier, which the host's look-up never sends: the host cannot "
+              "reach 2 calls: (1NT{strong}) \u2013 2\u2663 and (1NT{strong}) \u2013 2\u2663 \u2013 (X{x}) \u2013 P"}},
+            {"nothing defined in the branch", {"*001N{strong}=NYYYYYY0", "*001C=NYYYYYY238"}, {}},
+            {"calls without qualifiers", {"*001N=NYYYYYY2", "*001ND=NYYYYYYPenalty", "001C1H=NYYYYYY558"}, {}},
+        },
+        treeOnly<checkHostReach>);
+
+    // The whole check (--lint and Check system) says it too.
+    read({"*001N{strong}D=NYYYYYYPenalty"});
+    const LintMessages all = lintSystem(editor.root, &sources);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_NE(all[0].text.find("the host cannot reach this call: (1NT{strong}) \u2013 X"), std::string::npos);
+}
+
 TEST_F(LintTest, FindingsAreSortedByFileAndLineAndErrorsSaySo) {
     read({"001C=NYYYYYY238", "001CPD=NYYYYYYx", "001H=NNNNNNN258"});
     read({"001NP2D=YYYYYYYA08"}, "conventions/x.bss");
