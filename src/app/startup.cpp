@@ -45,12 +45,29 @@ std::string startingDirectory() {
     return editor.dataDirectoryChosen ? editor.startDirectory : workingDirectory();
 }
 
-// The path the command line opens, as initialise makes it: a relative path with a '/' is taken
-// from the starting directory; a bare file name opens nothing and is returned as it is.
-std::string openedPath(const std::string& commandLine) {
+// The path the command line opens: a relative path, a bare file name too, is taken from the
+// directory we were started in, as the shell would have given it.
+std::string openedPath(const std::string& commandLine, const std::string& startDirectory) {
     std::string path = commandLinePath(commandLine);
-    if (path.find('/') != std::string::npos && path[0] != '/') path = startingDirectory() + "/" + path;
+    if (!path.empty() && path[0] != '/') path = startDirectory + "/" + path;
     return path;
+}
+
+// The file the command line named, when it is the start-up file, and why it could not be
+// loaded: told once the window stands.
+bool gStartupFileNamed = false;
+std::string gStartupFileProblem;
+
+// Why the load of `path` failed, as one message: the reason with the file and line it was
+// found in ("File not found: NAME" and its kin name their file themselves), after the file
+// asked for when the failure lies in another one (an included file).
+std::string loadProblemText(const std::string& path) {
+    const LoadFailure& f = lastLoadFailure();
+    std::string text = f.reason.empty() ? std::string("Error opening file.") : f.reason;
+    if (!f.file.empty())
+        text = f.file + (f.line > 0 ? ", line " + std::to_string(f.line) : std::string()) + ": " + text;
+    if (text.find(path) == std::string::npos) text = "Could not open " + path + ":\n" + text;
+    return text;
 }
 
 constexpr const char* kTemporaryCardMessage =
@@ -69,7 +86,7 @@ bool checkCommandLine(const std::string& commandLine, std::string& error) {
         return true;
     }
     // The limit holds for the path as it is kept: a relative one is longer once it is absolute.
-    const std::string path = openedPath(commandLine);
+    const std::string path = openedPath(commandLine, startingDirectory());
     if (path.size() > static_cast<std::size_t>(kPathLimit)) {
         error = "the path is longer than " + std::to_string(kPathLimit) + " bytes: " + path;
         return false;
@@ -122,18 +139,20 @@ void initialise(const std::string& commandLine) {
     newSystem();
     resetCardingAgreements();
 
+    gStartupFileNamed = false;
+    gStartupFileProblem.clear();
     if (!commandLine.empty() && !hostSwitch) {
-        std::string path = commandLinePath(commandLine);
+        const std::string path = openedPath(commandLine, startDirectory);
         editor.weOpen = 1;
         editor.constructive = 1;
         editor.editorMode = 0;
         editor.rootPage = kRootPageCardSummary;
-        std::size_t slash = path.rfind('/');
+        const std::size_t slash = path.rfind('/');
         if (slash != std::string::npos) {
-            if (path[0] != '/') path = startDirectory + "/" + path, slash = path.rfind('/');
             setText(editor.fileName, std::string_view(path).substr(slash + 1), kPathLimit);
             editor.filePath = path;
             editor.fileDir = path.substr(0, slash);
+            gStartupFileNamed = true;
         }
         editor.bookmarkAuction.clear();
     }
@@ -151,7 +170,8 @@ void completeStartup() {
 
     if (!editor.filePath.empty()) {
         editor.quietLoad = 1;
-        loadSystemFile(editor.filePath, false);
+        const std::string path = editor.filePath;
+        if (!loadSystemFile(path, false) && gStartupFileNamed) gStartupFileProblem = loadProblemText(path);
         editor.quietLoad = 0;
         if (!editor.bookmarkAuction.empty() && !isHosted()) {
             if (CallNode* node = followAuction(editor.bookmarkAuction, true, false)) editor.current = node;
@@ -164,6 +184,15 @@ void completeStartup() {
 
 void handleTemporaryCard() {
     if (editor.hostMode != 2 || !equalsIgnoringCase(editor.fileName, kTemporaryCardName)) return;
+    // Only the temporary card itself is picked up and deleted: a bookmark whose name is the
+    // card's but whose path names another file opened that file, which stays as it is.
+    const std::size_t slash = editor.filePath.rfind('/');
+    const std::string onDisk = editor.filePath.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (!equalsIgnoringCase(onDisk, kTemporaryCardName)) {
+        setText(editor.fileName, onDisk, kPathLimit);
+        updateTitle();
+        return;
+    }
     // Its content is in memory now; the card counts as unsaved until the user saves it.
     std::remove(editor.filePath.c_str());
     editor.fileName.clear();
@@ -173,6 +202,13 @@ void handleTemporaryCard() {
     // The title still named the deleted file: show the card as untitled.
     updateTitle();
     platform().messageBox(kTemporaryCardMessage, kCaptionMessage, BoxIcon::Warning, BoxButtons::Ok);
+}
+
+bool reportStartupFileProblem() {
+    if (gStartupFileProblem.empty()) return false;
+    platform().messageBox(gStartupFileProblem, kCaptionError, BoxIcon::Warning, BoxButtons::Ok);
+    gStartupFileProblem.clear();
+    return true;
 }
 
 void shutdown() {

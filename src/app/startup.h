@@ -22,5 +22,8 @@ void initialise(const std::string& commandLine);
 void completeStartup();
 // After the window is shown: pick up the temporary card in host mode 2.
 void handleTemporaryCard();
+// After the window is shown: when the file the command line named could not be loaded, say
+// why in an "Error" box. True when it was said.
+bool reportStartupFileProblem();
 // From the main window's destruction: write the settings where due, free everything.
 void shutdown();

@@ -78,8 +78,8 @@ TEST_F(Startup, CommandLineDecidesSettingModesAndNames) {
         {"empty: the bookmark of the last run", "", 1, 0, 0, "last.bss", "/data/last.bss", "", "001C"},
         {"a path", "/x/my system.bss", 0, 0, 0, "my system.bss", "/x/my system.bss", "/x", ""},
         {"a quoted path", "\"/x/my system.bss\"", 0, 0, 0, "my system.bss", "/x/my system.bss", "/x", ""},
-        {"a bare name: the bookmarked file without its auction", "other.bss", 0, 0, 0, "last.bss",
-         "/data/last.bss", "", ""},
+        {"a bare name is a file where we started", "other.bss", 0, 0, 0, "other.bss", w + "/other.bss", w, ""},
+        {"so is a quoted one", "\"my system.bss\"", 0, 0, 0, "my system.bss", w + "/my system.bss", w, ""},
         {"a relative path is taken from where we started", "sub/b.bss", 0, 0, 0, "b.bss", w + "/sub/b.bss",
          w + "/sub", ""},
         {"hosted in the Work mode keeps the bookmark", "-B24711", 0, 4711, 2, "last.bss", "/data/last.bss",
@@ -124,6 +124,8 @@ TEST_F(Startup, CommandLinesThatCannotBeTaken) {
         std::string commandLine;
         bool accepted;
     };
+    // A bare name is kept with the directory we started in, which counts toward the limit.
+    const std::size_t bare = 255 - work.string().size() - 1;
     const Case cases[] = {
         {"", true},
         {"-B2 4711", true},
@@ -132,9 +134,11 @@ TEST_F(Startup, CommandLinesThatCannotBeTaken) {
         {"-B2", false},
         {"-Bx4711", false},
         {"-B20", false},
-        {std::string(255, 'a'), true},
-        {std::string(256, 'a'), false},
-        {"\"" + std::string(255, 'a') + "\"", true},
+        {"/" + std::string(254, 'a'), true},
+        {"/" + std::string(255, 'a'), false},
+        {"\"/" + std::string(254, 'a') + "\"", true},
+        {std::string(bare, 'a'), true},
+        {std::string(bare + 1, 'a'), false},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -248,4 +252,59 @@ TEST_F(Startup, TemporaryCardIsLeftAloneOutsideTheWorkMode) {
     EXPECT_TRUE(fs::exists(card));
     EXPECT_EQ(editor.clean, 1);
     EXPECT_TRUE(fake.boxes.empty());
+}
+
+TEST_F(Startup, OnlyTheTemporaryCardItselfIsDeleted) {
+    // A bookmark that names the temporary card but whose path is another file opened that
+    // file: it is the user's own, not a card to pick up.
+    const fs::path mine = work / "mine.bss";
+    std::ofstream(mine) << "*00{Mine}=NYYYYYY\r\n";
+    initialise("-B2 5");
+    editor.fileName = kTemporaryCardName;
+    editor.filePath = mine.string();
+    handleTemporaryCard();
+    EXPECT_TRUE(fs::exists(mine));
+    EXPECT_EQ(editor.filePath, mine.string());
+    EXPECT_EQ(editor.fileName, "mine.bss");
+    EXPECT_EQ(editor.clean, 1);
+    EXPECT_TRUE(fake.boxes.empty());
+}
+
+TEST_F(Startup, FileNamedOnTheCommandLineThatCannotBeLoadedSaysWhyOnceTheWindowStands) {
+    const std::string w = work.string();
+    fs::create_directories(work / "conventions");
+    std::ofstream(work / "bad.bss") << "*00{Bad}=NYYYYYY\r\n001C=NYYYYYY238ok\r\nnot a call\r\n";
+    std::ofstream(work / "inc.bss") << "*00{Inc}=NYYYYYY\r\n+gone.bss\r\n";
+    std::ofstream(work / "good.bss") << "*00{Good}=NYYYYYY\r\n";
+    struct Case {
+        std::string commandLine;
+        std::string box; // empty: none
+    };
+    const Case cases[] = {
+        {"missing.bss", "File not found: " + w + "/missing.bss"},
+        {"bad.bss", w + "/bad.bss, line 3: "},
+        {"inc.bss", "Could not open " + w + "/inc.bss:\nFile not found: conventions/gone.bss"},
+        {"good.bss", ""},
+        // The bookmark of the last run was not asked for: it stays quiet when it is gone.
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        resetEditorState();
+        fake.boxes.clear();
+        bookmark("gone.bss", w + "/gone.bss", "");
+        initialise(c.commandLine);
+        completeStartup();
+        EXPECT_TRUE(fake.boxes.empty()) << "nothing is shown before the window stands";
+        if (!c.box.empty()) fake.boxAnswers = {kAnswerOk};
+        EXPECT_EQ(reportStartupFileProblem(), !c.box.empty());
+        if (c.box.empty()) {
+            EXPECT_TRUE(fake.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].caption, "Error");
+        EXPECT_EQ(fake.boxes[0].text.substr(0, c.box.size()), c.box);
+        EXPECT_FALSE(reportStartupFileProblem()) << "said once";
+    }
 }

@@ -158,16 +158,35 @@ TEST_F(EditorStart, QuotedPathOpensInTheViewer) {
     EXPECT_EQ(shotSize().first, 394);
 }
 
-TEST_F(EditorStart, BareFileNameOpensTheBookmarkWithoutItsAuction) {
-    writeFile(data / "sys.bss", kSystem);
+TEST_F(EditorStart, BareFileNameIsTakenFromTheStartingDirectory) {
+    writeFile(dir / "here" / "mine.bss", kSystem);
     bookmark("sys.bss", "001C1H");
-    Outcome outcome = start({"elsewhere.bss"});
+    const std::vector<std::string> options{"--data-dir", data.string(), "--screenshot", (dir / "shot.png").string(),
+                                           "--state-file", (dir / "state.txt").string()};
+    auto withFile = [&](const std::string& file) {
+        std::vector<std::string> args = options;
+        args.push_back(file);
+        return args;
+    };
+    Outcome outcome = run(VANTREL_BINARY, withFile("mine.bss"), dir / "here");
     ASSERT_EQ(outcome.status, 0) << outcome.out;
     auto s = state();
-    EXPECT_EQ(s["fileName"], "sys.bss");
+    EXPECT_EQ(s["filePath"], (dir / "here" / "mine.bss").string());
     EXPECT_EQ(s["systemName"], "Test system");
     EXPECT_EQ(s["current"], "");
     EXPECT_EQ(s["editorMode"], "0");
+
+    // A file named that cannot be loaded says why once the window stands, instead of opening
+    // an empty system as if all was well.
+    Outcome missing = run(VANTREL_BINARY, withFile("gone.bss"), dir / "here");
+    EXPECT_EQ(missing.status, 1) << missing.out;
+    const std::string why = "Error: File not found: " + (dir / "here" / "gone.bss").string();
+    EXPECT_NE(missing.out.find("vantrel: " + why), std::string::npos) << missing.out;
+    s = state();
+    EXPECT_EQ(s["box"], why);
+    EXPECT_EQ(s["visible"], "1");
+    EXPECT_EQ(s["title"], "Vantrel - Untitled bidding system");
+    EXPECT_TRUE(fs::exists(dir / "shot.png"));
 }
 
 TEST_F(EditorStart, MissingStartupFileOpensAnEmptySystemWithoutAMessage) {

@@ -25,6 +25,9 @@
 
 namespace {
 
+// The file the command line named could not be loaded: a screenshot run then ends with status 1.
+bool gStartupFileFailed = false;
+
 int fail(const std::string& message) {
     std::fprintf(stderr, "vantrel: %s\n", message.c_str());
     return 2;
@@ -118,6 +121,7 @@ bool startEditor(MainWindow& window, const std::string& commandLine, std::string
     window.create();
     if (!window.isDestroyed()) window.show();
     if (!window.isDestroyed()) handleTemporaryCard();
+    if (!window.isDestroyed() && reportStartupFileProblem()) gStartupFileFailed = true;
     return true;
 }
 
@@ -168,7 +172,7 @@ int runEditor(int argc, char** argv) {
             window.destroyMainWindow();
         }
         window.flushHostMessages(kHostFlushMilliseconds);
-        return stateFileFailed ? 1 : status;
+        return stateFileFailed || gStartupFileFailed ? 1 : status;
     }
     // The host may have ended the editor before the main loop runs: its close or the time-out
     // came while a start-up message box ran its own loop, which took the quit along with it.
