@@ -4,6 +4,7 @@
 #include "files/call_path.h"
 #include "model/colors.h"
 #include "model/editor_state.h"
+#include "platform/file_access.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -117,6 +118,14 @@ void writeBookmark(IniFile& file) {
     file.set(kBookmark, "AUCTION", storable ? editor.bookmarkAuction : "");
 }
 
+// Whether the settings file may be read and written: missing, or a regular file or symbolic
+// link of the user. In a folder others may write to, someone else's quorlin.ini (or a link
+// of theirs to a file of the user's) would feed the program their settings and take its
+// writes.
+bool settingsFileUsable(const std::string& path) {
+    return isUsersOwnEntry(path);
+}
+
 } // namespace
 
 std::string settingsPath() {
@@ -126,11 +135,13 @@ std::string settingsPath() {
 
 void writeSetting(const char* section, const char* key, const char* text, int number) {
     std::string value = text ? std::string(text) : std::to_string(number);
-    writeIniValue(settingsPath(), section, key, value);
+    const std::string path = settingsPath();
+    if (settingsFileUsable(path)) writeIniValue(path, section, key, value);
 }
 
 bool readSetting(const char* section, const char* key, std::string* out) {
-    std::string value = readIniValue(settingsPath(), section, key, "");
+    const std::string path = settingsPath();
+    std::string value = settingsFileUsable(path) ? readIniValue(path, section, key, "") : std::string();
     const bool found = !value.empty();
     if (out) *out = std::move(value);
     return found;
@@ -139,7 +150,8 @@ bool readSetting(const char* section, const char* key, std::string* out) {
 void loadSettings() {
     // One read of the file for all keys; a missing or unreadable file leaves every value as is.
     IniFile file;
-    file.load(settingsPath());
+    const std::string path = settingsPath();
+    if (settingsFileUsable(path)) file.load(path);
     std::string value;
 
     if (readFrom(file, kSettings, "TOOLTIPS", &value)) editor.tooltips = isYes(value) ? 1 : 0;
@@ -179,7 +191,7 @@ void saveSettings() {
     IniFile file;
     std::string path = settingsPath();
     // An existing file that cannot be read is kept rather than replaced without its other keys.
-    if (!file.load(path)) return;
+    if (!settingsFileUsable(path) || !file.load(path)) return;
 
     if (!isHosted()) {
         file.set(kSettings, "CONSTRUCTIVE", yesNo(editor.constructive));

@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -410,6 +414,53 @@ TEST_F(Settings, ColourComponentsClampedAndTriplesComplete) {
     EXPECT_EQ(colorValues[kColorRdbl].background, rgb(0, 7, 8));    // not a number reads 0
     EXPECT_EQ(colorValues[kColorVul].foreground, rgb(0, 0, 0));     // empty counts as missing
     EXPECT_EQ(colorValues[kColorVul].background, rgb(224, 64, 64));
+}
+
+TEST_F(Settings, OnlyTheUsersOwnFileOrLinkIsReadAndWritten) {
+    // Someone else's quorlin.ini, or a link of theirs, in a folder they may write to would
+    // feed the editor their settings and take its writes (into a file of the user's, say).
+    const fs::path ini = dir.path / "quorlin.ini";
+    const fs::path target = dir.path / "target.ini";
+    const std::string targetText = "[SETTINGS]\nTOOLTIPS=N\n";
+    const uid_t other = 65534; // nobody
+    struct Case {
+        const char* what;
+        bool link;
+        bool othersEntry;
+        bool used;
+    };
+    const Case cases[] = {
+        {"the user's own file", false, false, true},
+        {"the user's own link", true, false, true},
+        {"another user's file", false, true, false},
+        {"another user's link", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(ini);
+        writeFile(target, targetText);
+        if (c.link)
+            fs::create_symlink(target, ini);
+        else
+            fs::rename(target, ini);
+        const fs::path& file = c.link ? target : ini;
+        if (c.othersEntry && ::lchown(ini.c_str(), other, other) != 0)
+            GTEST_SKIP() << "cannot give a file to another user here (needs root): " << std::strerror(errno);
+        startFresh();
+        loadSettings();
+        EXPECT_EQ(editor.tooltips, c.used ? 0 : 1);
+        EXPECT_EQ(readSetting("SETTINGS", "TOOLTIPS", nullptr), c.used);
+        saveSettings();
+        writeSetting("SETTINGS", "EXTRA", "1", 0);
+        const std::string after = readFile(file);
+        if (c.used) {
+            EXPECT_NE(after.find("WINDOW_LEFT="), std::string::npos);
+            EXPECT_NE(after.find("EXTRA=1"), std::string::npos);
+        } else {
+            EXPECT_EQ(after, targetText);
+        }
+        EXPECT_EQ(fs::is_symlink(ini), c.link) << "a link stays a link";
+    }
 }
 
 TEST_F(Settings, MissingFileChangesNothing) {
