@@ -6,6 +6,7 @@
 #include "host/host_link.h"
 #include "model/editor_state.h"
 #include "platform/command_ids.h"
+#include "platform/file_access.h"
 #include "platform/platform.h"
 #include "platform/safe_replace.h"
 #include "platform/text.h"
@@ -27,13 +28,34 @@ bool pathFits(const std::string& path) {
 
 } // namespace
 
-bool saveFile(bool quiet) {
+namespace {
+
+// Whether the open file still is on disk what it was when it was read or last written. A file
+// that is gone is not asked about: the save only makes it again.
+bool changedOnDisk(const std::string& path) {
+    if (!editor.diskStamp.known || editor.diskStampPath != path) return false;
+    const FileStamp now = fileStampAt(path);
+    return now.known && now != editor.diskStamp;
+}
+
+// Writes to editor.filePath. `askIfChanged`: a file that changed on disk since it was read or
+// last written is replaced only when the user says so.
+bool writeOpenFile(bool quiet, bool askIfChanged) {
+    if (askIfChanged && changedOnDisk(editor.filePath)) {
+        const std::string& name = editor.fileName.empty() ? editor.filePath : editor.fileName;
+        if (platform().messageBox(name + " has changed on disk since you opened it.", kCaptionMessage,
+                                  BoxIcon::Warning, BoxButtons::OverwriteCancel) != kAnswerOk)
+            return false;
+    }
     std::string text, reason;
     const WriteReport report = writeSystemText(text);
-    if (!writeFileSafely(editor.filePath, text, reason)) {
+    FileStamp written;
+    if (!writeFileSafely(editor.filePath, text, reason, &written)) {
         if (!quiet) showSaveError(editor.filePath, reason);
         return false;
     }
+    editor.diskStamp = written;
+    editor.diskStampPath = editor.filePath;
     // A call that no line can hold is not on disk: the system still differs from the file.
     editor.clean = report.allWritten() ? 1 : 0;
     notifyOpenFile();
@@ -41,6 +63,14 @@ bool saveFile(bool quiet) {
         platform().messageBox(describeWriteReport(report), kCaptionMessage,
                               report.allWritten() ? BoxIcon::Information : BoxIcon::Warning, BoxButtons::Ok);
     return true;
+}
+
+} // namespace
+
+// The host's close command (quiet) is never held up by a question: it writes the temporary
+// card, a file of its own.
+bool saveFile(bool quiet) {
+    return writeOpenFile(quiet, !quiet);
 }
 
 bool saveFileAs() {
@@ -65,7 +95,8 @@ bool saveFileAs() {
     setText(editor.fileDir, directoryOfPath(path), kPathLimit);
     editor.filePath = path;
     setText(editor.fileName, name, kPathLimit);
-    bool ok = saveFile();
+    // The file dialog (or the question above) already asked about replacing the file there.
+    bool ok = writeOpenFile(false, false);
     updateTitle();
     return ok;
 }

@@ -5,7 +5,9 @@
 
 // Writes to editor.filePath; true on success (clean becomes 1 and the host is told). A
 // failure is shown in an "Error" box naming the file and the reason, unless `quiet` (the
-// host's close command, which nothing may block); clean then stays as it was.
+// host's close command, which nothing may block); clean then stays as it was. Unless `quiet`,
+// a file that changed on disk since it was read or last written (another size, time or file)
+// is replaced only when the user answers Overwrite; Cancel saves nothing and returns false.
 bool saveFile(bool quiet = false);
 // Asks for a name and writes there; true when the system was written.
 bool saveFileAs();

@@ -287,10 +287,12 @@ bool loadFile(const std::string& path, const std::string& name, bool included) {
     int fd = -1;
     OpenProblem problem = OpenProblem::None;
     int openError = 0;
+    FileStamp opened; // what the open file was when it was read
     if (!included && path.size() > static_cast<std::size_t>(kPathLimit)) {
         // The file names could not hold it, and a cut path would name another file.
         recordFailure(name, 0, "the path is longer than " + std::to_string(kPathLimit) + " bytes");
     } else if ((fd = openRegularFile(path, problem, openError)) >= 0) {
+        if (!included) opened = fileStampOf(fd);
         // The file is read a block at a time: its text is never held beside the tree.
         FileLineReader reader(fd);
         result = readLines(reader, included, name);
@@ -315,6 +317,11 @@ bool loadFile(const std::string& path, const std::string& name, bool included) {
         if (isHosted()) notifyOpenFile();
         reportFailedLoad();
         return 0;
+    }
+    // The open file is now this one, as it was read; a Merge leaves the open file as it was.
+    if (result && !included && !editor.merging) {
+        editor.diskStamp = opened;
+        editor.diskStampPath = path;
     }
     updateTitle();
     return result;

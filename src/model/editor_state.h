@@ -8,6 +8,7 @@
 #include "model/call_node.h"
 #include "model/carding.h"
 #include "model/colors.h"
+#include "platform/file_access.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -98,6 +99,10 @@ struct EditorState {
     std::string baseCardName;
     IncludeEntry* includeList = nullptr;
     IncludeEntry* loadingInclude = nullptr;
+    // The file at `diskStampPath` as it was when it was read or last written: Save asks before
+    // it replaces one that has changed since.
+    FileStamp diskStamp;
+    std::string diskStampPath;
 
     // The view.
     int rootPage = kRootPageBidding;

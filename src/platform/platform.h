@@ -15,7 +15,8 @@ constexpr const char* kCaptionMessage = "Message";
 constexpr const char* kCaptionConfirm = "Confirm";
 
 enum class BoxIcon { Warning, Question, Information };
-enum class BoxButtons { Ok, YesNo, YesNoCancel };
+// OverwriteCancel: "Overwrite" answers kAnswerOk; Cancel, the default, kAnswerCancel.
+enum class BoxButtons { Ok, YesNo, YesNoCancel, OverwriteCancel };
 
 constexpr int kAnswerOk = 1;
 constexpr int kAnswerCancel = 2;

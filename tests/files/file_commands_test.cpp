@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -359,4 +360,91 @@ TEST_F(FileCommands, DialogPathsLongerThanTheStateHoldsAreRefused) {
     EXPECT_EQ(newCommands, 0) << "the open system is not given up for a file that cannot be named";
     EXPECT_EQ(nodeAt("1C")->description, "Strong");
     EXPECT_EQ(editor.fileName, "sys.bss");
+}
+
+namespace {
+
+// Sets the file's modification time `seconds` from now.
+void touch(const fs::path& path, int seconds) {
+    timespec times[2] = {{::time(nullptr) + seconds, 0}, {::time(nullptr) + seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+} // namespace
+
+TEST_F(FileCommands, SaveAsksBeforeReplacingAFileThatChangedOnDisk) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> change; // what another program did to the file
+    };
+    const Case cases[] = {
+        {"written: another size", [](const fs::path& p) { writeBytes(p, kSystem + crlf({"002C=NYYYYYY608Theirs"})); }},
+        {"touched: the same bytes at another time", [](const fs::path& p) { touch(p, 100); }},
+        {"replaced by another file of the same size and time",
+         [](const fs::path& p) {
+             const fs::path other = p.parent_path() / "theirs.tmp";
+             writeBytes(other, readBytes(p));
+             struct stat st {};
+             ::stat(p.c_str(), &st);
+             timespec times[2] = {st.st_mtim, st.st_mtim};
+             ::utimensat(AT_FDCWD, other.c_str(), times, 0);
+             fs::rename(other, p);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openSystem("our system.bss", kSystem);
+        c.change(editor.filePath);
+        const std::string theirs = readBytes(editor.filePath);
+        nodeAt("1C")->description = "Ours";
+        editor.clean = 0;
+
+        fake.boxAnswers = {kAnswerCancel};
+        EXPECT_FALSE(saveFile());
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, "our system.bss has changed on disk since you opened it.");
+        EXPECT_EQ(fake.boxes[0].caption, "Message");
+        EXPECT_EQ(fake.boxes[0].buttons, BoxButtons::OverwriteCancel);
+        EXPECT_EQ(readBytes(editor.filePath), theirs) << "Cancel writes nothing";
+        EXPECT_EQ(editor.clean, 0);
+
+        fake.boxAnswers = {kAnswerOk};
+        EXPECT_TRUE(saveFile());
+        EXPECT_EQ(readBytes(editor.filePath), written()) << "Overwrite";
+        EXPECT_EQ(editor.clean, 1);
+        // What we wrote ourselves is no change on disk.
+        editor.clean = 0;
+        EXPECT_TRUE(saveFile());
+        EXPECT_EQ(fake.boxes.size(), 2u);
+        fake.boxes.clear();
+    }
+}
+
+TEST_F(FileCommands, NoChangeQuestionWhereNothingOnDiskWouldBeLost) {
+    // Unchanged since it was read.
+    openSystem("sys.bss", kSystem);
+    EXPECT_TRUE(saveFile());
+    // Gone from disk: the save makes it again.
+    fs::remove(editor.filePath);
+    EXPECT_TRUE(saveFile());
+    EXPECT_EQ(readBytes(editor.filePath), written());
+    // The host's close command is never held up by a question.
+    touch(editor.filePath, 100);
+    EXPECT_TRUE(saveFile(true));
+    // Save As onto the changed file: the file dialog asked already.
+    touch(editor.filePath, 200);
+    fake.saveAnswers = {{editor.filePath, "sys.bss"}};
+    EXPECT_TRUE(saveFileAs());
+    EXPECT_TRUE(fake.boxes.empty());
+}
+
+TEST_F(FileCommands, MergedFileIsNotTakenForTheOpenFile) {
+    openSystem("sys.bss", kSystem);
+    const std::string other = file("other.bss", crlf({"002C=NYYYYYY608Two clubs"}));
+    ASSERT_TRUE(mergeSystemFile(other));
+    touch(editor.filePath, 100);
+    fake.boxAnswers = {kAnswerCancel};
+    EXPECT_FALSE(saveFile());
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, "sys.bss has changed on disk since you opened it.");
 }

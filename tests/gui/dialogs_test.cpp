@@ -48,6 +48,13 @@ void DialogsTest::messageBoxAnswersWithTheButtonChosen_data() {
                                << int(QMessageBox::Yes | QMessageBox::No);
     QTest::newRow("OK") << BoxButtons::Ok << BoxIcon::Warning << int(QMessageBox::Ok) << kAnswerOk
                         << int(QMessageBox::Ok);
+    const int overwriteCancel = QMessageBox::Save | QMessageBox::Cancel;
+    QTest::newRow("Overwrite") << BoxButtons::OverwriteCancel << BoxIcon::Warning << int(QMessageBox::Save)
+                               << kAnswerOk << overwriteCancel;
+    QTest::newRow("Cancel, not Overwrite") << BoxButtons::OverwriteCancel << BoxIcon::Warning
+                                           << int(QMessageBox::Cancel) << kAnswerCancel << overwriteCancel;
+    QTest::newRow("Escape does not overwrite") << BoxButtons::OverwriteCancel << BoxIcon::Warning << 0
+                                               << kAnswerCancel << overwriteCancel;
 }
 
 void DialogsTest::messageBoxAnswersWithTheButtonChosen() {
@@ -68,6 +75,10 @@ void DialogsTest::messageBoxAnswersWithTheButtonChosen() {
         QCOMPARE(box->text(), QString("File not found: /x/ä.bss"));
         QCOMPARE(box->icon(), icon == BoxIcon::Warning ? QMessageBox::Warning : QMessageBox::Question);
         QCOMPARE(int(box->standardButtons()), shownButtons);
+        if (buttons == BoxButtons::OverwriteCancel) {
+            QCOMPARE(box->button(QMessageBox::Save)->text(), QString("Overwrite"));
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::Cancel));
+        }
         QCOMPARE(box->parentWidget(), &session.window());
         if (click)
             QTest::mouseClick(box->button(QMessageBox::StandardButton(click)), Qt::LeftButton);

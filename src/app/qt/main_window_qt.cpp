@@ -277,14 +277,22 @@ int MainWindow::messageBox(std::string_view text, std::string_view caption, BoxI
         QMessageBox::StandardButtons choice = buttons == BoxButtons::Ok ? QMessageBox::Ok
                                               : buttons == BoxButtons::YesNo
                                                   ? QMessageBox::Yes | QMessageBox::No
+                                              : buttons == BoxButtons::OverwriteCancel
+                                                  ? QMessageBox::Save | QMessageBox::Cancel
                                                   : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         QMessageBox box(qtIcon(icon), display(caption), display(text), choice, this);
+        if (buttons == BoxButtons::OverwriteCancel) {
+            // Replacing what is on disk is never what Enter does by itself.
+            box.button(QMessageBox::Save)->setText(QStringLiteral("Overwrite"));
+            box.setDefaultButton(QMessageBox::Cancel);
+        }
         const int result = box.exec();
         answer = result == QMessageBox::Yes      ? kAnswerYes
                  : result == QMessageBox::No     ? kAnswerNo
                  : result == QMessageBox::Cancel ? kAnswerCancel
                                                  : kAnswerOk;
-        if (buttons == BoxButtons::YesNoCancel && result != QMessageBox::Yes && result != QMessageBox::No)
+        if ((buttons == BoxButtons::YesNoCancel && result != QMessageBox::Yes && result != QMessageBox::No) ||
+            (buttons == BoxButtons::OverwriteCancel && result != QMessageBox::Save))
             answer = kAnswerCancel;
         break;
     }

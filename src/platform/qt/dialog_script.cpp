@@ -12,6 +12,7 @@ int dismissedAnswer(BoxButtons buttons) {
     case BoxButtons::YesNo:
         return kAnswerNo;
     case BoxButtons::YesNoCancel:
+    case BoxButtons::OverwriteCancel:
         break;
     }
     return kAnswerCancel;
