@@ -3,6 +3,7 @@
 # Without a display it renders the main window to build/screenshot.png instead.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+start="$PWD" # a relative FILE is named from where the script was started
 cd "$here"
 scripts/install-deps
 
@@ -19,7 +20,7 @@ cp -r -n examples/data/. "$data/"
 args=(--data-dir "$data")
 if [ $# -gt 0 ]; then
   file="$1"
-  case "$file" in /*) ;; *) file="$PWD/$file" ;; esac
+  case "$file" in /*) ;; *) file="$start/$file" ;; esac
   args+=("$file") # a file named on the command line opens in the viewer layout
 elif [ ! -f "$data/quorlin.ini" ]; then
   # The first start opens the example system in the editor layout after 1NT and the
