@@ -26,10 +26,6 @@ bool pathFits(const std::string& path) {
     return path.size() <= static_cast<std::size_t>(kPathLimit);
 }
 
-} // namespace
-
-namespace {
-
 // Whether the open file still is on disk what it was when it was read or last written. A file
 // that is gone is not asked about: the save only makes it again.
 bool changedOnDisk(const std::string& path) {
