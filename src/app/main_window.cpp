@@ -64,5 +64,8 @@ bool onCloseRequest() {
 
 void onHostTimer() {
     if (!isHosted()) return;
-    if (std::difftime(std::time(nullptr), editor.lastHeartbeat) > kHostTimeoutSeconds) endHostedEditor();
+    // A host that has read nothing of its answers for as long is gone as well.
+    if (std::difftime(std::time(nullptr), editor.lastHeartbeat) > kHostTimeoutSeconds ||
+        platform().hostOutputStalledSeconds() > kHostTimeoutSeconds)
+        endHostedEditor();
 }

@@ -319,3 +319,82 @@ void writeStandardOutput(std::string_view text) {
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
 }
+
+// ----- standard output
+
+HostOutput::HostOutput(int fd, std::function<void(const HostMessage&)> post) : m_fd(fd), m_post(std::move(post)) {
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !(S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) return;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || (flags & O_NONBLOCK)) return;
+    if (fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0) m_oldFlags = flags;
+}
+
+HostOutput::~HostOutput() {
+    if (m_oldFlags >= 0) fcntl(m_fd, F_SETFL, m_oldFlags);
+}
+
+void HostOutput::queue(Item item, Clock::time_point now) {
+    // The wait for the host starts when something begins to wait.
+    if (m_items.empty()) m_lastProgress = now;
+    m_items.push_back(std::move(item));
+    send(now);
+}
+
+void HostOutput::write(std::string_view text, Clock::time_point now) {
+    if (text.empty() || m_broken) return;
+    queue({std::string(text), false, {}}, now);
+}
+
+void HostOutput::post(const HostMessage& message, Clock::time_point now) {
+    queue({{}, true, message}, now);
+}
+
+void HostOutput::send(Clock::time_point now) {
+    while (!m_items.empty()) {
+        Item& first = m_items.front();
+        if (first.isMessage) {
+            const HostMessage message = first.message;
+            m_items.pop_front();
+            if (m_post) m_post(message);
+            continue;
+        }
+        if (m_broken) {
+            m_items.pop_front();
+            m_written = 0;
+            continue;
+        }
+        const ssize_t n = ::write(m_fd, first.text.data() + m_written, first.text.size() - m_written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return; // the pipe is full
+        if (n <= 0) {
+            // Nobody reads it any more (or it cannot be written): what is left goes nowhere.
+            m_broken = true;
+            continue;
+        }
+        m_lastProgress = now;
+        m_written += static_cast<std::size_t>(n);
+        if (m_written == first.text.size()) {
+            m_items.pop_front();
+            m_written = 0;
+        }
+    }
+}
+
+bool HostOutput::flush(int timeoutMs) {
+    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    send();
+    while (!m_items.empty()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left <= 0) break;
+        pollfd p{m_fd, POLLOUT, 0};
+        poll(&p, 1, static_cast<int>(left));
+        send();
+    }
+    return m_items.empty();
+}
+
+HostOutput::Clock::duration HostOutput::stalledFor(Clock::time_point now) const {
+    if (m_items.empty()) return Clock::duration::zero();
+    return now - m_lastProgress;
+}

@@ -12,8 +12,10 @@
 
 #include "model/editor_state.h"
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -117,3 +119,49 @@ std::string sharedBlockText(const SharedBlock& block);
 
 // Writes `text` to standard output as it is (no terminator) and flushes.
 void writeStandardOutput(std::string_view text);
+
+// Standard output to the host, which never holds up the editor: the texts wait here, in
+// order, until the pipe takes them, and each message waits behind the texts written before it,
+// so that the host finds the bytes a message announces when the message arrives. The owner
+// watches fd() for writability while pending() and calls send() then. A pipe or socket is
+// made non-blocking for this (its old flags come back at destruction); output to anything
+// else (a file, a terminal) is written as it comes.
+class HostOutput {
+  public:
+    using Clock = std::chrono::steady_clock;
+    // `post` hands one message on to the host's port.
+    HostOutput(int fd, std::function<void(const HostMessage&)> post);
+    ~HostOutput();
+    HostOutput(const HostOutput&) = delete;
+    HostOutput& operator=(const HostOutput&) = delete;
+
+    // Queues `text` (as it is, no terminator) and writes what the pipe takes now.
+    void write(std::string_view text, Clock::time_point now = Clock::now());
+    // Posts `message` now when no text waits, else once the texts ahead of it are written.
+    void post(const HostMessage& message, Clock::time_point now = Clock::now());
+    // Writes waiting text until the pipe is full, posting the messages whose texts are out.
+    void send(Clock::time_point now = Clock::now());
+    // Waits up to `timeoutMs` for the waiting texts to go; true when nothing is left waiting.
+    bool flush(int timeoutMs);
+    bool pending() const { return !m_items.empty(); }
+    int fd() const { return m_fd; }
+    // How long the waiting text has waited without the host taking a byte of it; zero when
+    // nothing waits.
+    Clock::duration stalledFor(Clock::time_point now) const;
+
+  private:
+    struct Item {
+        std::string text;
+        bool isMessage = false;
+        HostMessage message;
+    };
+    void queue(Item item, Clock::time_point now);
+
+    int m_fd = -1;
+    int m_oldFlags = -1; // the descriptor's flags before it was made non-blocking; -1: untouched
+    bool m_broken = false; // the reader is gone: texts are dropped, messages still posted
+    std::function<void(const HostMessage&)> m_post;
+    std::deque<Item> m_items;
+    std::size_t m_written = 0; // bytes of the first text already written
+    Clock::time_point m_lastProgress{};
+};

@@ -119,6 +119,9 @@ class Platform {
     // The host link's carriers: a message posted to the host, and text on standard output.
     virtual void postToHost(long long wParam, long long lParam) = 0;
     virtual void writeHostOutput(std::string_view text) = 0;
+    // How long, in seconds, text for the host has waited without the host taking a byte of it
+    // from standard output; 0 when nothing waits.
+    virtual double hostOutputStalledSeconds() { return 0; }
 
     // The main window's handle: the number the host knows it by (its message port).
     virtual long long windowHandle() { return 1; }

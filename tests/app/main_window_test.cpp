@@ -155,6 +155,19 @@ TEST_F(MainWindow, HostTimerEndsTheProgramOnlyAfterAMinuteWithoutHeartbeat) {
     EXPECT_TRUE(fake.windowDestroyed);
 }
 
+TEST_F(MainWindow, HostTimerEndsTheProgramWhenTheHostHasReadNothingForAMinute) {
+    // The heartbeat goes on, but the answers wait unread.
+    editor.hostWindow = 42;
+    editor.lastHeartbeat = std::time(nullptr);
+    fake.outputStalledSeconds = 30;
+    onHostTimer();
+    EXPECT_FALSE(fake.windowDestroyed);
+
+    fake.outputStalledSeconds = 61;
+    onHostTimer();
+    EXPECT_TRUE(fake.windowDestroyed);
+}
+
 TEST_F(MainWindow, HostTimerDoesNothingStandAlone) {
     editor.lastHeartbeat = 0; // never heard from a host
     onHostTimer();

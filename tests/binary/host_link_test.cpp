@@ -361,6 +361,63 @@ TEST_F(HostLink, BurstOfFortyRecordsWithoutReadingGetsFortyAnswersInOrder) {
     }
 }
 
+// A card whose 1NT answer is long: forty of them fill a pipe of one page four times over.
+std::string longAnswerCard() {
+    std::string description;
+    while (description.size() < 400)
+        description += "Balanced, fifteen to seventeen. ";
+    return "*00{Long card}=NYYYYYYLong\r\n001N=NYYYYYY4" + description + "\r\n";
+}
+
+TEST_F(HostLink, HostThatReadsNothingLeavesTheEditorWorkingAndItsTimeOutEnds) {
+    // No heartbeat ever: the editor's first tick ends it, which it can only do while its
+    // event loop runs, with the host's pipe full of unread answers.
+    const std::string path = writeFile(data / "long.bss", longAnswerCard());
+    Session run = simulate(5, {"--pipe-size", "4096", "--heartbeat", "0", "--timeout", "30", "open " + path,
+                               "stop-reading", "post-burst 40 00 1N", "exit"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    auto lines = run.lines();
+    EXPECT_GE(lineIndex(lines, "ended 0"), 0) << run.out;
+    EXPECT_EQ(lineIndex(lines, "timeout"), -1) << run.out;
+    // Only what the pipe took was announced, each message after its whole text.
+    const int announced = countLines(lines, "unread ");
+    EXPECT_GE(announced, 1) << run.out;
+    EXPECT_LT(announced, 40) << run.out;
+    EXPECT_EQ(lineIndex(lines, "text missing"), -1) << run.out;
+    EXPECT_LT(run.seconds, 20);
+}
+
+TEST_F(HostLink, AnswersThatWaitedForAHostThatStoppedReadingComeWholeAndInOrder) {
+    const std::string path = writeFile(data / "long.bss", longAnswerCard());
+    Session run = simulate(8, {"--pipe-size", "4096", "--heartbeat", "0", "heartbeat", "open " + path,
+                               "stop-reading", "post-burst 40 00 1N", "wait 500", "read", "wait 1500",
+                               "heartbeat", "close"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    auto lines = run.lines();
+    EXPECT_EQ(lineIndex(lines, "text missing"), -1) << run.out;
+    // The editor stopped announcing when the pipe was full ...
+    const int read = lineIndex(lines, "read: ");
+    ASSERT_GE(read, 0) << run.out;
+    EXPECT_LT(std::atoi(lines[read].c_str() + 6), 40) << lines[read];
+    // ... and sent the rest once the host read again: every answer whole, in the order asked.
+    std::vector<std::string> hosts;
+    const std::string description = longAnswerCard().substr(longAnswerCard().find("001N=NYYYYYY4") + 13);
+    for (const std::string& line : lines) {
+        if (line.rfind("  answer host \"", 0) != 0) continue;
+        hosts.push_back(line.substr(15, 2));
+        EXPECT_NE(line.find(printed(description.substr(0, description.size() - 2))), std::string::npos) << line;
+    }
+    ASSERT_EQ(hosts.size(), 40u) << run.out;
+    for (int i = 0; i < 40; ++i) {
+        char expected[4];
+        std::snprintf(expected, sizeof expected, "%02d", i + 1);
+        EXPECT_EQ(hosts[i], expected) << "answer " << i + 1;
+    }
+    const int heartbeat = lineIndex(lines, "step heartbeat", read);
+    ASSERT_GT(heartbeat, read) << run.out;
+    EXPECT_EQ(lines[heartbeat + 1], "message 2008 0 # answer: empty") << run.out;
+}
+
 TEST_F(HostLink, BlockTruncatedToNothingGivesTheEmptyRecordAndNoCrash) {
     Session run = simulate(8, {"--heartbeat", "0", "heartbeat", "truncate 0", "post 1", "heartbeat", "close"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <fcntl.h>
 #include <chrono>
@@ -246,6 +248,81 @@ TEST_F(LinkDirectory, SenderKeepsEveryMessageInOrderWhileTheReceiverDoesNotRead)
     EXPECT_EQ(got, expected);
     EXPECT_FALSE(sender.pending());
     closeMessagePort(host, 100);
+}
+
+// Standard output to a host as a pipe of one page: what it holds, and what the output posted.
+struct OutputPipe {
+    int read = -1, write = -1;
+    std::vector<long long> posted; // the lParam of each message posted, in order
+    OutputPipe() {
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        read = fds[0];
+        write = fds[1];
+        EXPECT_GE(fcntl(read, F_SETPIPE_SZ, 4096), 4096);
+    }
+    ~OutputPipe() {
+        if (read >= 0) close(read);
+        close(write);
+    }
+    std::function<void(const HostMessage&)> poster() {
+        return [this](const HostMessage& m) { posted.push_back(m.lParam); };
+    }
+    std::string take(std::size_t most) {
+        std::string bytes(most, '\0');
+        const ssize_t n = ::read(read, bytes.data(), most);
+        bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return bytes;
+    }
+};
+
+TEST(HostOutput, MessagesWaitBehindTheirTextsUntilTheHostReadsAndStallTimeCountsFromItsLastRead) {
+    using Clock = HostOutput::Clock;
+    OutputPipe pipe;
+    const int oldFlags = fcntl(pipe.write, F_GETFL);
+    const Clock::time_point t0 = Clock::now();
+    const std::string a(3000, 'a'), b(3000, 'b');
+    {
+        HostOutput out(pipe.write, pipe.poster());
+        EXPECT_TRUE(fcntl(pipe.write, F_GETFL) & O_NONBLOCK);
+        out.write(a, t0);
+        out.post({kMessage, 2002, 3000}, t0);
+        out.write(b, t0); // only part of it fits
+        out.post({kMessage, 2002, 3001}, t0);
+        out.post({kMessage, 2002, 0}, t0); // an empty answer keeps its place too
+        EXPECT_EQ(pipe.posted, (std::vector<long long>{3000}));
+        ASSERT_TRUE(out.pending());
+        EXPECT_EQ(out.stalledFor(t0 + std::chrono::seconds(61)), std::chrono::seconds(61));
+
+        // The host reads what the pipe holds: the rest of b goes in, and the stall is over.
+        std::string got = pipe.take(8192);
+        ASSERT_GE(got.size(), a.size());
+        ASSERT_LT(got.size(), a.size() + b.size());
+        const Clock::time_point t1 = t0 + std::chrono::seconds(30);
+        out.send(t1);
+        EXPECT_FALSE(out.pending());
+        EXPECT_EQ(pipe.posted, (std::vector<long long>{3000, 3001, 0}));
+        EXPECT_EQ(out.stalledFor(t1 + std::chrono::seconds(5)), Clock::duration::zero());
+        got += pipe.take(8192);
+        EXPECT_TRUE(got == a + b) << got.size() << " bytes";
+    }
+    EXPECT_EQ(fcntl(pipe.write, F_GETFL), oldFlags); // the descriptor's own flags come back
+}
+
+TEST(HostOutput, AHostThatClosedItsPipeStillGetsItsMessagesAndNoTextWaits) {
+    std::signal(SIGPIPE, SIG_IGN);
+    OutputPipe pipe;
+    HostOutput out(pipe.write, pipe.poster());
+    out.write(std::string(6000, 'x'));
+    out.post({kMessage, 2002, 6000});
+    EXPECT_TRUE(out.pending());
+    close(pipe.read);
+    pipe.read = -1;
+    out.send();
+    out.write("more");
+    out.post({kMessage, 2002, 4});
+    EXPECT_FALSE(out.pending());
+    EXPECT_EQ(pipe.posted, (std::vector<long long>{6000, 4}));
 }
 
 TEST_F(LinkDirectory, SenderFlushWaitsForAReceiverThatReadsLater) {

@@ -64,6 +64,7 @@ class FakePlatform : public Platform {
     void showAboutBox() override;
     void postToHost(long long wParam, long long lParam) override;
     void writeHostOutput(std::string_view text) override;
+    double hostOutputStalledSeconds() override { return outputStalledSeconds; }
     void setWindowTimer(int id, int milliseconds) override;
     void stopWindowTimer(int id) override;
     bool createListBox(int control, const Rect& where, bool multipleSelection) override;
@@ -120,6 +121,7 @@ class FakePlatform : public Platform {
     std::function<void()> onResetScroll;
     std::function<void(bool)> onInvalidateView;
     std::string hostOutput;
+    double outputStalledSeconds = 0; // how long the host has read nothing of hostOutput
     std::map<int, int> timers; // running window timers: id -> period in ms
 
     // The card screens' list boxes by control number.

@@ -10,6 +10,7 @@
 //   --script FILE        commands from FILE, one a line ('#' starts a comment)
 //   --step COMMAND       one command (the same as a COMMAND argument)
 //   --no-block           make no shared block (the editor then cannot open one)
+//   --pipe-size BYTES    the capacity of the pipe that carries the editor's standard output
 // Without EDITOR the editor built beside the simulator is started.
 //
 // Commands. Words are separated by blanks; "double quotes" keep blanks in a word, and in
@@ -33,6 +34,11 @@
 //   post N                post record N of the block as it is and wait for its answer
 //   burst N ARGUMENT      N describe records numbered by their host characters 01, 02, ...,
 //                         posted in bursts of 8 without reading in between; then all answers read
+//   post-burst N ARGUMENT the same records posted at once; their answers are not waited for
+//   nowait COMMAND        COMMAND's record is posted and its answer not waited for
+//   stop-reading          from now on the editor's standard output is not read: each message is
+//                         printed, and its text only counted (and checked to be in the pipe)
+//   read                  reads the texts that waited, in order, and reads again from now on
 //   truncate BYTES        the host shrinks (or grows) the shared object to BYTES
 //   wait MS               wait, printing what arrives, with the heartbeat going
 //   exit                  wait for the editor to end
@@ -45,6 +51,9 @@
 //     path "..." system "..."              the fields of an open-file text
 //     answer host "HH" vul V (...) ...     the fields of a describe answer
 //   no answer to record N                  nothing came within the wait
+//   unread N bytes                         a text that waits unread (after stop-reading)
+//   text missing: ...                      a message came before the whole text it announces
+//   read: N texts waiting, B bytes         what the read step found waiting
 //   output "BYTES"                         standard output that no message announced
 //   heartbeat                              a heartbeat was sent
 //   ended STATUS | stopped | timeout       how the editor's run ended
@@ -63,6 +72,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -105,6 +115,15 @@ struct Simulator {
     Clock::time_point deadline;
     Clock::time_point nextHeartbeat;
     int lastCommand = 0; // the command byte of the last record posted, to decode its answer
+    int pipeSize = 0;    // 0: the system's
+    bool noWait = false; // the record being sent is not waited for
+    bool reading = true; // whether the editor's standard output is read
+    struct Unread {
+        long long wParam;
+        long long bytes;
+    };
+    std::vector<Unread> unread; // texts announced while not reading, oldest first
+    long long unreadBytes = 0;
 };
 
 std::string quoted(std::string_view bytes) {
@@ -282,6 +301,28 @@ void decodeAnswer(const std::string& text) {
     say(line);
 }
 
+// Prints a text the editor announced, with its fields decoded.
+void showText(const Simulator& s, long long wParam, const std::string& text) {
+    say("text " + quoted(text));
+    if (wParam == 2100 + s.mode) {
+        const std::size_t tab = text.find('\t');
+        say("  path " + quoted(text.substr(0, tab)) + " system " +
+            quoted(tab == std::string::npos ? "" : text.substr(tab + 1)));
+    } else if (wParam == 2000 + s.mode && s.lastCommand == 6) {
+        decodeAnswer(text);
+    }
+}
+
+// The read step: the texts that waited, in the order of their messages.
+void readWaiting(Simulator& s) {
+    say("read: " + std::to_string(s.unread.size()) + " texts waiting, " + std::to_string(s.unreadBytes) + " bytes");
+    for (const Simulator::Unread& u : s.unread)
+        showText(s, u.wParam, readOutput(s, u.bytes));
+    s.unread.clear();
+    s.unreadBytes = 0;
+    s.reading = true;
+}
+
 std::string meaning(const Simulator& s, const HostMessage& m) {
     const long long w = m.wParam;
     if (w == 1000 + s.mode) return "announcement: the editor's port is " + std::to_string(m.lParam);
@@ -310,14 +351,17 @@ int pump(Simulator& s, int ms, long long wantedParam, int wanted) {
             if (m.wParam == 1000 + s.mode && m.lParam > 0) s.toEditor = std::make_unique<HostSender>(m.lParam);
             const bool isText = m.wParam >= 2000 && m.wParam < 3000;
             if (isText && m.lParam > 0) {
-                const std::string text = readOutput(s, m.lParam);
-                say("text " + quoted(text));
-                if (m.wParam == 2100 + s.mode) {
-                    const std::size_t tab = text.find('\t');
-                    say("  path " + quoted(text.substr(0, tab)) + " system " +
-                        quoted(tab == std::string::npos ? "" : text.substr(tab + 1)));
-                } else if (m.wParam == 2000 + s.mode && s.lastCommand == 6) {
-                    decodeAnswer(text);
+                if (s.reading) {
+                    showText(s, m.wParam, readOutput(s, m.lParam));
+                } else {
+                    s.unread.push_back({m.wParam, m.lParam});
+                    s.unreadBytes += m.lParam;
+                    say("unread " + std::to_string(m.lParam) + " bytes");
+                    // Whatever the message announces must already be in the pipe.
+                    int inPipe = 0;
+                    if (ioctl(s.childOutput, FIONREAD, &inPipe) == 0 && inPipe < s.unreadBytes)
+                        say("text missing: " + std::to_string(s.unreadBytes) + " bytes announced, " +
+                            std::to_string(inPipe) + " in the pipe");
                 }
             }
             if (m.wParam == wantedParam && ++came == wanted) return came;
@@ -357,6 +401,11 @@ void postRecord(Simulator& s, long long number) {
     }();
     s.lastCommand = at < s.blockBytes.size() ? static_cast<unsigned char>(s.blockBytes[at]) : 0;
     postMessage(s, number);
+    if (s.noWait) {
+        // A moment for the editor to take the record before the block changes again.
+        pump(s, 200, -1, 0);
+        return;
+    }
     if (pump(s, kAnswerWaitMs, 2000 + s.mode, 1) == 0 && !s.ended) say("no answer to record " + std::to_string(number));
 }
 
@@ -391,7 +440,7 @@ void waitForEnd(Simulator& s) {
         idle(s, 100);
 }
 
-void burst(Simulator& s, int count, const std::string& argument) {
+void burst(Simulator& s, int count, const std::string& argument, bool waitForAnswers) {
     std::string block;
     for (int i = 1; i <= count; ++i) {
         char host[4];
@@ -406,8 +455,9 @@ void burst(Simulator& s, int count, const std::string& argument) {
     for (int i = 1; i <= count; ++i) {
         postMessage(s, i);
         // A pause after every eight, without reading: the editor's answers pile up meanwhile.
-        if (i % 8 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (waitForAnswers && i % 8 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    if (!waitForAnswers) return;
     int came = pump(s, 10000, 2000 + s.mode, count);
     say("burst: " + std::to_string(came) + " answers to " + std::to_string(count) + " records");
 }
@@ -457,8 +507,17 @@ bool runStep(Simulator& s, const std::string& step) {
         setBlock(s, bytes);
     } else if (verb == "post" && w.size() == 2) {
         postRecord(s, number(1));
-    } else if (verb == "burst" && w.size() >= 2) {
-        burst(s, static_cast<int>(number(1)), auctionArgument(w, 2));
+    } else if ((verb == "burst" || verb == "post-burst") && w.size() >= 2) {
+        burst(s, static_cast<int>(number(1)), auctionArgument(w, 2), verb == "burst");
+    } else if (verb == "nowait" && w.size() >= 2) {
+        s.noWait = true;
+        const bool ok = runStep(s, joined(w, 1, " "));
+        s.noWait = false;
+        return ok;
+    } else if (verb == "stop-reading") {
+        s.reading = false;
+    } else if (verb == "read") {
+        readWaiting(s);
     } else if (verb == "truncate" && w.size() == 2) {
         if (!s.noBlock && ftruncate(s.blockFd, static_cast<off_t>(number(1))) != 0)
             say("cannot truncate the block: " + std::string(std::strerror(errno)));
@@ -476,11 +535,13 @@ bool runStep(Simulator& s, const std::string& step) {
 constexpr const char* kUsage =
     "usage: host_simulator [OPTIONS] [COMMAND]... [-- EDITOR [ARGS...]]\n"
     "  --mode D  --heartbeat SECONDS  --timeout SECONDS  --script FILE  --step COMMAND  --no-block\n"
+    "  --pipe-size BYTES\n"
     "commands (\"quotes\" keep blanks; \\t \\r \\n \\xNN in quotes):\n"
     "  close | show | hide | open PATH | new | editor | viewer\n"
     "  describe [*]HH DV CALLS | show-call [*]HH DV CALLS | title TEXT | chooser\n"
     "  directories DEFAULT OWN | heartbeat | raw N [TEXT] | block HEX | post N\n"
-    "  burst N [*]HH DV CALLS | truncate BYTES | wait MS | exit\n";
+    "  burst N [*]HH DV CALLS | post-burst N [*]HH DV CALLS | nowait COMMAND\n"
+    "  stop-reading | read | truncate BYTES | wait MS | exit\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -542,6 +603,8 @@ int main(int argc, char** argv) {
             s.heartbeatSeconds = std::atof(argv[++i]);
         else if (arg == "--timeout")
             s.timeoutSeconds = std::atof(argv[++i]);
+        else if (arg == "--pipe-size")
+            s.pipeSize = std::atoi(argv[++i]);
         else if (arg == "--step")
             s.steps.push_back(argv[++i]);
         else if (arg == "--script") {
@@ -581,6 +644,10 @@ int main(int argc, char** argv) {
 
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return 3;
+    if (s.pipeSize > 0 && fcntl(pipeFds[0], F_SETPIPE_SZ, s.pipeSize) < 0) {
+        std::fprintf(stderr, "host_simulator: cannot set the pipe's size: %s\n", std::strerror(errno));
+        return 3;
+    }
     std::vector<std::string> args = {s.editorCommand[0], "-B" + std::to_string(s.mode) + std::to_string(s.handle)};
     args.insert(args.end(), s.editorCommand.begin() + 1, s.editorCommand.end());
     say("host " + std::to_string(s.handle) + " " + blockName);

@@ -43,6 +43,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <unistd.h>
 
@@ -125,7 +126,8 @@ MainWindow::MainWindow() {
 }
 
 MainWindow::~MainWindow() {
-    if (m_hostSender) m_hostSender->flush(kHostFlushMilliseconds);
+    flushHostMessages(kHostFlushMilliseconds);
+    m_hostOutput.reset(); // gives standard output its flags back
     if (m_hostPort >= 0) closeMessagePort(m_hostPort, getpid());
     if (theWindow == this) {
         theWindow = nullptr;
@@ -617,7 +619,9 @@ void MainWindow::setWindowTimer(int id, int milliseconds) {
         timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, [this] {
             // Any timer counts, and only while hosted.
-            if (!m_destroyed && isHosted()) onHostTimer();
+            if (m_destroyed || !isHosted()) return;
+            onHostTimer();
+            m_hostGone = m_destroyed;
         });
     }
     timer->start(milliseconds);
@@ -658,6 +662,10 @@ bool MainWindow::openHostPort(std::string& error) {
     m_hostPort = openMessagePort(windowHandle(), error);
     if (m_hostPort < 0) return false;
     m_hostSender = std::make_unique<HostSender>(editor.hostWindow);
+    m_hostOutput = std::make_unique<HostOutput>(STDOUT_FILENO, [this](const HostMessage& message) {
+        m_hostSender->post(message);
+        watchHostSender();
+    });
     m_hostNotifier = new QSocketNotifier(m_hostPort, QSocketNotifier::Read, this);
     connect(m_hostNotifier, &QSocketNotifier::activated, this, [this] { readHostPort(); });
     return true;
@@ -677,9 +685,31 @@ void MainWindow::readHostPort() {
 }
 
 void MainWindow::postToHost(long long wParam, long long lParam) {
-    if (!m_hostSender) return;
-    m_hostSender->post({kHostLinkMessage, wParam, lParam});
-    watchHostSender();
+    if (!m_hostOutput) return;
+    // Behind the texts that wait: the host reads a text when its message comes.
+    m_hostOutput->post({kHostLinkMessage, wParam, lParam});
+    watchHostOutput();
+}
+
+void MainWindow::watchHostOutput() {
+    const bool waiting = m_hostOutput && m_hostOutput->pending();
+    if (!waiting) {
+        if (m_outputNotifier) m_outputNotifier->setEnabled(false);
+        return;
+    }
+    if (!m_outputNotifier) {
+        m_outputNotifier = new QSocketNotifier(m_hostOutput->fd(), QSocketNotifier::Write, this);
+        connect(m_outputNotifier, &QSocketNotifier::activated, this, [this] {
+            m_hostOutput->send();
+            watchHostOutput();
+        });
+    }
+    m_outputNotifier->setEnabled(true);
+}
+
+double MainWindow::hostOutputStalledSeconds() {
+    if (!m_hostOutput) return 0;
+    return std::chrono::duration<double>(m_hostOutput->stalledFor(HostOutput::Clock::now())).count();
 }
 
 void MainWindow::watchHostSender() {
@@ -699,11 +729,23 @@ void MainWindow::watchHostSender() {
 
 bool MainWindow::flushHostMessages(int timeoutMs) {
     if (!m_hostSender) return true;
-    const bool done = m_hostSender->flush(timeoutMs);
+    // A host that fell silent is not waited for: what it takes at once it gets.
+    const int wait = m_hostGone ? 0 : timeoutMs;
+    const auto started = std::chrono::steady_clock::now();
+    bool done = m_hostOutput->flush(wait);
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const long long left = wait - spent.count();
+    done = m_hostSender->flush(left > 0 ? static_cast<int>(left) : 0) && done;
+    watchHostOutput();
     watchHostSender();
     return done;
 }
 
 void MainWindow::writeHostOutput(std::string_view text) {
-    writeStandardOutput(text);
+    if (!m_hostOutput) {
+        writeStandardOutput(text);
+        return;
+    }
+    m_hostOutput->write(text);
+    watchHostOutput();
 }

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 
+class HostOutput;
 class HostSender;
 class QAction;
 class QComboBox;
@@ -38,8 +39,9 @@ class MainWindow : public QMainWindow, public Platform {
     void create();
     // Listens on our message port for the host's messages (hosted only); false with a reason.
     bool openHostPort(std::string& error);
-    // Waits up to `timeoutMs` for the messages to the host that its full queue held back;
-    // run before the program ends. True when none is left.
+    // Waits up to `timeoutMs` for the texts and messages to the host that its full pipe or
+    // queue held back (not at all when the host is gone); run before the program ends. True
+    // when none is left.
     bool flushHostMessages(int timeoutMs);
     // Whether the window has been destroyed (Exit, the close box, the host).
     bool isDestroyed() const { return m_destroyed; }
@@ -92,6 +94,7 @@ class MainWindow : public QMainWindow, public Platform {
     void showAboutBox() override;
     void postToHost(long long wParam, long long lParam) override;
     void writeHostOutput(std::string_view text) override;
+    double hostOutputStalledSeconds() override;
     long long windowHandle() override;
     void setWindowTimer(int id, int milliseconds) override;
     void stopWindowTimer(int id) override;
@@ -125,6 +128,8 @@ class MainWindow : public QMainWindow, public Platform {
     bool chooseFile(bool forSaving, std::string_view startDir, ChosenFile& chosen);
     // Watches the sender's socket for writability while messages to the host wait.
     void watchHostSender();
+    // Watches standard output for writability while text for the host waits.
+    void watchHostOutput();
     void fitToClient(int width, int height);
 
     BiddingView* m_view = nullptr;
@@ -137,6 +142,9 @@ class MainWindow : public QMainWindow, public Platform {
     QSocketNotifier* m_hostNotifier = nullptr;
     std::unique_ptr<HostSender> m_hostSender;
     QSocketNotifier* m_sendNotifier = nullptr;
+    std::unique_ptr<HostOutput> m_hostOutput;
+    QSocketNotifier* m_outputNotifier = nullptr;
+    bool m_hostGone = false; // the time-out ended the editor: nobody waits for its last words
     bool m_created = false;
     bool m_destroyed = false;
 };
