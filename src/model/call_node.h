@@ -11,7 +11,9 @@
 #include "model/domains.h"
 #include "model/node_text.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -31,31 +33,34 @@ constexpr int kOriginOwnAlsoIncluded =
 // qualifier text. Every integer field's domain is small, so each takes 16 bits: with the
 // qualifier and the description held outside, a node takes 112 bytes.
 struct CallNodeFields {
-    CallNode* parent = nullptr;
-    CallNode* firstChild = nullptr;
-    CallNode* lastChild = nullptr;
+    // What a lookup among siblings reads of each one comes first, within 32 bytes: a node is
+    // at least 16-byte aligned, so the first 16 bytes always lie in one cache line, and a
+    // lookup that walks a child list in random order reads one line a sibling.
     CallNode* nextSibling = nullptr;
+    std::int16_t level = 0;               // 0 root/Pass/Double/Redouble, 1..7 bids
+    std::int16_t strain = 0;              // bids 0..4 (C D H S N); level 0: 1 Pass, 2 Double, 3 Redouble
+    std::int16_t dealerCondition = 0;
+    std::int16_t vulCondition = 0;
+    // Zero-terminated, at most 50 bytes; the node's own heap text, or the shared empty text
+    // kNoQualifier. Read it freely; change it only with setQualifier.
+    const char* qualifier = kNoQualifier;
+    std::int16_t weOpen = 0;              // 1: sequences in which our side opens; 0: the opponents open
+    std::int16_t generic = 0;             // 1: matched against the tail of an auction only
+    std::int16_t onPath = 0;              // remembered-path mark
+    std::int16_t origin = 0;              // kOriginOwn, kOriginIncluded, kOriginOwnAlsoIncluded
+    CallNode* firstChild = nullptr;
+    CallNode* parent = nullptr;
+    CallNode* lastChild = nullptr;
     CallNode* prevSibling = nullptr;
     IncludeEntry* includeEntry = nullptr; // set only for nodes made while an include loads
     mutable ChildIndexHandle childIndex;  // finds children by call; built when a lookup needs it
-    std::int16_t weOpen = 0;              // 1: sequences in which our side opens; 0: the opponents open
-    std::int16_t onPath = 0;              // remembered-path mark
-    std::int16_t origin = 0;              // kOriginOwn, kOriginIncluded, kOriginOwnAlsoIncluded
-    std::int16_t generic = 0;             // 1: matched against the tail of an auction only
-    std::int16_t level = 0;               // 0 root/Pass/Double/Redouble, 1..7 bids
-    std::int16_t strain = 0;              // bids 0..4 (C D H S N); level 0: 1 Pass, 2 Double, 3 Redouble
     std::int16_t round = kRootRound;
     std::int16_t seat = kRootSeat;
     std::int16_t maxLength = kNoUpperLength;
     std::int16_t minLength = 0;
     std::int16_t disposition = 0;
-    std::int16_t vulCondition = 0;
-    std::int16_t dealerCondition = 0;
     std::int16_t artificial = 0;
     char outcomes[kOutcomeCount + 1] = {'Y', 'Y', 'Y', 'Y', 'Y', 'Y', 0};
-    // Zero-terminated, at most 50 bytes; the node's own heap text, or the shared empty text
-    // kNoQualifier. Read it freely; change it only with setQualifier.
-    const char* qualifier = kNoQualifier;
     NodeText description; // lines separated by CR LF; empty means none
 };
 
@@ -64,6 +69,11 @@ struct CallNode : CallNodeFields {
     CallNode(const CallNode& other);
     CallNode& operator=(const CallNode& other);
     ~CallNode();
+
+    // Nodes come from the node pool (model/node_pool.h).
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* slot) noexcept;
 
     bool isRoot() const { return parent == nullptr; }
     bool isBid() const { return level > 0; }

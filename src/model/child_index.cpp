@@ -10,17 +10,26 @@
 #include <random>
 #include <vector>
 
+// One slot: a child and the hash of its key, so that a lookup reads a child only when the
+// whole hash matches; a child list read in random order costs a cache line per child read.
+struct ChildSlot {
+    CallNode* node = nullptr;
+    std::size_t hash = 0;
+};
+
 struct ChildIndex {
     const CallNode* covered = nullptr; // the last child entered; the children after it are not yet
     std::size_t used = 0;              // slots holding a child or a removal mark
-    std::vector<CallNode*> slots;      // a power of two of them
+    std::vector<ChildSlot> slots;      // a power of two of them
 };
 
 namespace {
 
-// A lookup that reads more siblings than this builds the index for the next one.
-constexpr int kScanLimit = 16;
-constexpr std::size_t kSmallestTable = 32;
+// A lookup that reads more siblings than this builds the index for the next one. Each sibling
+// read is a cache line fetched, where the index reads one slot and the child it finds: a load
+// whose lines come in random order spent most of its time reading siblings.
+constexpr int kScanLimit = 4;
+constexpr std::size_t kSmallestTable = 16;
 
 // Marks the slot of a removed child. Never read through; a later entry never takes it, so that
 // the entries of one key stay in sibling order along their probe sequence.
@@ -77,10 +86,11 @@ std::size_t keyHash(const CallNode* node) {
 // Enters `child` at the first empty slot of its probe sequence. The table has room.
 void place(ChildIndex& index, CallNode* child) {
     std::size_t mask = index.slots.size() - 1;
-    std::size_t slot = keyHash(child) & mask;
-    while (index.slots[slot])
+    const std::size_t hash = keyHash(child);
+    std::size_t slot = hash & mask;
+    while (index.slots[slot].node)
         slot = (slot + 1) & mask;
-    index.slots[slot] = child;
+    index.slots[slot] = {child, hash};
     ++index.used;
 }
 
@@ -94,7 +104,7 @@ bool rebuild(const CallNode* parent, ChildIndex& index) {
     while (size < count * 3)
         size *= 2;
     try {
-        index.slots.assign(size, nullptr);
+        index.slots.assign(size, ChildSlot{});
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -105,11 +115,39 @@ bool rebuild(const CallNode* parent, ChildIndex& index) {
     return true;
 }
 
+// Moves the entries into a table twice as large, without reading a child: the slots keep
+// their hashes. The old table is read from an empty slot once round, so that no run of
+// slots is split and the entries of one key keep their order; removal marks are dropped.
+bool grow(ChildIndex& index) {
+    std::vector<ChildSlot> old;
+    try {
+        old.assign(index.slots.size() * 2, ChildSlot{});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    old.swap(index.slots);
+    const std::size_t mask = index.slots.size() - 1;
+    std::size_t start = 0;
+    while (old[start].node)
+        ++start; // at most half the slots are in use
+    index.used = 0;
+    for (std::size_t k = 0; k < old.size(); ++k) {
+        const ChildSlot& entry = old[(start + k) & (old.size() - 1)];
+        if (!entry.node || entry.node == kRemoved) continue;
+        std::size_t slot = entry.hash & mask;
+        while (index.slots[slot].node)
+            slot = (slot + 1) & mask;
+        index.slots[slot] = entry;
+        ++index.used;
+    }
+    return true;
+}
+
 // Enters the children appended since the index last looked; false when memory ran out.
 bool catchUp(const CallNode* parent, ChildIndex& index) {
     while (index.covered != parent->lastChild) {
         // At most half the slots in use keeps the probe sequences short.
-        if ((index.used + 1) * 2 > index.slots.size()) return rebuild(parent, index);
+        if ((index.used + 1) * 2 > index.slots.size() && !grow(index)) return false;
         CallNode* next = index.covered ? index.covered->nextSibling : parent->firstChild;
         place(index, next);
         index.covered = next;
@@ -153,9 +191,10 @@ ChildCandidates::ChildCandidates(const CallNode* parent, int level, int strain, 
     : parent_(parent), level_(level), strain_(strain), qualifier_(qualifier) {
     if (!parent_) return;
     index_ = currentIndex(parent_);
-    if (index_)
-        slot_ = keyHash(level, strain, qualifier) & (index_->slots.size() - 1);
-    else
+    if (index_) {
+        hash_ = keyHash(level, strain, qualifier);
+        slot_ = hash_ & (index_->slots.size() - 1);
+    } else
         sibling_ = parent_->firstChild;
 }
 
@@ -163,18 +202,29 @@ ChildCandidates::~ChildCandidates() {
     if (parent_ && !index_ && scanned_ > kScanLimit) buildIndex(parent_);
 }
 
+// Whether the zero-terminated `text` equals `qualifier`, ignoring the case of ASCII letters,
+// read no further than the first difference.
+static bool sameQualifier(std::string_view qualifier, const char* text) {
+    for (char c : qualifier) {
+        if (*text == 0 || foldCase(*text) != foldCase(c)) return false;
+        ++text;
+    }
+    return *text == 0;
+}
+
 bool ChildCandidates::matches(const CallNode* node) const {
-    return node->level == level_ && node->strain == strain_ && equalsIgnoringCase(qualifier_, node->qualifier);
+    return node->level == level_ && node->strain == strain_ && sameQualifier(qualifier_, node->qualifier);
 }
 
 CallNode* ChildCandidates::next() {
     if (index_) {
         std::size_t mask = index_->slots.size() - 1;
         for (;;) {
-            CallNode* n = index_->slots[slot_];
+            const ChildSlot& at = index_->slots[slot_];
+            CallNode* n = at.node;
             if (!n) return nullptr;
             slot_ = (slot_ + 1) & mask;
-            if (n != kRemoved && matches(n)) return n;
+            if (at.hash == hash_ && n != kRemoved && matches(n)) return n;
         }
     }
     while (sibling_) {
@@ -194,9 +244,9 @@ void removeFromChildIndex(const CallNode* parent, const CallNode* child) {
     ChildIndex* index = parent ? parent->childIndex.get() : nullptr;
     if (!index) return;
     std::size_t mask = index->slots.size() - 1;
-    for (std::size_t slot = keyHash(child) & mask; index->slots[slot]; slot = (slot + 1) & mask) {
-        if (index->slots[slot] == child) {
-            index->slots[slot] = kRemoved;
+    for (std::size_t slot = keyHash(child) & mask; index->slots[slot].node; slot = (slot + 1) & mask) {
+        if (index->slots[slot].node == child) {
+            index->slots[slot].node = kRemoved;
             break;
         }
     }
@@ -214,7 +264,7 @@ std::size_t longestChildIndexRun(const CallNode* parent) {
     std::size_t longest = 0, run = 0;
     // Twice round, so that a run across the end of the table is counted whole.
     for (std::size_t i = 0; i < 2 * index->slots.size(); ++i) {
-        run = index->slots[i % index->slots.size()] ? run + 1 : 0;
+        run = index->slots[i % index->slots.size()].node ? run + 1 : 0;
         longest = std::max(longest, run);
     }
     return std::min(longest, index->slots.size());

@@ -68,6 +68,7 @@ class ChildCandidates {
     std::string_view qualifier_;
     ChildIndex* index_ = nullptr; // reading the index; otherwise scanning the siblings
     std::size_t slot_ = 0;
+    std::size_t hash_ = 0; // of the key looked for, with an index
     CallNode* sibling_ = nullptr;
     int scanned_ = 0;
 };
