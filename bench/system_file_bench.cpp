@@ -17,6 +17,7 @@
 // whole-process figures, a plain C++ program that does the same (line_floor) against
 // `vantrel --check`, and the same program's bare start against `vantrel --version`.
 #include "files/file_commands.h"
+#include "platform/safe_replace.h"
 #include "files/loader.h"
 #include "files/writer.h"
 #include "model/call_node.h"
@@ -101,6 +102,9 @@ const std::string kOrdinary = kDir + "/ordinary.bss"; // 80,000 lines
 const std::string kVariants = kDir + "/variants.bss"; // 80,000 variants of one call
 const std::string kLarge = kDir + "/large.bss";       // 1,000,000 lines
 const std::string kOut = kDir + "/out.bss";
+const std::string kReal = kDir + "/real.bss";         // 200,000 real-looking lines, depth first
+const std::string kShuffled = kDir + "/shuffled.bss"; // the same lines in random order
+const std::string kUtf8Variants = kDir + "/variants-utf8.bss"; // 80,000 variants, UTF-8 qualifiers
 
 // The shared benchmark system of `lines` lines, written to `path`; its tree is freed.
 void makeSystem(int lines, const std::string& path) {
@@ -159,6 +163,7 @@ double readLinesFloor(const std::string& path) {
 // process, a load that follows a load reuses the chunks of the tree just freed and a load that
 // follows the floor must split the floor's, which made the order of a pair decide its ratio.
 double inFreshFork(const std::function<double()>& timed) {
+    std::fflush(stdout); // or the child prints what this process had not yet
     int ends[2];
     if (::pipe(ends) != 0) return 0;
     pid_t pid = ::fork();
@@ -192,6 +197,33 @@ double loadStep(const std::string& path) {
     if (!loaded) std::fprintf(stderr, "load of %s failed\n", path.c_str());
     freeTree();
     return seconds(t0, t1);
+}
+
+// The floor of the whole save: the text of the file's lines as getline read them, put in place
+// by the same write, fsync and rename that a save uses.
+double saveFloor(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    auto t0 = Clock::now();
+    std::string text;
+    for (const std::string& l : lines) {
+        text += l;
+        text += '\n';
+    }
+    std::string error;
+    if (!writeFileSafely(kOut, text, error)) std::fprintf(stderr, "floor save failed: %s\n", error.c_str());
+    auto t1 = Clock::now();
+    return seconds(t0, t1);
+}
+
+long long descriptionBytes(const CallNode* node) {
+    long long n = static_cast<long long>(node->description.size());
+    for (const CallNode* c = node->firstChild; c; c = c->nextSibling)
+        n += descriptionBytes(c);
+    return n;
 }
 
 // The peak resident memory of a whole process. A child's peak counts what it held before its
@@ -351,12 +383,17 @@ int main(int argc, char** argv) {
         makeSystem(80000, kOrdinary);
         makeSystem(1000000, kLarge);
         makeVariants(80000, kVariants);
+        shapes::makeUtf8Variants(kUtf8Variants, 80000);
+        shapes::writeShuffled(kShuffled, shapes::makeRealLooking(kReal, 200000));
         return 0.0;
     });
 
     const std::string front = VANTREL_FRONT, floorProgram = LINE_FLOOR;
 
     registerPair("load/getline", 15, [] { return readLinesFloor(kSystem); }, [] { return loadStep(kSystem); });
+    registerPair("load real/getline", 15, [] { return readLinesFloor(kReal); }, [] { return loadStep(kReal); });
+    registerPair("load random order/getline", 9, [] { return readLinesFloor(kShuffled); },
+                 [] { return loadStep(kShuffled); });
     registerPair(
         "write/getline", 15, [] { return readLinesFloor(kSystem); },
         [] {
@@ -379,13 +416,31 @@ int main(int argc, char** argv) {
             if (!saved) std::fprintf(stderr, "save failed\n");
             return seconds(t0, t1);
         });
+    registerPair(
+        "whole save/getline's text saved", 9, [] { return saveFloor(kSystem); },
+        [] {
+            ensureLoaded();
+            auto t0 = Clock::now();
+            bool saved = saveFile(true);
+            auto t1 = Clock::now();
+            if (!saved) std::fprintf(stderr, "save failed\n");
+            return seconds(t0, t1);
+        });
     registerPair("variants80k/ordinary80k", 9, [] { return loadStep(kOrdinary); }, [] { return loadStep(kVariants); });
+    registerPair("utf8 variants80k/ordinary80k", 9, [] { return loadStep(kOrdinary); },
+                 [] { return loadStep(kUtf8Variants); });
     registerPair("variants80k/getline", 9, [] { return readLinesFloor(kVariants); },
                  [] { return loadStep(kVariants); });
     registerPair("load1M/getline", 5, [] { return readLinesFloor(kLarge); }, [] { return loadStep(kLarge); });
     registerPair(
         "check process/floor process", 15, [=] { return runProcess({floorProgram, kSystem}); },
         [=] { return runProcess({front, "--check", kSystem}); }, false);
+    registerPair(
+        "check real/floor process", 15, [=] { return runProcess({floorProgram, kReal}); },
+        [=] { return runProcess({front, "--check", kReal}); }, false);
+    registerPair(
+        "check random order/floor process", 9, [=] { return runProcess({floorProgram, kShuffled}); },
+        [=] { return runProcess({front, "--check", kShuffled}); }, false);
     registerPair(
         "version process/bare start", 31, [=] { return runProcess({floorProgram}); },
         [=] { return runProcess({front, "--version"}); }, false);
@@ -403,12 +458,39 @@ int main(int argc, char** argv) {
                 static_cast<double>(probe.peakKb({front, "--check", kLarge})) / 1e3,
                 static_cast<double>(probe.peakKb({floorProgram, kLarge})) / 1e3,
                 static_cast<double>(probe.peakKb({floorProgram})) / 1e3);
+    // Resident memory per node: the peak of `vantrel --check` on the file less its peak on an
+    // empty system, less the description texts, by the node.
+    const std::string empty = kDir + "/empty.bss";
+    std::ofstream(empty, std::ios::binary) << "*00=NYYYYYY\r\n";
+    const long emptyPeak = probe.peakKb({front, "--check", empty});
+    for (const auto& [label, path] : {std::pair<const char*, std::string>{"1,000,000 lines", kLarge},
+                                      {"200,000 real-looking lines", kReal}}) {
+        const long peak = probe.peakKb({front, "--check", path});
+        newSystem();
+        loadSystemFile(path, false);
+        const int nodes = countNodes(editor.root);
+        const long long text = descriptionBytes(editor.root);
+        freeTree();
+        newSystem();
+        const double resident = static_cast<double>(peak - emptyPeak) * 1e3;
+        std::printf("%s, resident in vantrel --check: %.1f MB for %d nodes, %.1f bytes a node besides %.1f MB of "
+                    "description text (%.1f with it)\n",
+                    label, resident / 1e6, nodes, (resident - static_cast<double>(text)) / nodes,
+                    static_cast<double>(text) / 1e6, resident / nodes);
+    }
+    std::remove(empty.c_str());
+    const long checkPeak = probe.peakKb({front, "--check", kLarge});
+    const long bookPeak = probe.peakKb({front, "--book", kLarge, kDir + "/book.html"});
+    std::printf("peak resident memory, 1,000,000 lines: vantrel --book %.1f MB, vantrel --check %.1f MB (%.2f x)\n",
+                static_cast<double>(bookPeak) / 1e3, static_cast<double>(checkPeak) / 1e3,
+                static_cast<double>(bookPeak) / static_cast<double>(checkPeak));
     probe.stop();
 
     if (keep) {
         std::printf("the generated files are in %s\n", kDir.c_str());
     } else {
-        for (const std::string& p : {kSystem, kOrdinary, kVariants, kLarge, kOut})
+        for (const std::string& p : {kSystem, kOrdinary, kVariants, kLarge, kOut, kReal, kShuffled, kUtf8Variants,
+                                     kDir + "/book.html"})
             std::remove(p.c_str());
         ::rmdir(kDir.c_str());
     }
