@@ -71,7 +71,8 @@ int runBookCommand(const std::string& system, const std::string& out) {
         }
         return 0;
     }
-    if (!writeFileSafely(out, bookHtml(systemBook()), reason)) {
+    // Written as it is made: the book of a large system is several times the size of its tree.
+    if (!writeFileSafely(out, [](const ByteWriter& write) { return writeBookHtml(write); }, reason)) {
         print(stderr, "vantrel: could not write " + out + ": " + reason + "\n");
         return 1;
     }

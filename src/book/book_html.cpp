@@ -137,6 +137,10 @@ std::string appendixLetters(std::size_t number) {
 
 class BookWriter {
   public:
+    BookWriter() = default;
+    // A writer that hands its text to `write` as it goes and keeps no pieces.
+    explicit BookWriter(const std::function<bool(std::string_view)>& write) : write_(&write) {}
+
     Book build() {
         book_.title = systemName();
         openings_ = sortedChildren(editor.root, 0);
@@ -146,8 +150,12 @@ class BookWriter {
         // Most of the book is one row per call: room for them at once, so that the text is
         // never copied while it grows.
         std::string& out = book_.text;
-        out.reserve(rows_ * 640 + 65536);
-        adviseLargePages(out.data(), out.capacity());
+        if (write_) {
+            out.reserve(kStreamedChunk * 2);
+        } else {
+            out.reserve(rows_ * 640 + 65536);
+            adviseLargePages(out.data(), out.capacity());
+        }
         out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>";
         appendEscaped(out, book_.title);
         out += " \u2013 system book</title>\n<style>";
@@ -194,10 +202,23 @@ class BookWriter {
             }
         }
         out += "</body>\n</html>\n";
+        flush(0);
         return std::move(book_);
     }
 
+    // False when the writer given refused the text.
+    bool written() const { return writeFailed_ == false; }
+
   private:
+    static constexpr std::size_t kStreamedChunk = 4 << 20;
+
+    // Hands the text made so far to the writer once it holds at least `atLeast` bytes.
+    void flush(std::size_t atLeast) {
+        if (!write_ || book_.text.size() < atLeast || book_.text.empty()) return;
+        if (!writeFailed_ && !(*write_)(book_.text)) writeFailed_ = true;
+        book_.text.clear();
+    }
+
     struct SectionPlan {
         std::vector<const CallNode*> openings; // the variants of one opening call
         std::string id;
@@ -386,15 +407,21 @@ class BookWriter {
         appendStoredText(out, name);
     }
 
-    BookPiece& begin(BookPiece::Kind kind) {
+    void begin(BookPiece::Kind kind) {
+        if (write_) return; // a streamed book keeps no pieces
         BookPiece p;
         p.kind = kind;
         p.begin = book_.text.size();
         book_.pieces.push_back(p);
-        return book_.pieces.back();
     }
 
-    void finish() { book_.pieces.back().end = book_.text.size(); }
+    void finish() {
+        if (write_) {
+            flush(kStreamedChunk);
+            return;
+        }
+        book_.pieces.back().end = book_.text.size();
+    }
 
     void chapter(const std::string& id, const std::string& title) {
         begin(BookPiece::Kind::Chapter);
@@ -631,6 +658,8 @@ class BookWriter {
     std::unordered_set<const CallNode*> skipForOwn_;                 // see indexBelow
     std::vector<const CallNode*> noOwnBelow_;                        // indexBelow's candidates
     static inline const std::vector<const CallNode*> kNoChildren;
+    const std::function<bool(std::string_view)>* write_ = nullptr; // a streamed book's writer
+    bool writeFailed_ = false;
 };
 
 } // namespace
@@ -644,6 +673,13 @@ Book systemBook() {
 
 std::string bookHtml(Book book) {
     return std::move(book.text);
+}
+
+bool writeBookHtml(const std::function<bool(std::string_view)>& write) {
+    if (!editor.root) newSystem();
+    BookWriter writer(write);
+    writer.build();
+    return writer.written();
 }
 
 std::string printPieceHtml(const Book& book, const BookPiece& piece) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ Book systemBook();
 
 // The whole book as one HTML file for browsers (the book's text, taken over).
 std::string bookHtml(Book book);
+// The same HTML file handed to `write` a few megabytes at a time, as it is made, so that the
+// book of a large system is never held whole beside the tree; false as soon as `write` is.
+bool writeBookHtml(const std::function<bool(std::string_view)>& write);
 
 // One piece as a self-contained fragment for Qt's rich text (a row as a one-row table), and
 // the style sheet those fragments are laid out with.

@@ -100,6 +100,11 @@ bool resolveSaveTarget(const std::string& path, std::string& target, std::string
 }
 
 bool writeFileSafely(const std::string& path, std::string_view bytes, std::string& error, FileStamp* written) {
+    return writeFileSafely(path, [bytes](const ByteWriter& write) { return write(bytes); }, error, written);
+}
+
+bool writeFileSafely(const std::string& path, const std::function<bool(const ByteWriter&)>& produce,
+                     std::string& error, FileStamp* written) {
     if (path.empty()) {
         error = "no file name";
         return false;
@@ -147,15 +152,23 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, std::strin
         return false;
     };
     if (exists) ::fchmod(fd, st.st_mode & 07777);
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(n < 0 ? errno : EIO);
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    int writeError = 0;
+    auto write = [&](std::string_view bytes) {
+        const char* data = bytes.data();
+        std::size_t left = bytes.size();
+        while (left > 0 && writeError == 0) {
+            ssize_t n = ::write(fd, data, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                writeError = n < 0 ? errno : EIO;
+                break;
+            }
+            data += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        return writeError == 0;
+    };
+    if (!produce(write)) return fail(writeError ? writeError : ENOMEM);
     if (::fsync(fd) != 0) return fail(errno);
     // The rename keeps the file: its stamp now is the stamp of the target afterwards.
     const FileStamp stamp = fileStampOf(fd);

@@ -3,6 +3,7 @@
 
 #include "platform/file_access.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,12 @@
 // process is gone (a save that was killed) are removed from the folder by the next save.
 bool writeFileSafely(const std::string& path, std::string_view bytes, std::string& error,
                      FileStamp* written = nullptr);
+// The same, for bytes made while they are written: `produce` hands them to the writer it is
+// given piece by piece, which answers false once writing failed; the file is put in place only
+// when `produce` and every write succeeded.
+using ByteWriter = std::function<bool(std::string_view)>;
+bool writeFileSafely(const std::string& path, const std::function<bool(const ByteWriter&)>& produce,
+                     std::string& error, FileStamp* written = nullptr);
 
 // The file a save onto `path` replaces: `path` itself, or where its chain of symbolic links
 // ends. False, with the reason in `error`, when a link of the chain may not be followed.
