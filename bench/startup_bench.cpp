@@ -60,11 +60,13 @@ int main(int argc, char** argv) {
     makeBenchmarkSystem(kSystem, 100000);
     freeTree();
     const std::string front = VANTREL_FRONT, bare = BARE_WINDOW, examples = VANTREL_EXAMPLES;
-    const std::string shot = kDir + "/shot.png", data = kDir + "/data";
+    const std::string shot = kDir + "/shot.png", data = kDir + "/data", example = kDir + "/example";
+    // The editor writes its settings into its data directory: the example is copied first.
+    std::filesystem::copy(examples, example, std::filesystem::copy_options::recursive);
     for (const auto& [name, file, dataDir] : {std::tuple<std::string, std::string, std::string>{
                                                   "start with 100,000 lines/bare window + check", kSystem, data},
                                               {"start with the example/bare window + check",
-                                               examples + "/natural.bss", examples}}) {
+                                               example + "/natural.bss", example}}) {
         registerPair(
             name, 15,
             [=] { return runProcess({bare, shot}) + runProcess({front, "--check", "--data-dir", dataDir, file}); },
