@@ -7,7 +7,9 @@
 #include "platform/file_access.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "view/view_options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -118,6 +120,47 @@ void writeBookmark(IniFile& file) {
     file.set(kBookmark, "AUCTION", storable ? editor.bookmarkAuction : "");
 }
 
+// The view's own options, beyond the keys above: the client area's size in each layout beside
+// the window position, and [VIEW] ZOOM and FOUR_COLOR_SUITS. Each is written only once it
+// differs from its default or is already in the file, so that a run that never changes them
+// leaves the file as it was.
+constexpr const char* kView = "VIEW";
+
+void readViewOptions(const IniFile& file) {
+    readNumber(file, kSettings, windowKey("WINDOW_WIDTH"), viewOptions.editorWidth);
+    readNumber(file, kSettings, windowKey("WINDOW_HEIGHT"), viewOptions.editorHeight);
+    readNumber(file, kSettings, windowKey("VIEWER_WIDTH"), viewOptions.viewerWidth);
+    readNumber(file, kSettings, windowKey("VIEWER_HEIGHT"), viewOptions.viewerHeight);
+    // The window is kept within the display it opens on (the layout's least size still holds).
+    const Size display = platform().primaryDisplaySize();
+    for (int* side : {&viewOptions.editorWidth, &viewOptions.viewerWidth})
+        *side = std::clamp(*side, 0, display.width);
+    for (int* side : {&viewOptions.editorHeight, &viewOptions.viewerHeight})
+        *side = std::clamp(*side, 0, display.height);
+    std::string value;
+    if (readFrom(file, kView, "ZOOM", &value)) viewOptions.zoom = clampZoom(toNumber(value));
+    if (readFrom(file, kView, "FOUR_COLOR_SUITS", &value)) viewOptions.fourColorSuits = isYes(value);
+}
+
+void writeIfChosen(IniFile& file, const char* section, const std::string& key, const std::string& value,
+                   bool isDefault) {
+    if (!isDefault || !file.get(section, key).empty()) file.set(section, key, value);
+}
+
+void writeViewOptions(IniFile& file) {
+    const struct {
+        const char* stem;
+        int value;
+    } sizes[] = {{"WINDOW_WIDTH", viewOptions.editorWidth},
+                 {"WINDOW_HEIGHT", viewOptions.editorHeight},
+                 {"VIEWER_WIDTH", viewOptions.viewerWidth},
+                 {"VIEWER_HEIGHT", viewOptions.viewerHeight}};
+    for (const auto& size : sizes)
+        writeIfChosen(file, kSettings, windowKey(size.stem), std::to_string(size.value), size.value == 0);
+    writeIfChosen(file, kView, "ZOOM", std::to_string(viewOptions.zoom), viewOptions.zoom == kZoomDefault);
+    writeIfChosen(file, kView, "FOUR_COLOR_SUITS", yesNo(viewOptions.fourColorSuits), !viewOptions.fourColorSuits);
+}
+
 // Whether the settings file may be read and written: missing, or a regular file or symbolic
 // link of the user. In a folder others may write to, someone else's quorlin.ini (or a link
 // of theirs to a file of the user's) would feed the program their settings and take its
@@ -164,6 +207,7 @@ void loadSettings() {
     Size display = platform().primaryDisplaySize();
     clampPosition(editor.windowLeft, editor.windowTop, display);
     clampPosition(editor.defineDialogLeft, editor.defineDialogTop, display);
+    readViewOptions(file);
 
     // A file named on the command line, or a hosted run that edits another card, keeps its own
     // modes and opens no bookmark.
@@ -203,6 +247,7 @@ void saveSettings() {
     file.set(kSettings, windowKey("WINDOW_TOP"), std::to_string(editor.windowTop));
     file.set(kSettings, "DEFINE_DIALOG_LEFT", std::to_string(editor.defineDialogLeft));
     file.set(kSettings, "DEFINE_DIALOG_TOP", std::to_string(editor.defineDialogTop));
+    writeViewOptions(file);
     for (ColorEntry* entry = editor.colorList; entry; entry = entry->next) {
         if (entry->background) writeColor(file, kBackground, entry->name, *entry->background);
         if (entry->foreground) writeColor(file, kForeground, entry->name, *entry->foreground);

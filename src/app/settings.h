@@ -3,7 +3,10 @@
 //
 //     [SETTINGS]          CONSTRUCTIVE, WE_OPEN (stand-alone only), TOOLTIPS,
 //                         WINDOW_LEFT/_TOP (hosted: WINDOW_LEFT_NS, _EW or _Work),
-//                         DEFINE_DIALOG_LEFT/_TOP
+//                         DEFINE_DIALOG_LEFT/_TOP,
+//                         WINDOW_WIDTH/_HEIGHT and VIEWER_WIDTH/_HEIGHT (the client area's size
+//                         in the editor and the viewer layout, suffixed as the position)
+//     [VIEW]              ZOOM (percent, 75..300), FOUR_COLOR_SUITS (Y/N)
 //     [BOOKMARK]          FILE_NAME, FILE_PATH, AUCTION ("%i%i%s": dealer, vulnerability, path)
 //     [BACKGROUND_COLORS] and [FOREGROUND_COLORS]: <ENTRY>_RED, _GREEN, _BLUE, 0..255
 #pragma once

@@ -54,8 +54,9 @@ constexpr int kCardScreenNone = 0;
 constexpr int kCardScreenChooser = 1;
 constexpr int kCardScreenConventions = 2; // the conventions manager
 
-// The offered-calls table holds this many rows.
-constexpr int kOfferedRowLimit = 30;
+// The offered-calls table holds this many rows: a page of a window as tall as a large screen
+// (the editor layout's least window shows 15).
+constexpr int kOfferedRowLimit = 64;
 
 struct EditorState {
     // The tree and the position in it.

@@ -18,9 +18,10 @@
 // Rectangles contain their left and top edges, not their right and bottom ones.
 #pragma once
 
+#include "model/editor_state.h"
 #include "platform/platform.h"
 
-constexpr int kOfferedRectLimit = 30;
+constexpr int kOfferedRectLimit = kOfferedRowLimit;
 constexpr int kAuctionCellLimit = 100;
 constexpr int kPanelButtonCount = 4;
 constexpr int kRowButtonLimit = 4;

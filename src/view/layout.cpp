@@ -5,6 +5,8 @@
 #include "model/visibility.h"
 #include "platform/command_ids.h"
 #include "platform/platform.h"
+#include "platform/window_metrics.h"
+#include "view/hit_areas.h"
 #include "view/pointer.h"
 
 #include <algorithm>
@@ -52,7 +54,7 @@ bool hasPathChild() {
 }
 
 int pageSize() {
-    return editor.editorMode ? kEditorPageRows : editor.pageRows;
+    return editor.editorMode ? editorPageRows(platform().clientRect()) : editor.pageRows;
 }
 
 void refreshScrollBar() {
@@ -67,10 +69,14 @@ void refreshScrollBar() {
         const CallNode* n = auctionEnd();
         int round = n ? n->round : kRootRound;
         // A client area too low for one row gives an empty page, never a negative one.
-        editor.pageRows = std::max(0, (client.bottom - kViewerFixedHeight - kRowHeight * round) / kRowHeight);
+        editor.pageRows = std::clamp((client.bottom - kViewerFixedHeight - kRowHeight * round) / kRowHeight, 0,
+                                     kOfferedRectLimit);
         int top = client.bottom - kViewerBottomBand - kRowHeight * editor.pageRows;
         platform().moveScrollBar(
             {client.right - kScrollBarWidth, top, client.right, top + kRowHeight * editor.pageRows});
+    } else {
+        // A window that grows keeps the bar at its right edge and down to its bottom.
+        platform().moveScrollBar({client.right - kScrollBarWidth, kEditorListTop, client.right, client.bottom});
     }
     int page = pageSize();
     if (total > page && editor.cardScreen == kCardScreenNone) {
@@ -82,6 +88,16 @@ void refreshScrollBar() {
 }
 
 } // namespace
+
+int editorPageRows(const Rect& client) {
+    const int extra = std::max(0, client.bottom - kEditorClientHeight) / kRowHeight;
+    return std::min(kEditorPageRows + extra, kOfferedRectLimit);
+}
+
+bool isLeastLayout(const Rect& client) {
+    return editor.editorMode ? client.right <= kEditorClientWidth && client.bottom <= kEditorClientHeight
+                             : client.right <= kViewerClientWidth && client.bottom <= kViewerClientHeight;
+}
 
 void refreshView() {
     const CallNode* current = editor.current;
@@ -198,7 +214,7 @@ void invalidateView(bool update) {
         invalidate(0, 0, right, 34);
     } else if (editor.editorMode) {
         int total = countContinuationRows();
-        int listRight = total > kEditorPageRows ? right - kScrollBarWidth : right;
+        int listRight = total > editorPageRows(client) ? right - kScrollBarWidth : right;
         invalidate(0, 40, 400, bottom - 30);   // the auction
         invalidate(400, 0, listRight, bottom); // the continuations, not under the scroll bar
         invalidate(205, 10, 228, 33);          // the condition square

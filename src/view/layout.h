@@ -9,6 +9,15 @@ constexpr int kScrollBarWidth = 17;
 constexpr int kRowHeight = 22;
 constexpr int kEditorPageRows = 15;
 
+struct Rect;
+// The rows of a page of the editor layout's list: 15 in the least window, one more for every
+// 22 pixels of extra height, at most what the offered-calls table holds.
+int editorPageRows(const Rect& client);
+// Whether `client` is the present layout's least client area (694 x 379 in the editor layout,
+// 394 x 450 in the viewer's): the layout exactly as its coordinates give it. A larger window
+// cuts a description that does not fit its row with an ellipsis.
+bool isLeastLayout(const Rect& client);
+
 void refreshView();
 void resetScroll();
 void invalidateView(bool update);

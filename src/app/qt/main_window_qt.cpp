@@ -23,6 +23,7 @@
 #include "view/pointer.h"
 #include "view/qt/bidding_view.h"
 #include "view/qt/drawing.h"
+#include "view/view_options.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -111,7 +113,7 @@ MainWindow::MainWindow() {
     theWindow = this;
     installPlatform(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     m_view = new BiddingView(this);
     installViewHooks();
     installDialogPainters();
@@ -120,7 +122,10 @@ MainWindow::MainWindow() {
     viewHooks.discardBackBuffer = [] {
         if (theWindow) theWindow->view()->discardBackBuffer();
     };
-    m_view->setFixedSize(kEditorClientWidth, kEditorClientHeight);
+    m_leastClient = QSize(kEditorClientWidth, kEditorClientHeight);
+    m_view->setMinimumSize(m_leastClient);
+    m_view->resize(m_leastClient);
+    m_view->installEventFilter(this);
     buildMenu();
     quit = [] { QCoreApplication::exit(0); };
 }
@@ -212,11 +217,11 @@ void MainWindow::create() {
     QMainWindow::setWindowTitle(display(editor.windowName));
     setWindowIcon(loadResourceIcon("QUORLIN_ICON"));
     move(editor.windowLeft, editor.windowTop);
-    fitToClient(kEditorClientWidth, kEditorClientHeight);
+    fitToClient(kEditorClientWidth, kEditorClientHeight, true);
 
     completeStartup();
     if (m_destroyed) return;
-    fitToClient(kEditorClientWidth, kEditorClientHeight);
+    fitToClient(kEditorClientWidth, kEditorClientHeight, true);
     buildControls();
     if (editor.editorMode == 0) applyModeLayout();
     syncFilters();
@@ -232,11 +237,43 @@ void MainWindow::create() {
     }
 }
 
-void MainWindow::fitToClient(int width, int height) {
-    m_view->setFixedSize(width, height);
-    int menuHeight = menuBar()->heightForWidth(width);
-    if (menuHeight <= 0) menuHeight = menuBar()->sizeHint().height();
-    setFixedSize(width, height + menuHeight);
+void MainWindow::fitToClient(int width, int height, bool editorLayout) {
+    m_leastClient = QSize(width, height);
+    m_editorLayout = editorLayout;
+    const int rememberedWidth = editorLayout ? viewOptions.editorWidth : viewOptions.viewerWidth;
+    const int rememberedHeight = editorLayout ? viewOptions.editorHeight : viewOptions.viewerHeight;
+    const QSize wanted(std::max(width, rememberedWidth), std::max(height, rememberedHeight));
+    auto outerHeight = [this](const QSize& client) {
+        int menuHeight = menuBar()->heightForWidth(client.width());
+        if (menuHeight <= 0) menuHeight = menuBar()->sizeHint().height();
+        return client.height() + menuHeight;
+    };
+    m_view->setMinimumSize(m_leastClient);
+    setMinimumSize(width, outerHeight(m_leastClient));
+    if (!isMaximized() && !isFullScreen()) resize(wanted.width(), outerHeight(wanted));
+    // The view takes its new size now, not at the next turn of the event loop.
+    if (layout()) layout()->activate();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view && event->type() == QEvent::Resize) onViewResized();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::onViewResized() {
+    if (!m_created || m_destroyed) return;
+    const QSize size = m_view->size();
+    for (const Command& command : commandTable())
+        if (command.button.text)
+            if (QWidget* button = control(command.number)) button->move(button->x(), size.height() - kButtonHeight);
+    // A maximised window's size is the screen's, not one the user left it at.
+    if (!isMaximized() && !isFullScreen()) {
+        const bool least = size == m_leastClient;
+        (m_editorLayout ? viewOptions.editorWidth : viewOptions.viewerWidth) = least ? 0 : size.width();
+        (m_editorLayout ? viewOptions.editorHeight : viewOptions.viewerHeight) = least ? 0 : size.height();
+    }
+    refreshView();
+    m_view->invalidateAll();
 }
 
 void MainWindow::runCommand(int number, long long control, int notification) {
@@ -554,9 +591,9 @@ void MainWindow::updateWindow() {
 
 void MainWindow::resizeMainWindow(int width, int clientHeight) {
     if (clientHeight > 0)
-        fitToClient(width - kWindowFrameWidth, clientHeight);
+        fitToClient(width - kWindowFrameWidth, clientHeight, true);
     else
-        fitToClient(kViewerClientWidth, kViewerClientHeight);
+        fitToClient(kViewerClientWidth, kViewerClientHeight, false);
 }
 
 // ----- the window's life

@@ -2,8 +2,10 @@
 // forwards every event to the handlers of the core (commands, keys, closing, the view, the
 // host link); it holds no editing logic of its own.
 //
-// The client area is the view widget: 694 x 379 pixels in the editor layout and 394 x 450 in
-// the viewer layout, with the menu bar above it, outside the client area. Child controls are
+// The client area is the view widget: at least 694 x 379 pixels in the editor layout and
+// 394 x 450 in the viewer layout, with the menu bar above it, outside the client area. The
+// window can be resized and maximised; the size each layout was left at is kept in
+// viewOptions (view/view_options.h) and comes back when the layout is shown again. Child controls are
 // kept by control number: the seven command buttons, the two filter boxes and the scroll bar.
 #pragma once
 
@@ -117,6 +119,7 @@ class MainWindow : public QMainWindow, public Platform {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
@@ -130,7 +133,12 @@ class MainWindow : public QMainWindow, public Platform {
     void watchHostSender();
     // Watches standard output for writability while text for the host waits.
     void watchHostOutput();
-    void fitToClient(int width, int height);
+    // Makes (width, height) the client area's least size in the editor or the viewer layout,
+    // and gives the view the size that layout was left at (at least that).
+    void fitToClient(int width, int height, bool editorLayout);
+    // After the view changed its size: the buttons keep to its bottom, the list and its scroll
+    // bar follow, and the size is remembered for the layout.
+    void onViewResized();
 
     BiddingView* m_view = nullptr;
     std::map<int, QAction*> m_actions;
@@ -145,6 +153,8 @@ class MainWindow : public QMainWindow, public Platform {
     std::unique_ptr<HostOutput> m_hostOutput;
     QSocketNotifier* m_outputNotifier = nullptr;
     bool m_hostGone = false; // the time-out ended the editor: nobody waits for its last words
+    QSize m_leastClient;
+    bool m_editorLayout = true;
     bool m_created = false;
     bool m_destroyed = false;
 };

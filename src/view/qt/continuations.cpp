@@ -75,7 +75,8 @@ ColorId labelEntry(const CallNode* node, int level, int strain) {
     return kColorRdbl;
 }
 
-void drawRow(DeviceContext& dc, int k, int left, int width, int top, CallNode* node, int level, int strain) {
+void drawRow(DeviceContext& dc, int k, int left, int width, int top, CallNode* node, int level, int strain,
+             bool leastLayout) {
     const bool editorMode = editor.editorMode != 0;
     const int hover = editor.offeredHover;
     const int pressed = editor.offeredPressed;
@@ -131,7 +132,11 @@ void drawRow(DeviceContext& dc, int k, int left, int width, int top, CallNode* n
         }
         if (!node->description.empty()) {
             dc.setTextColor(rowColor);
-            drawMarkedText(dc, x, top + 2, left + width, bottom, node->description, true, false);
+            // Beyond the least window a cut description says so; the pop-up shows it whole.
+            if (leastLayout)
+                drawMarkedText(dc, x, top + 2, left + width, bottom, node->description, true, false);
+            else
+                drawMarkedLine(dc, x, top + 2, left + width, bottom, node->description, true);
         }
     }
 
@@ -165,7 +170,7 @@ void drawContinuations(DeviceContext& dc, const Rect& client) {
     int rowsPerPage;
     int firstTop;
     if (editorMode) {
-        rowsPerPage = kEditorPageRows;
+        rowsPerPage = editorPageRows(client);
         firstTop = kEditorListTop;
     } else {
         const int limit = client.bottom - kViewerBottomBand;
@@ -183,13 +188,14 @@ void drawContinuations(DeviceContext& dc, const Rect& client) {
             dc.drawText(QString::fromLatin1(headingOf(current)), heading, Dt::VCenter | Dt::SingleLine);
         }
     }
-    // The tables hold a page of at most 30 rows; a taller client area shows no more.
+    // The tables hold a page of at most kOfferedRectLimit rows; a taller client area shows no more.
     rowsPerPage = std::min(rowsPerPage, kOfferedRectLimit);
 
     const int left = editorMode ? 400 : 0;
     int width = client.right - left;
-    if (total > (editorMode ? kEditorPageRows : editor.pageRows)) width -= kScrollBarWidth;
+    if (total > (editorMode ? rowsPerPage : editor.pageRows)) width -= kScrollBarWidth;
     editor.offeredTop = firstTop;
+    const bool leastLayout = isLeastLayout(client);
 
     // Undefined calls are offered in the editor, but not inside material from an included file.
     const bool included = current->origin == 1 || (current->parent && current->parent->origin == 1);
@@ -220,7 +226,7 @@ void drawContinuations(DeviceContext& dc, const Rect& client) {
             }
         }
         if (l >= editor.scrollOffset) {
-            drawRow(dc, k, left, width, top, node, call.level, call.strain);
+            drawRow(dc, k, left, width, top, node, call.level, call.strain, leastLayout);
             ++k;
             top += kRowHeight;
         }

@@ -120,7 +120,7 @@ const QBrush* brushOf(ColorId id) {
 }
 
 int drawMarkedText(DeviceContext& dc, int left, int top, int right, int bottom, std::string_view bytes,
-                   bool small, bool measureOnly) {
+                   bool small, bool measureOnly, MarkedLine* firstLine) {
     const int lineHeight = small ? 16 : 20;
     const int lift = small ? 4 : 5;
     const QFont* textFont = small ? smallFont : largeFont;
@@ -146,7 +146,17 @@ int drawMarkedText(DeviceContext& dc, int left, int top, int right, int bottom, 
         if (!run.isEmpty() && !measureOnly) dc.textOut(runX, y, run);
         run.clear();
     };
+    // Whether the words so far end in a blank, which a line's end does not show.
+    bool trailingBlank = false;
+    bool firstLineDone = false;
+    auto endFirstLine = [&](bool cut) {
+        if (!firstLine || firstLineDone) return;
+        firstLineDone = true;
+        firstLine->end = x - (trailingBlank ? dc.textWidth(u' ') : 0);
+        firstLine->cut = cut;
+    };
     auto advanceLine = [&] {
+        endFirstLine(true);
         flushRun();
         y += lineHeight;
         x = left;
@@ -241,15 +251,34 @@ int drawMarkedText(DeviceContext& dc, int left, int top, int right, int bottom, 
             run += u' ';
             x += dc.textWidth(u' ');
         }
+        trailingBlank = !word.isEmpty() && (cutBlank || word.back() == u' ');
 
         if (end == End::Text) break;
         if (end == End::LineBreak) {
+            // A line break that ends the text cuts nothing off.
+            endFirstLine(pos < n);
             advanceLine();
             if (y + lineHeight > bottom) break;
         }
     }
+    endFirstLine(false);
     flushRun();
     return measureOnly ? lastBottom - top : 0;
+}
+
+void drawMarkedLine(DeviceContext& dc, int left, int top, int right, int bottom, std::string_view text,
+                    bool small) {
+    MarkedLine whole;
+    drawMarkedText(dc, left, top, right, bottom, text, small, true, &whole);
+    if (!whole.cut) {
+        drawMarkedText(dc, left, top, right, bottom, text, small, false);
+        return;
+    }
+    const QString ellipsis(QChar(u'\u2026'));
+    MarkedLine shown;
+    shown.end = -1; // stays so when the box lies outside the part being repainted
+    drawMarkedText(dc, left, top, right - dc.textExtent(ellipsis).width, bottom, text, small, false, &shown);
+    if (shown.end >= 0) dc.textOut(shown.end, top, ellipsis);
 }
 
 void drawCallLabel(DeviceContext& dc, int left, int top, int right, int bottom, int level, int strain) {

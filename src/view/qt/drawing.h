@@ -63,8 +63,19 @@ const QBrush* brushOf(ColorId id);
 // smallFont and smallSuitFont, otherwise the large pair; the caller selects the text font of
 // that size first. Returns the height used when measuring (0 for an empty text), 0 otherwise.
 // The first line is always written; a later line only when it fits above `bottom`.
+// With `firstLine`, also tells where the first line's words end (a blank after them not
+// counted) and whether any text follows that line.
+struct MarkedLine {
+    int end = 0;
+    bool cut = false;
+};
 int drawMarkedText(DeviceContext& dc, int left, int top, int right, int bottom, std::string_view text,
-                   bool small, bool measureOnly);
+                   bool small, bool measureOnly, MarkedLine* firstLine = nullptr);
+
+// Writes the first line of `text` in the box as drawMarkedText does; when more of the text
+// follows, the line ends in an ellipsis ("\u2026") that fits in the box.
+void drawMarkedLine(DeviceContext& dc, int left, int top, int right, int bottom, std::string_view text,
+                    bool small);
 
 // Level 0: strain 0 "?", 1 "Pass", 2 "Dbl", 3 "Rdbl"; levels 1..7: the level with "NT" or with
 // the suit's symbol (red for diamonds and hearts). Anything else draws nothing. Leaves the

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QTimer>
 
+#include "view/view_options.h"
+
 #include <cstdlib>
 #include <fstream>
 
@@ -20,6 +22,7 @@ namespace fs = std::filesystem;
 
 GuiSession::GuiSession() {
     resetEditorState();
+    viewOptions = ViewOptions{};
     dialogScript().clear();
     dialogScript().mode = DialogScript::Mode::Scripted;
     char pattern[] = "/tmp/vantrel-gui-XXXXXX";
@@ -36,6 +39,7 @@ GuiSession::~GuiSession() {
     if (m_window && !m_window->isDestroyed()) m_window->destroyMainWindow();
     m_window.reset();
     resetEditorState();
+    viewOptions = ViewOptions{};
     fs::current_path(m_previous);
     if (m_hadConfig)
         setenv("XDG_CONFIG_HOME", m_savedConfig.c_str(), 1);
