@@ -11,6 +11,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <string_view>
 #include <unordered_map>
@@ -61,10 +62,8 @@ body { font-family: "Liberation Sans"; font-size: 10pt; color: #111111; }
 h1 { font-size: 22pt; margin-top: 0; }
 h2 { font-size: 16pt; color: #2d3a5a; margin-top: 0; }
 h3 { font-size: 12pt; margin-top: 10px; margin-bottom: 2px; }
-td.variant { border-left: 2px solid #d5dae5; }
 p.summary { font-size: 12pt; }
 p.empty { color: #555555; font-style: italic; }
-td.auction { font-weight: bold; }
 .red { color: #c8102e; }
 .disposition { font-weight: bold; }
 .qualifier { font-style: italic; color: #1f3f99; }
@@ -683,19 +682,35 @@ bool writeBookHtml(const std::function<bool(std::string_view)>& write) {
 }
 
 std::string printPieceHtml(const Book& book, const BookPiece& piece) {
-    std::string_view html = book.html(piece);
-    if (piece.kind != BookPiece::Kind::Row) return std::string(html);
-    // Qt's rich text takes a cell's width from its attribute only.
-    constexpr std::string_view kAuctionCell = "<td class=\"auction\">";
-    std::string out = "<table class=\"calls\" width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">";
-    std::size_t at = html.find(kAuctionCell);
-    if (at == std::string_view::npos) {
-        out += html;
-    } else {
-        out += html.substr(0, at);
-        out += "<td class=\"auction\" width=\"34%\">";
-        out += html.substr(at + kAuctionCell.size());
+    return std::string(book.html(piece));
+}
+
+PrintRow printRow(const Book& book, const BookPiece& piece) {
+    // The row as appendRow writes it: <tr><td class="auction">…</td>, then one
+    // <td class="variant"> (the last with a colspan when the section has more columns) per
+    // variant. The cells' texts are escaped: none of them holds a tag of its own.
+    PrintRow row;
+    row.columns = 0;
+    const std::string_view html = book.html(piece);
+    constexpr std::string_view kCellEnd = "</td>";
+    std::size_t at = 0;
+    while ((at = html.find("<td class=\"", at)) != std::string_view::npos) {
+        const std::size_t open = html.find('>', at);
+        const std::size_t close = open == std::string_view::npos ? open : html.find(kCellEnd, open);
+        if (close == std::string_view::npos) break;
+        const std::string_view tag = html.substr(at, open - at);
+        const std::string_view content = html.substr(open + 1, close - open - 1);
+        if (tag.find("\"auction\"") != std::string_view::npos) {
+            row.auction = "<b>" + std::string(content) + "</b>";
+        } else {
+            row.variants.emplace_back(content);
+            std::size_t span = 1;
+            if (std::size_t c = tag.find("colspan=\""); c != std::string_view::npos)
+                span = static_cast<std::size_t>(std::max(1, std::atoi(std::string(tag.substr(c + 9)).c_str())));
+            row.columns += span;
+        }
+        at = close + kCellEnd.size();
     }
-    out += "</table>";
-    return out;
+    row.columns = std::max<std::size_t>(row.columns, 1);
+    return row;
 }

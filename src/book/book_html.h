@@ -46,7 +46,17 @@ std::string bookHtml(Book book);
 // book of a large system is never held whole beside the tree; false as soon as `write` is.
 bool writeBookHtml(const std::function<bool(std::string_view)>& write);
 
-// One piece as a self-contained fragment for Qt's rich text (a row as a one-row table), and
-// the style sheet those fragments are laid out with.
+// One piece as a self-contained fragment for Qt's rich text, and the style sheet those
+// fragments are laid out with.
 std::string printPieceHtml(const Book& book, const BookPiece& piece);
 extern const char* const kPrintStyleSheet;
+
+// A row piece taken apart for a page layout of its own: the auction and each variant as
+// fragments for Qt's rich text, and how many variant columns the row's section has (a row
+// with fewer variants lets its last one take the rest of the width).
+struct PrintRow {
+    std::string auction;
+    std::vector<std::string> variants;
+    std::size_t columns = 1;
+};
+PrintRow printRow(const Book& book, const BookPiece& piece);

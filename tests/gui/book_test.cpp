@@ -10,6 +10,7 @@
 #include "model/call_node.h"
 #include "support/fake_platform.h"
 
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -127,17 +128,18 @@ QString pageText(const QString& pdf, int page) {
 // The words of one page with their boxes, as pdftotext finds them.
 struct PdfWord {
     QString text;
-    double left, top, right;
+    double left, top, right, bottom;
 };
 std::vector<PdfWord> pageWords(const QString& pdf, int page) {
     std::vector<PdfWord> words;
     const QString boxes =
         run("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), "-enc", "UTF-8", pdf, "-"});
     static const QRegularExpression word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     for (auto m = word.globalMatch(boxes); m.hasNext();) {
         auto w = m.next();
-        words.push_back({w.captured(4), w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble()});
+        words.push_back({w.captured(5), w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble(),
+                         w.captured(4).toDouble()});
     }
     return words;
 }
@@ -170,6 +172,7 @@ class BookTest : public QObject {
     void appendixHoldsItsFilesCallsBelowAnyOthers();
     void cardingChapterShowsLeadsAndSignals();
     void pdfStartsChaptersOnNewPagesAndCutsNoRow();
+    void pdfLaysOutEveryVariantOfATallCallWithoutOverlap();
     void pdfOfTheExampleHasOnePagePerChapter();
     void pdfSetsTheFactsApartAndTheHeadingsLeft();
 
@@ -575,6 +578,79 @@ void BookTest::pdfStartsChaptersOnNewPagesAndCutsNoRow() {
     }
     QCOMPARE(rowsSeen, n);
     QCOMPARE(chapterPage, pages); // the short chapter on a page of its own, after the long one
+}
+
+void BookTest::pdfLaysOutEveryVariantOfATallCallWithoutOverlap() {
+    // Forty variants of one call, twelve lines of description each: more than a row of columns
+    // holds, and three pages high, so that the pages cut through variants. Every line of every
+    // variant is written once, the call goes on over the pages in order, and no text lies on
+    // other text or off the paper.
+    QStringList parts{"begins"};
+    for (int l = 2; l < 12; ++l) parts << QString("L%1").arg(l, 2, 10, QChar('0'));
+    parts << "ends";
+    std::string text = "*00{Variants}=NYYYYYY\r\n";
+    const int variants = 40;
+    for (int v = 0; v < variants; ++v) {
+        const QString name = QString("V%1").arg(v, 2, 10, QChar('0'));
+        QStringList lines;
+        for (const QString& part : parts) lines << name + " " + part;
+        text += "001C{" + name.toStdString() + "}=NYYYYYY238" + lines.join("\\\\").toStdString() + "\r\n";
+    }
+    text += "001D=NYYYYYY248After the tall call\r\n";
+    QVERIFY(load(writeSystem("tall.bss", text), dir_.path().toStdString()));
+    const QString pdf = dir_.filePath("tall.pdf");
+    std::string reason;
+    QVERIFY2(writeBookPdf(systemBook(), pdf.toStdString(), reason), reason.c_str());
+
+    const int pages = pageCount(pdf);
+    QString all;
+    QList<int> pageOf; // the page of each line below, in the order of the lines
+    QMap<QString, int> found;
+    for (int p = 1; p <= pages; ++p) {
+        const QString page = pageText(pdf, p);
+        for (int v = 0; v < variants; ++v)
+            for (const QString& part : parts) {
+                const QString line = QString("V%1 %2").arg(v, 2, 10, QChar('0')).arg(part);
+                const int times = page.count(line);
+                if (times) found[line] += times;
+                if (times && !found.contains(line + "@")) found[line + "@"] = p;
+            }
+        // A4 is 595 by 842 points; the margins are 18 mm (51 points) at the sides.
+        const std::vector<PdfWord> words = pageWords(pdf, p);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const PdfWord& a = words[i];
+            QVERIFY2(a.left >= 50 && a.right <= 545 && a.bottom <= 842,
+                     qPrintable(QString("page %1: %2 at %3..%4").arg(p).arg(a.text).arg(a.left).arg(a.right)));
+            for (std::size_t j = i + 1; j < words.size(); ++j) {
+                const PdfWord& b = words[j];
+                const double across = std::min(a.right, b.right) - std::max(a.left, b.left);
+                const double down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+                QVERIFY2(across <= 0.5 || down <= 2,
+                         qPrintable(QString("page %1: \"%2\" lies on \"%3\"").arg(p).arg(a.text, b.text)));
+            }
+        }
+    }
+    // The variants in order, page after page, and each one's lines in order.
+    int lastStart = 0;
+    for (int v = 0; v < variants; ++v) {
+        int lastPage = 0;
+        for (const QString& part : parts) {
+            const QString line = QString("V%1 %2").arg(v, 2, 10, QChar('0')).arg(part);
+            QVERIFY2(found.value(line) == 1, qPrintable(QString("%1 is written %2 times").arg(line).arg(found.value(line))));
+            QVERIFY(found.value(line + "@") >= lastPage);
+            lastPage = found.value(line + "@");
+            if (part == parts.front()) {
+                QVERIFY(lastPage >= lastStart);
+                lastStart = lastPage;
+            }
+        }
+    }
+    QVERIFY2(found.value("V00 begins@") < found.value("V39 ends@"), "the call goes on over a page");
+    // The next call follows on the page where the tall one ends.
+    QVERIFY(pageText(pdf, found.value("V39 ends@")).contains("After the tall call"));
+    // The heading of the opening stands on the page where its call starts, under the chapter's.
+    const QString first = pageText(pdf, found.value("V00 begins@"));
+    QVERIFY2(first.contains("We open") && first.contains("1♣"), qPrintable(first));
 }
 
 void BookTest::pdfOfTheExampleHasOnePagePerChapter() {
