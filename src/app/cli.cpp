@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "book/book_commands.h"
 #include "book/find_command.h"
+#include "compare/compare_commands.h"
 #include "files/file_commands.h"
 #include "files/loader.h"
 #include "files/writer.h"
@@ -98,6 +99,12 @@ int runMode(int argc, char** argv) {
         status = runLintCommand(files);
     } else if (mode == RunMode::Find) {
         status = runFindCommand(files[0], std::vector<std::string>(files.begin() + 1, files.end()));
+    } else if (mode == RunMode::Diff) {
+        status = runDiffCommand(files[0], files[1], args.withIncludes, args.htmlOut);
+    } else if (mode == RunMode::Textconv) {
+        status = runTextconvCommand(files[0]);
+    } else if (mode == RunMode::Merge3) {
+        status = runMerge3Command(files[0], files[1], files[2]);
     } else if (mode == RunMode::Check) {
         for (const std::string& file : files) {
             std::string line = file + ":";

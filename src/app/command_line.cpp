@@ -12,6 +12,7 @@ constexpr ModeWord kModeWords[] = {
     {"--check", RunMode::Check}, {"--convert", RunMode::Convert}, {"--book", RunMode::Book},
     {"--lint", RunMode::Lint},   {"--help", RunMode::Help},       {"--version", RunMode::Version},
     {"--find", RunMode::Find},
+    {"--diff", RunMode::Diff},   {"--textconv", RunMode::Textconv}, {"--merge3", RunMode::Merge3},
 };
 
 const RunMode* modeOf(std::string_view arg) {
@@ -34,7 +35,7 @@ bool isDigit(char c) {
 }
 
 // The options that take a value, as the next argument or after '='.
-constexpr std::string_view kValueOptions[] = {"--data-dir", "--screenshot", "--state-file"};
+constexpr std::string_view kValueOptions[] = {"--data-dir", "--screenshot", "--state-file", "--html"};
 
 bool takesValue(std::string_view name) {
     for (std::string_view option : kValueOptions)
@@ -52,6 +53,10 @@ const std::string_view kUsage =
     "       vantrel --book [--data-dir DIR] FILE OUT       write the system book (OUT.html or OUT.pdf)\n"
     "       vantrel --lint [--data-dir DIR] FILE...        check systems as a player would\n"
     "       vantrel --find [--data-dir DIR] TEXT FILE...   list the calls whose description holds TEXT\n"
+    "       vantrel --diff [--with-includes] [--html OUT.html] [--data-dir DIR] A B\n"
+    "                                                      compare two systems call by call\n"
+    "       vantrel --textconv FILE                        a system as text, for git diff\n"
+    "       vantrel --merge3 BASE OURS THEIRS              three-way merge, a git merge driver\n"
     "       vantrel --help | --version\n"
     "\n"
     "Options of the editor (a value may also follow '=', as in --data-dir=DIR):\n"
@@ -107,7 +112,28 @@ const std::string_view kUsage =
     "  FILE:LINE: AUCTION: TEXT    LINE defines the call (FILE may be an included file),\n"
     "                              AUCTION as players write it, TEXT the matching line\n"
     "The exit status is 0 when a call matched, 1 when none did, 2 when a FILE could not be\n"
-    "loaded.\n";
+    "loaded.\n"
+    "\n"
+    "--diff compares system B with system A call by call (a call is its auction with its\n"
+    "qualifiers, side, conditions and generic mark, whatever the order of the lines), the\n"
+    "name and summary, the carding agreements and the include lines, and prints each call\n"
+    "added, removed or changed with the fields that changed, grouped by opening. Only the\n"
+    "files' own lines are read; --with-includes loads the included files as --check does\n"
+    "and compares what they define too. --html OUT.html writes the same as a web page. The\n"
+    "exit status is 0 when the systems are the same, 1 when they differ, 2 on trouble.\n"
+    "\n"
+    "--textconv prints FILE as text, one call a line in the order players list them, then\n"
+    "the carding agreements and the include lines: the same text for every order of the\n"
+    "lines. For git: a .gitattributes line '*.bss diff=vantrel' and\n"
+    "  git config diff.vantrel.textconv 'vantrel --textconv'\n"
+    "\n"
+    "--merge3 merges the changes from BASE to THEIRS into OURS, call by call, and writes the\n"
+    "merged system into OURS as a save writes it. A call changed differently on both sides,\n"
+    "or changed on one and removed on the other, keeps our version and is reported as\n"
+    "  OURS:LINE: conflict: AUCTION: ours MEANING / theirs MEANING\n"
+    "The exit status is 0 for a clean merge, 1 with conflicts, 2 on trouble (OURS is then\n"
+    "left alone). For git: '*.bss merge=vantrel' and\n"
+    "  git config merge.vantrel.driver 'vantrel --merge3 %O %A %B'\n";
 
 std::string CommandLine::legacyCommandLine() const {
     if (!hostSwitch.empty()) return hostSwitch;
@@ -150,7 +176,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         }
         if (const RunMode* mode = modeOf(arg)) {
             if (modeGiven) {
-                error = "only one of --check, --convert, --book, --lint, --find, --help and --version";
+                error = "only one of --check, --convert, --book, --lint, --find, --diff, --textconv, --merge3, "
+                        "--help and --version";
                 return false;
             }
             modeGiven = true;
@@ -159,6 +186,10 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         }
         if (arg == "--unattended") {
             out.unattended = true;
+            continue;
+        }
+        if (arg == "--with-includes") {
+            out.withIncludes = true;
             continue;
         }
         if (arg.size() >= 2 && arg[1] == 'B') {
@@ -176,6 +207,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         std::string* target = !takesValue(name)        ? nullptr
                               : name == "--data-dir"   ? &out.dataDir
                               : name == "--screenshot" ? &out.screenshot
+                              : name == "--html"       ? &out.htmlOut
                                                        : &out.stateFile;
         if (!target) {
             error = "unknown option " + std::string(arg);
@@ -226,10 +258,21 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         else if (out.files[0].empty())
             error = "--find needs a TEXT that is not empty";
         break;
+    case RunMode::Diff:
+        if (files != 2) error = "--diff needs A and B";
+        break;
+    case RunMode::Textconv:
+        if (files != 1) error = "--textconv needs one FILE";
+        break;
+    case RunMode::Merge3:
+        if (files != 3) error = "--merge3 needs BASE, OURS and THEIRS";
+        break;
     case RunMode::Help:
     case RunMode::Version:
         break;
     }
+    if (error.empty() && out.mode != RunMode::Diff && (out.withIncludes || !out.htmlOut.empty()))
+        error = "--with-includes and --html belong to --diff";
     if (error.empty() && out.mode != RunMode::Editor &&
         (!out.hostSwitch.empty() || !out.screenshot.empty() || !out.stateFile.empty() || out.unattended))
         error = "the command-line modes take no -B, --screenshot, --state-file or --unattended";

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-enum class RunMode { Editor, Check, Convert, Book, Lint, Help, Version, Find };
+enum class RunMode { Editor, Check, Convert, Book, Lint, Help, Version, Find, Diff, Textconv, Merge3 };
 
 struct CommandLine {
     RunMode mode = RunMode::Editor;
@@ -16,6 +16,8 @@ struct CommandLine {
     bool unattended = false;
     std::string hostSwitch;         // "-B2 4711" as the legacy command line spells it; empty stand-alone
     std::vector<std::string> files; // in the order given
+    bool withIncludes = false; // --diff: compare what the included files define too
+    std::string htmlOut;       // --diff: --html OUT.html
 
     // What the start-up reads as the legacy command line: the host switch, or the one file.
     std::string legacyCommandLine() const;
@@ -29,7 +31,7 @@ struct CommandLine {
 bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);
 
 // Whether the arguments name one of the command-line modes (--check, --convert, --book,
-// --lint, --find, --help, --version), whatever else they hold.
+// --lint, --find, --diff, --textconv, --merge3, --help, --version), whatever else they hold.
 bool namesCommandLineMode(int argc, char** argv);
 
 // Whether an argument may be an option of the window system's own (one '-' and a name, as in

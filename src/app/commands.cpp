@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "book/book_menu.h"
 #include "cards/card_chooser.h"
+#include "compare/compare_menu.h"
 #include "cards/save_card_dialog.h"
 #include "dialogs/colors_dialog.h"
 #include "dialogs/define_dialog.h"
@@ -250,6 +251,7 @@ const Command kCommands[] = {
     {kCmdSaveAs,       "&File",     "Save &As...",       0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { saveAsCommand(); }},
     {kCmdExportBook,   "&File",     "&Export system book...", kItemAbsentInHostedViewer, {}, {},      Key::Other,  KeyGate::Button,   [](int, int) { exportBookCommand(); }},
     {kCmdMerge,        "&File",     "&Merge...",         0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int number, int) { openOrMergeCommand(number); }},
+    {kCmdCompareWith,  "&File",     "&Compare with...",  0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { compareWithCommand(); }},
     {kCmdExit,         "&File",     "E&xit",             0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { exitCommand(); }},
     {kCmdDelete,       "&Edit",     "&Delete",           0,                    {}, {},                   Key::Delete, KeyGate::MenuItem, [](int, int) { deleteCommand(); }},
     {kCmdCopy,         "&Edit",     "&Copy",             0,                    {}, {"Copy", 285, 57},    Key::Other,  KeyGate::Button,   [](int, int) { copyCommand(); }},

@@ -664,6 +664,7 @@ class BookWriter {
 } // namespace
 
 const char* const kPrintStyleSheet = kPrintStyle;
+const char* const kBookStyleSheet = kBrowserStyle;
 
 Book systemBook() {
     if (!editor.root) newSystem();

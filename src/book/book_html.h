@@ -50,6 +50,8 @@ bool writeBookHtml(const std::function<bool(std::string_view)>& write);
 // fragments are laid out with.
 std::string printPieceHtml(const Book& book, const BookPiece& piece);
 extern const char* const kPrintStyleSheet;
+// The style sheet of the book as a web page, for other pages in the book's style.
+extern const char* const kBookStyleSheet;
 
 // A row piece taken apart for a page layout of its own: the auction and each variant as
 // fragments for Qt's rich text, and how many variant columns the row's section has (a row

@@ -23,7 +23,8 @@ std::string suggestedBookName() {
     return name + ".html";
 }
 
-// Whether `node` is a call of the tree under `root`, found without reading `node` itself.
+} // namespace
+
 bool isInTree(const CallNode* root, const CallNode* node) {
     for (const CallNode* n = root; n;) {
         if (n == node) return true;
@@ -36,8 +37,6 @@ bool isInTree(const CallNode* root, const CallNode* node) {
     }
     return false;
 }
-
-} // namespace
 
 void exportBookCommand() {
     ChosenFile chosen;

@@ -38,6 +38,10 @@ class CheckSystemHandler : public DialogHandler {
     int chosen = -1;
 };
 
+// Whether `node` is a call of the tree under `root`, found without reading `node` itself: a
+// call chosen in a list may have gone with a system the host replaced meanwhile.
+bool isInTree(const CallNode* root, const CallNode* node);
+
 // Moves to `node` as making its call would: the side of its sequences, the remembered path
 // down to it, the filter boxes, the opponents' automatic pass in Constructive mode, and the
 // view refreshed.
