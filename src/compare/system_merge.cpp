@@ -38,6 +38,12 @@ void dropMeaning(CallNode* node) {
     node->description.clear();
 }
 
+// One side's version of a call in a conflict; the root's is its name and summary.
+std::string sideText(const CallNode* node) {
+    if (!node->isRoot()) return meaningText(node);
+    return "name " + quotedText(node->qualifier) + ", summary " + quotedText(node->description.view());
+}
+
 class CallMerge {
   public:
     explicit CallMerge(std::vector<MergeConflict>& conflicts) : conflicts_(conflicts) {}
@@ -67,8 +73,8 @@ class CallMerge {
         if (sameCall(b, inB, t, inT)) return; // only our side changed it
         MergeConflict c;
         c.subject = callLabel(o ? o : t ? t : b);
-        c.ours = inO ? meaningText(o) : "removed";
-        c.theirs = inT ? meaningText(t) : "removed";
+        c.ours = inO ? sideText(o) : "removed";
+        c.theirs = inT ? sideText(t) : "removed";
         for (std::size_t d = depth + 1; d-- > 0 && !c.node;) c.node = merged_[d];
         conflicts_.push_back(std::move(c));
     }
