@@ -106,6 +106,7 @@ void MainWindowTest::resourcesGiveMenuNamesAndIcon() {
           {"Save &As...", 32794},
           {"&Export system book...", 32820},
           {"&Merge...", 32795},
+          {"&Compare with...", 32830},
           {"E&xit", 105}}},
         {"&Edit", {{"&Delete", 32806}, {"&Copy", 32779}, {"&Paste", 32780}}},
         {"&Settings",
