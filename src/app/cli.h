@@ -1,5 +1,5 @@
 // The command-line modes, which need no display and open no window: --check, --convert,
-// --book, --lint, --help and --version. The `vantrel` binary runs them from the core alone; a mode that needs
+// --book, --lint, --find, --diff, --textconv, --merge3, --help and --version. The `vantrel` binary runs them from the core alone; a mode that needs
 // the window system after all says so in commandLineToolNeedsWindowSystem, and `vantrel` then
 // leaves it to the editor binary, which runs the same modes with Qt at hand.
 #pragma once
