@@ -122,50 +122,12 @@ double timeDiff() {
     return t;
 }
 
-// A whole process; its exit status 0 or 1 (different) both count as done.
-double runMode(const std::vector<std::string>& words) {
-    std::vector<char*> argv;
-    for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    auto start = Clock::now();
-    pid_t pid = 0;
-    int status = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-    double t = since(start);
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) std::fprintf(stderr, "%s %s failed\n", words[0].c_str(), words[1].c_str());
-    return t;
-}
-
 std::map<std::string, PairSamples> gSamples;
 std::vector<std::string> gOrder;
 
 void registerPair(const std::string& name, int pairs, std::function<double()> floor, std::function<double()> step) {
     gOrder.push_back(name);
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [=](benchmark::State& state) {
-                                     bool floorFirst = true;
-                                     for (auto _ : state) {
-                                         double f = 0, t = 0;
-                                         if (floorFirst) {
-                                             f = floor();
-                                             t = step();
-                                         } else {
-                                             t = step();
-                                             f = floor();
-                                         }
-                                         floorFirst = !floorFirst;
-                                         gSamples[name].floor.push_back(f);
-                                         gSamples[name].step.push_back(t);
-                                         state.SetIterationTime(t);
-                                     }
-                                 })
-        ->Iterations(pairs)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    registerTimedPair(name, pairs, floor, step, gSamples[name]);
 }
 
 } // namespace
@@ -182,8 +144,8 @@ int main(int argc, char** argv) {
     registerPair("diff/load both", 15, timeLoads, timeDiff);
     const std::string front = VANTREL_FRONT;
     registerPair(
-        "vantrel --diff/--check of both", 15, [front] { return runMode({front, "--check", kFirst, kSecond}); },
-        [front] { return runMode({front, "--diff", kFirst, kSecond}); });
+        "vantrel --diff/--check of both", 15, [front] { return runProcess({front, "--check", kFirst, kSecond}); },
+        [front] { return runProcess({front, "--diff", kFirst, kSecond}, 1); });
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,6 +3,8 @@
 // pairs' ratios, with their quartiles and extremes.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -46,7 +48,9 @@ inline void printSummaryLine(const std::string& name, const PairSamples& s) {
 }
 
 // Runs a program to its end with its output thrown away; the wall time of the whole process.
-inline double runProcess(const std::vector<std::string>& words) {
+// An exit status above `highestGood` is reported as a failure (a comparison that found
+// differences ends with 1).
+inline double runProcess(const std::vector<std::string>& words, int highestGood = 0) {
     std::vector<char*> argv;
     for (const std::string& w : words)
         argv.push_back(const_cast<char*>(w.c_str()));
@@ -60,6 +64,33 @@ inline double runProcess(const std::vector<std::string>& words) {
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
     auto t1 = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "%s failed\n", words[0].c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > highestGood) std::fprintf(stderr, "%s failed\n", words[0].c_str());
     return std::chrono::duration<double>(t1 - t0).count();
+}
+
+// Registers `pairs` repetitions of a pair under `name`: the floor and the step (each returning
+// seconds) one after the other, the order alternating, their times kept in `samples`.
+template <typename Floor, typename Step>
+void registerTimedPair(const std::string& name, int pairs, Floor floor, Step step, PairSamples& samples) {
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [floor, step, &samples](benchmark::State& state) {
+                                     bool floorFirst = true;
+                                     for (auto _ : state) {
+                                         double f = 0, t = 0;
+                                         if (floorFirst) {
+                                             f = floor();
+                                             t = step();
+                                         } else {
+                                             t = step();
+                                             f = floor();
+                                         }
+                                         floorFirst = !floorFirst;
+                                         samples.floor.push_back(f);
+                                         samples.step.push_back(t);
+                                         state.SetIterationTime(t);
+                                     }
+                                 })
+        ->Iterations(pairs)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }

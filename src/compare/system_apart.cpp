@@ -204,14 +204,18 @@ bool readFileBytes(const std::string& path, std::string& bytes, std::string& err
 
 } // namespace
 
-bool readSystemTextApart(std::string_view text, const std::string& name, SystemTree& out, std::string& error,
-                         LineSources* sources) {
+namespace {
+
+// Reads with `read` (which fills the state's fresh system) while the open system is parked,
+// and takes the result.
+template <typename Read>
+bool readParked(const std::string& name, SystemTree& out, std::string& error, LineSources* sources, Read read) {
     ParkedSystem parked;
     newSystem();
     if (sources) startRecording(*sources);
-    bool read = readSystemText(text, false, name);
+    bool done = read();
     if (sources) stopRecording();
-    if (!read) {
+    if (!done) {
         error = failureText(name);
         return false;
     }
@@ -219,22 +223,17 @@ bool readSystemTextApart(std::string_view text, const std::string& name, SystemT
     return true;
 }
 
+} // namespace
+
+bool readSystemTextApart(std::string_view text, const std::string& name, SystemTree& out, std::string& error,
+                         LineSources* sources) {
+    return readParked(name, out, error, sources, [&] { return readSystemText(text, false, name); });
+}
+
 bool readSystemApart(const std::string& path, bool withIncludes, SystemTree& out, std::string& error,
                      LineSources* sources) {
-    if (!withIncludes) {
-        std::string bytes;
-        if (!readFileBytes(path, bytes, error)) return false;
-        return readSystemTextApart(bytes, path, out, error, sources);
-    }
-    ParkedSystem parked;
-    newSystem();
-    if (sources) startRecording(*sources);
-    bool read = loadSystemFile(path, false);
-    if (sources) stopRecording();
-    if (!read) {
-        error = failureText(path);
-        return false;
-    }
-    parked.takeInto(out);
-    return true;
+    if (withIncludes) return readParked(path, out, error, sources, [&] { return loadSystemFile(path, false); });
+    std::string bytes;
+    if (!readFileBytes(path, bytes, error)) return false;
+    return readSystemTextApart(bytes, path, out, error, sources);
 }
