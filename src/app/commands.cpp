@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include "app/find_commands.h"
 #include "app/main_window.h"
 #include "book/book_menu.h"
 #include "cards/card_chooser.h"
@@ -245,17 +246,21 @@ namespace {
 // clang-format off
 const Command kCommands[] = {
     // number, menu, item text, item flags, accelerators, button (text, x, width), key, key gate, handler
-    {kCmdNew,          "&File",     "&New",              0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { newCommand(); }},
-    {kCmdOpen,         "&File",     "&Open...",          0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int number, int) { openOrMergeCommand(number); }},
-    {kCmdSave,         "&File",     "&Save",             0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { save(); }},
-    {kCmdSaveAs,       "&File",     "Save &As...",       0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { saveAsCommand(); }},
+    {kCmdNew,          "&File",     "&New",              0,                    {"Ctrl+N"}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { newCommand(); }},
+    {kCmdOpen,         "&File",     "&Open...",          0,                    {"Ctrl+O"}, {},                   Key::Other,  KeyGate::Button,   [](int number, int) { openOrMergeCommand(number); }},
+    {kCmdSave,         "&File",     "&Save",             0,                    {"Ctrl+S"}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { save(); }},
+    {kCmdSaveAs,       "&File",     "Save &As...",       0,                    {"Ctrl+Shift+S"}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { saveAsCommand(); }},
     {kCmdExportBook,   "&File",     "&Export system book...", kItemAbsentInHostedViewer, {}, {},      Key::Other,  KeyGate::Button,   [](int, int) { exportBookCommand(); }},
     {kCmdMerge,        "&File",     "&Merge...",         0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int number, int) { openOrMergeCommand(number); }},
     {kCmdCompareWith,  "&File",     "&Compare with...",  0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { compareWithCommand(); }},
-    {kCmdExit,         "&File",     "E&xit",             0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { exitCommand(); }},
+    {kCmdExit,         "&File",     "E&xit",             0,                    {"Ctrl+Q"}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { exitCommand(); }},
     {kCmdDelete,       "&Edit",     "&Delete",           0,                    {}, {},                   Key::Delete, KeyGate::MenuItem, [](int, int) { deleteCommand(); }},
-    {kCmdCopy,         "&Edit",     "&Copy",             0,                    {}, {"Copy", 285, 57},    Key::Other,  KeyGate::Button,   [](int, int) { copyCommand(); }},
-    {kCmdPaste,        "&Edit",     "&Paste",            0,                    {}, {"Paste", 342, 59},   Key::Other,  KeyGate::Button,   [](int, int) { pasteCommand(); }},
+    {kCmdCopy,         "&Edit",     "&Copy",             0,                    {"Ctrl+C"}, {"Copy", 285, 57},    Key::Other,  KeyGate::Button,   [](int, int) { copyCommand(); }},
+    {kCmdPaste,        "&Edit",     "&Paste",            0,                    {"Ctrl+V"}, {"Paste", 342, 59},   Key::Other,  KeyGate::Button,   [](int, int) { pasteCommand(); }},
+    {kCmdPasteShifted, "&Edit",     "Paste s&hifted...", 0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { pasteShiftedCommand(); }},
+    {kCmdFind,         "&Edit",     "&Find...",          kItemSeparatorBefore, {"Ctrl+F"}, {},           Key::Other,  KeyGate::Button,   [](int, int) { findCommand(); }},
+    {kCmdFindNext,     "&Edit",     "Find &next",        0,                    {"F3"}, {},               Key::Other,  KeyGate::Button,   [](int, int) { findAgainCommand(true); }},
+    {kCmdFindPrevious, "&Edit",     "Find p&revious",    0,                    {"Shift+F3"}, {},         Key::Other,  KeyGate::Button,   [](int, int) { findAgainCommand(false); }},
     {kCmdEditor,       "&Settings", "&Editor",           kItemChecked,         {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { editorCommand(); }},
     {kCmdWeOpen,       "&Settings", "&We open",          kItemChecked,         {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { weOpenCommand(); }},
     {kCmdConstructive, "&Settings", "&Constructive",     kItemChecked,         {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { constructiveCommand(); }},
@@ -267,7 +272,8 @@ const Command kCommands[] = {
     {kCmdBottom,       "&Actions",  "&Bottom",           0,                    {}, {"Bottom", 228, 57},  Key::End,    KeyGate::MenuItem, [](int, int) { goBottom(); }},
     {kCmdDefine,       "&Actions",  "D&efine",           kItemSeparatorBefore, {}, {"Define", 0, 57},    Key::Enter,  KeyGate::Button,   [](int, int) { defineCommand(); }},
     {kCmdCheckSystem,  "&Actions",  "&Check system...",  kItemSeparatorBefore, {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { checkSystemCommand(); }},
-    {kCmdHelp,         "&Help",     "&Help",             kItemGrayed,          {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) {}},
+    {kCmdGoToAuction,  "&Actions",  "&Go to auction...", 0,                    {"Ctrl+L"}, {},           Key::Other,  KeyGate::Button,   [](int, int) { goToAuctionCommand(); }},
+    {kCmdHelp,         "&Help",     "&Help",             kItemGrayed,          {"F1"}, {},                   Key::Other,  KeyGate::Button,   [](int, int) {}},
     {kCmdAbout,        "&Help",     "&About Vantrel...", 0,                    {"Alt+?", "Alt+/"}, {},   Key::Other,  KeyGate::Button,   [](int, int) { platform().showAboutBox(); }},
     // Controls that report to the main window like commands.
     {kDealerBox,       nullptr,     nullptr,             0,                    {}, {},                   Key::Other,  KeyGate::Button,   filterBoxCommand},

@@ -54,6 +54,8 @@ class DialogWindow {
     // List boxes and drop-down lists (whose selection the user changes with notification
     // kNotifySelectionChanged too). Selections changed from here send no notification.
     virtual void addListItem(int id, std::string_view text) = 0;
+    // Removes every item (sending no notification).
+    virtual void clearList(int id) = 0;
     virtual int listCount(int id) = 0;
     // A single-selection list's selected item, -1 when none; selecting -1 clears it.
     virtual int listSelection(int id) = 0;

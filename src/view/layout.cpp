@@ -191,6 +191,10 @@ void refreshView() {
         platform().showControl(kDealerBox, false);
         platform().showControl(kVulBox, false);
     }
+    // Find and Go to auction move through the tree wherever no card screen covers it; Paste
+    // shifted is offered where Paste is.
+    for (int command : {kCmdFind, kCmdFindNext, kCmdFindPrevious, kCmdGoToAuction}) setItem(command, noCardScreen);
+    setItem(kCmdPasteShifted, editor.copySource && editor.copySource != current && editorMode && noCardScreen);
 }
 
 void resetScroll() {

@@ -46,6 +46,7 @@ class FakeDialogWindow : public DialogWindow {
     void setChecked(int id, bool c) override { controls[id].checked = c; }
     bool isChecked(int id) override { return controls[id].checked; }
     void addListItem(int id, std::string_view text) override;
+    void clearList(int id) override { controls[id].items.clear(), controls[id].selected.clear(); }
     int listCount(int id) override { return static_cast<int>(controls[id].items.size()); }
     int listSelection(int id) override;
     void selectListItem(int id, int index) override;

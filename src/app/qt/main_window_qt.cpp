@@ -3,7 +3,9 @@
 #include "cards/qt/card_painters_qt.h"
 #include "app/commands.h"
 #include "app/host_commands.h"
+#include "app/keyboard_entry.h"
 #include "app/main_window.h"
+#include "app/qt/keyboard_overlay.h"
 #include "dialogs/qt/dialog_painters.h"
 #include "app/startup.h"
 #include "host/host_link.h"
@@ -126,6 +128,19 @@ MainWindow::MainWindow() {
     m_view->setMinimumSize(m_leastClient);
     m_view->resize(m_leastClient);
     m_view->installEventFilter(this);
+    m_overlay = new KeyboardOverlay(m_view);
+    m_overlay->setGeometry(m_view->rect());
+    m_overlay->show();
+    m_typingPause = std::make_unique<QTimer>();
+    m_typingPause->setSingleShot(true);
+    connect(m_typingPause.get(), &QTimer::timeout, this, [this] {
+        if (m_destroyed) return;
+        onTypingPause();
+        updateKeyboardFeedback();
+    });
+    m_messageTimer = std::make_unique<QTimer>();
+    m_messageTimer->setSingleShot(true);
+    connect(m_messageTimer.get(), &QTimer::timeout, this, [this] { m_overlay->setMessage({}); });
     buildMenu();
     quit = [] { QCoreApplication::exit(0); };
 }
@@ -156,6 +171,12 @@ void MainWindow::buildMenu() {
         action->setCheckable(checked);
         action->setChecked(checked);
         m_checked[number] = checked;
+        // The accelerators are the action's shortcuts, shown beside the item; like the item
+        // they work only while it is enabled.
+        QList<QKeySequence> keys;
+        for (const char* key : command.accelerators)
+            if (key) keys.append(QKeySequence(key));
+        action->setShortcuts(keys);
         connect(action, &QAction::triggered, this, [this, action, number] {
             // A menu item's check mark changes only when the program sets it.
             if (action->isCheckable()) action->setChecked(m_checked[number]);
@@ -228,6 +249,7 @@ void MainWindow::create() {
     refreshView();
 
     for (const Command& command : commandTable()) {
+        if (command.menu) continue; // a menu item's action holds its accelerators
         for (const char* key : command.accelerators) {
             if (!key) continue;
             auto* shortcut = new QShortcut(QKeySequence(key), this);
@@ -256,7 +278,10 @@ void MainWindow::fitToClient(int width, int height, bool editorLayout) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_view && event->type() == QEvent::Resize) onViewResized();
+    if (watched == m_view && event->type() == QEvent::Resize) {
+        m_overlay->setGeometry(m_view->rect());
+        onViewResized();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -280,6 +305,25 @@ void MainWindow::runCommand(int number, long long control, int notification) {
     if (m_destroyed) return;
     if (commandRan) commandRan(number);
     onCommand(number, control, notification);
+    if (!m_destroyed) updateKeyboardFeedback();
+}
+
+void MainWindow::updateKeyboardFeedback() {
+    const std::string& waiting = keyboardEntry.keys.waiting();
+    if (!waiting.empty()) {
+        m_messageTimer->stop();
+        m_overlay->setMessage(QString::fromStdString(waiting) + QString::fromUtf8("\u2026"));
+        m_typingPause->start(typingPauseMs);
+    } else if (!keyboardEntry.message.empty()) {
+        m_typingPause->stop();
+        m_overlay->setMessage(QString::fromStdString(keyboardEntry.message));
+        keyboardEntry.message.clear();
+        m_messageTimer->start(messageMs);
+    } else if (!m_messageTimer->isActive()) {
+        m_overlay->setMessage({});
+    }
+    // The ring follows the row it stands on, or goes with the position it belonged to.
+    m_overlay->update();
 }
 
 QAction* MainWindow::action(int command) const {
@@ -647,7 +691,50 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (!m_destroyed) onKeyDown(keyOf(event->key()));
+    if (m_destroyed) return;
+    const int key = event->key();
+    bool taken = false;
+    switch (key) {
+    case Qt::Key_PageUp:
+        taken = onListKey(ListKey::PageUp);
+        break;
+    case Qt::Key_PageDown:
+        taken = onListKey(ListKey::PageDown);
+        break;
+    case Qt::Key_Up:
+        taken = onListKey(ListKey::Up);
+        break;
+    case Qt::Key_Down:
+        taken = onListKey(ListKey::Down);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        taken = onListKey(ListKey::Enter);
+        break;
+    case Qt::Key_Space:
+        taken = onListKey(ListKey::Space);
+        break;
+    case Qt::Key_Escape:
+        taken = onListKey(ListKey::Escape) || onTypedBackspace();
+        break;
+    case Qt::Key_Backspace:
+        // Backspace takes back a key still waiting for the rest of its call; otherwise it is Up.
+        if (!onTypedBackspace()) onKeyDown(Key::Up);
+        taken = true;
+        break;
+    default:
+        break;
+    }
+    // A printable character without Ctrl, Alt or Meta is a typed call's key.
+    const Qt::KeyboardModifiers held = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const QString text = event->text();
+    if (!taken && held == Qt::NoModifier && text.size() == 1 && text[0].unicode() >= 0x20 &&
+        text[0].unicode() < 0x7F) {
+        onTypedCharacter(static_cast<char>(text[0].unicode()));
+        taken = true;
+    }
+    if (!taken) onKeyDown(keyOf(key));
+    if (!m_destroyed) updateKeyboardFeedback();
 }
 
 void MainWindow::setWindowTimer(int id, int milliseconds) {

@@ -21,6 +21,7 @@
 
 class HostOutput;
 class HostSender;
+class KeyboardOverlay;
 class QAction;
 class QComboBox;
 class QPushButton;
@@ -51,6 +52,10 @@ class MainWindow : public QMainWindow, public Platform {
     QAction* action(int command) const;
     QWidget* control(int number) const;
     BiddingView* view() const { return m_view; }
+    KeyboardOverlay* keyboardOverlay() const { return m_overlay; }
+    // How long a typed call waits for its next key, and how long a message stays, in ms.
+    int typingPauseMs = 1500;
+    int messageMs = 3000;
     // What "post the quit message" does; by default the application's event loop ends.
     std::function<void()> quit;
     // Run when the window is being destroyed, before the shutdown frees the system.
@@ -139,8 +144,14 @@ class MainWindow : public QMainWindow, public Platform {
     // After the view changed its size: the buttons keep to its bottom, the list and its scroll
     // bar follow, and the size is remembered for the layout.
     void onViewResized();
+    // After a key or a command: the message line and the ring follow the keyboard's state.
+    void updateKeyboardFeedback();
 
     BiddingView* m_view = nullptr;
+    KeyboardOverlay* m_overlay = nullptr;
+    // The keyboard's timers have no parent: the window's children hold only the host's timer.
+    std::unique_ptr<QTimer> m_typingPause;
+    std::unique_ptr<QTimer> m_messageTimer;
     std::map<int, QAction*> m_actions;
     std::map<int, bool> m_checked; // check marks as the program set them
     std::map<int, QWidget*> m_controls;

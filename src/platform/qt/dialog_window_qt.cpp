@@ -195,6 +195,16 @@ class TemplateDialogWindow final : public DialogWindow {
             box->setCurrentIndex(-1); // a new drop-down list has nothing selected
         }
     }
+    void clearList(int id) override {
+        if (QListWidget* list = listOf(id)) {
+            const QSignalBlocker quiet(list);
+            list->clear();
+        }
+        if (QComboBox* box = comboOf(id)) {
+            const QSignalBlocker quiet(box);
+            box->clear();
+        }
+    }
     int listCount(int id) override {
         if (QComboBox* box = comboOf(id)) return box->count();
         QListWidget* list = listOf(id);
