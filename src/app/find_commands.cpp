@@ -67,7 +67,6 @@ std::string& lastFindText() {
 void FindHandler::onInit(DialogWindow& dialog) {
     dialog.setControlText(kFindText, lastFindText());
     dialog.setControlText(kFindSummary, "Type a word and press Enter.");
-    dialog.enableControl(kOk, false);
     dialog.focusControl(kFindText);
 }
 
@@ -86,7 +85,6 @@ void FindHandler::search(DialogWindow& dialog) {
         dialog.selectListItem(kFindList, 0);
         dialog.focusControl(kFindList);
     }
-    dialog.enableControl(kOk, n > 0);
 }
 
 void FindHandler::onCommand(DialogWindow& dialog, int control, int notification) {

@@ -34,8 +34,8 @@ void KeyboardOverlay::setMessage(const QString& text) {
 QRect KeyboardOverlay::messageRect() const {
     if (m_message.isEmpty()) return {};
     const int band = editor.editorMode ? kButtonBand : kViewerBand;
-    const int textWidth = QFontMetrics(font()).horizontalAdvance(m_message);
-    const int width = std::min(textWidth + 12, this->width() - 8);
+    const int textWidth = QFontMetrics(font()).boundingRect(m_message).width();
+    const int width = std::min(textWidth + 16, this->width() - 8);
     return QRect(4, height() - band - kLineHeight - 4, width, kLineHeight);
 }
 
@@ -62,7 +62,8 @@ void KeyboardOverlay::paintEvent(QPaintEvent*) {
         p.setPen(Qt::black);
         p.setBrush(QColor(255, 255, 225));
         p.drawRect(line.adjusted(0, 0, -1, -1));
-        p.drawText(line.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                   QFontMetrics(font()).elidedText(m_message, Qt::ElideRight, line.width() - 12));
+        p.setFont(font());
+        p.drawText(line.adjusted(6, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   QFontMetrics(font()).elidedText(m_message, Qt::ElideRight, line.width() - 8));
     }
 }
