@@ -10,7 +10,7 @@
 //                    against the full paint alone (the floor). Aim: within a 60 Hz frame.
 // Every repetition runs the floor and the step one after the other, the order alternating;
 // the summary gives the median of the pairs' ratios with quartiles and extremes, and the
-// medians of both sides in ms.
+// medians of both sides in ms. Times are the thread's CPU time.
 #include "app/keyboard_entry.h"
 #include "benchmark_system.h"
 #include "model/colors.h"
@@ -28,7 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -48,8 +48,15 @@ class BenchPlatform final : public QuietPlatform {
     Rect clientRect() override { return {0, 0, kEditorClientWidth, kEditorClientHeight}; }
 };
 
-double since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// The time this thread ran: on a shared machine the wall time of a few milliseconds mostly
+// measures who else ran meanwhile.
+double cpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+double since(double start) {
+    return cpuNow() - start;
 }
 
 // The floor of Find: every qualifier and description read once and searched as they are.
@@ -121,12 +128,12 @@ int main(int argc, char** argv) {
     }
     registerPair("find/scan", 31,
                  [&] {
-                     auto start = std::chrono::steady_clock::now();
+                     const double start = cpuNow();
                      benchmark::DoNotOptimize(plainScan(editor.root, word));
                      return since(start);
                  },
                  [&] {
-                     auto start = std::chrono::steady_clock::now();
+                     const double start = cpuNow();
                      benchmark::DoNotOptimize(findInSystem(editor.root, "R\xc3\x89LAY").size() + // É folds to e
                                               findInSystem(editor.root, "Relay").size());
                      return since(start) / 2;
@@ -137,14 +144,14 @@ int main(int argc, char** argv) {
     paintView(buffer, client, 1.0);
     registerPair("typed/paint", 101,
                  [&] {
-                     auto start = std::chrono::steady_clock::now();
+                     const double start = cpuNow();
                      paintView(buffer, client, 1.0);
                      benchmark::DoNotOptimize(buffer.constBits());
                      return since(start);
                  },
                  [&] {
                      editor.current = editor.root;
-                     auto start = std::chrono::steady_clock::now();
+                     const double start = cpuNow();
                      onTypedCharacter('1');
                      onTypedCharacter('n');
                      paintView(buffer, client, 1.0);

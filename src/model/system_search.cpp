@@ -97,6 +97,32 @@ void foldStoredInto(std::string& out, std::string_view stored) {
     }
 }
 
+char lowerByte(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether `stored` holds the folded `needle` (not empty) once folded. ASCII folds alike under
+// either reading of the bytes, so the bytes before the first that is not ASCII are searched in
+// place, ignoring case; only a text with other bytes is folded into `scratch` first.
+bool holds(std::string_view stored, const std::string& needle, std::string& scratch) {
+    const char* text = stored.data();
+    const std::size_t size = stored.size();
+    const std::size_t n = needle.size();
+    const char first = needle[0];
+    std::size_t i = 0;
+    for (; i < size; ++i) {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) >= 0x80) break;
+        if (lowerByte(c) != first || size - i < n) continue;
+        std::size_t k = 1;
+        while (k < n && static_cast<unsigned char>(text[i + k]) < 0x80 && lowerByte(text[i + k]) == needle[k]) ++k;
+        if (k == n) return true;
+    }
+    if (i == size) return false; // all ASCII, and searched
+    foldStoredInto(scratch, stored);
+    return scratch.find(needle) != std::string::npos;
+}
+
 // The line (from 0) of a CR LF separated text that holds the folded needle.
 int lineHolding(std::string_view text, const std::string& needle) {
     std::string folded;
@@ -137,16 +163,12 @@ std::vector<SearchMatch> findInSystem(const CallNode* root, std::string_view typ
     std::string folded;
     folded.reserve(1024);
     for (const CallNode* n = root->firstChild; n; n = following(n, root)) {
-        if (n->qualifier[0]) {
-            foldStoredInto(folded, n->qualifier);
-            if (folded.find(needle) != std::string::npos) {
-                matches.push_back({const_cast<CallNode*>(n), MatchField::Qualifier, 0});
-                continue;
-            }
+        if (n->qualifier[0] && holds(n->qualifier, needle, folded)) {
+            matches.push_back({const_cast<CallNode*>(n), MatchField::Qualifier, 0});
+            continue;
         }
         if (!n->description.empty()) {
-            foldStoredInto(folded, n->description.view());
-            if (folded.find(needle) != std::string::npos)
+            if (holds(n->description.view(), needle, folded))
                 matches.push_back({const_cast<CallNode*>(n), MatchField::Description,
                                    lineHolding(n->description.view(), needle)});
         }
