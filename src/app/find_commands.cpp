@@ -20,13 +20,6 @@ namespace {
 constexpr int kOk = 1;
 constexpr int kCancel = 2;
 
-// Whether `node` is a call of the tree under `root`.
-bool isInTree(const CallNode* root, const CallNode* node) {
-    for (const CallNode* n = node; n; n = n->parent)
-        if (n == root) return true;
-    return false;
-}
-
 // The call at hand as the user sees it: in Constructive mode our call before the opponents'
 // automatic pass.
 const CallNode* callAtHand() {
