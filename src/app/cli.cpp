@@ -145,11 +145,20 @@ int runMode(int argc, char** argv) {
 
 int runCommandLineTool(int argc, char** argv) {
     int status = runMode(argc, argv);
-    // What a mode prints is its result: output that never arrived is a failure.
+    // What a mode prints is its result: output that never arrived is a failure. The modes
+    // that answer as diff does say 1 for "different", so theirs is trouble, 2.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const int error = errno;
         print(stderr, std::string("vantrel: cannot write the standard output: ") + std::strerror(error) + "\n");
-        if (status == 0) status = 1;
+        CommandLine args;
+        std::string ignored;
+        parseCommandLine(argc, argv, args, ignored);
+        const bool diffLike =
+            args.mode == RunMode::Diff || args.mode == RunMode::Textconv || args.mode == RunMode::Merge3;
+        if (diffLike)
+            status = kCompareTrouble;
+        else if (status == 0)
+            status = 1;
     }
     return status;
 }

@@ -111,6 +111,9 @@ TEST_F(CompareCommands, DiffSaysWhatChangedWithTheStatusOfDiff) {
     EXPECT_EQ(vantrel("--diff --html " + shellWord(changed) + " " + shellWord(a) + " " + shellWord(a)).status, 2);
     EXPECT_EQ(readBytes(changed), crlf(with(2, "001NP2C=YNNYYYN504Stayman, promises a four-card major")));
     EXPECT_EQ(vantrel("--diff " + shellWord(a)).status, 2);
+    // Output that cannot be written is trouble, not "different".
+    EXPECT_EQ(vantrel("--diff " + shellWord(a) + " " + shellWord(changed) + " >/dev/full").status, 2);
+    EXPECT_EQ(vantrel("--textconv " + shellWord(a) + " >/dev/full").status, 2);
     EXPECT_EQ(vantrel("--check --with-includes " + shellWord(a)).status, 2);
     EXPECT_EQ(vantrel("--merge3 " + shellWord(a) + " " + shellWord(a)).status, 2);
 }
