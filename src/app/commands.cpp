@@ -3,6 +3,7 @@
 #include "app/find_commands.h"
 #include "app/main_window.h"
 #include "book/book_menu.h"
+#include "book/call_text.h"
 #include "cards/card_chooser.h"
 #include "compare/compare_menu.h"
 #include "cards/save_card_dialog.h"
@@ -84,8 +85,14 @@ void pasteCommand() {
     // replaced the tree.
     CallNode* source = editor.copySource;
     if (source && source != editor.current && editor.current && isInSubtree(source, editor.root)) {
+        // Pasting nothing says why rather than seeming to fail.
+        if (!source->firstChild)
+            platform().showStatusMessage("Nothing pasted: " + auctionText(source) + " has no continuations");
         pasteContinuations(source, editor.current);
         requestInvalidateView(true);
+    } else if (source && editor.current) {
+        platform().showStatusMessage(source == editor.current ? "Nothing pasted: the copied call is this one"
+                                                              : "Nothing pasted: the copied call is no longer in the system");
     }
     focus();
     hover();

@@ -49,6 +49,10 @@ void setBookPdfWriter(BookPdfWriter writer) {
     gPdfWriter = writer;
 }
 
+BookPdfWriter bookPdfWriter() {
+    return gPdfWriter;
+}
+
 int runBookCommand(const std::string& system, const std::string& out) {
     // A slip of the arguments must not write a book over a system file.
     if (endsWithIgnoringCase(out, ".bss")) {

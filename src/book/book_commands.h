@@ -15,6 +15,8 @@ struct Book;
 // refused with a message.
 using BookPdfWriter = bool (*)(const Book& book, const std::string& path, std::string& reason);
 void setBookPdfWriter(BookPdfWriter writer);
+// The writer set, nullptr when none is.
+BookPdfWriter bookPdfWriter();
 
 // Loads SYSTEM as File > Open does and writes its book to OUT: PDF when OUT ends in ".pdf"
 // (any letter case), HTML otherwise. OUT is replaced only once it was written completely.

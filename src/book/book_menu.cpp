@@ -1,5 +1,6 @@
 #include "book/book_menu.h"
 
+#include "book/book_commands.h"
 #include "book/book_html.h"
 #include "book/lint.h"
 #include "model/call_node.h"
@@ -40,11 +41,15 @@ bool isInTree(const CallNode* root, const CallNode* node) {
 
 void exportBookCommand() {
     ChosenFile chosen;
-    if (!platform().chooseExportFile(editor.fileDir, suggestedBookName(), chosen)) return;
+    std::string type;
+    if (!platform().chooseBookFile(editor.fileDir, suggestedBookName(), chosen, type)) return;
     std::string path = chosen.path;
-    // The book never goes over a system file or anything else that is not a web page.
-    if (!endsWithIgnoringCase(path, ".html") && !endsWithIgnoringCase(path, ".htm")) {
-        path += ".html";
+    // The type is the file's ending, else the one chosen in the dialog's list of types.
+    const bool html = endsWithIgnoringCase(path, ".html") || endsWithIgnoringCase(path, ".htm");
+    const bool pdf = !html && (endsWithIgnoringCase(path, ".pdf") || type == "pdf");
+    // The book never goes over a system file or anything else that is not a book.
+    if (!html && !(pdf && endsWithIgnoringCase(path, ".pdf"))) {
+        path += pdf ? ".pdf" : ".html";
         // The dialog asked about the name without its ending; the page written has another.
         std::error_code ignored;
         if (std::filesystem::exists(path, ignored) &&
@@ -53,9 +58,22 @@ void exportBookCommand() {
             return;
     }
     std::string reason;
-    if (!writeFileSafely(path, bookHtml(systemBook()), reason))
+    bool written;
+    if (pdf) {
+        const BookPdfWriter writer = bookPdfWriter();
+        written = writer && writer(systemBook(), path, reason);
+        if (!writer) reason = "PDF output is not available";
+    } else {
+        written = writeFileSafely(path, bookHtml(systemBook()), reason);
+    }
+    if (!written) {
         platform().messageBox("Could not write the system book " + path + ": " + reason, kCaptionError,
                               BoxIcon::Warning, BoxButtons::Ok);
+        return;
+    }
+    const std::size_t slash = path.rfind('/');
+    platform().showStatusMessage("Exported the system book to " +
+                                 (slash == std::string::npos ? path : path.substr(slash + 1)));
 }
 
 std::vector<CheckFinding> checkFindings() {

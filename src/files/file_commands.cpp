@@ -26,6 +26,19 @@ bool pathFits(const std::string& path) {
     return path.size() <= static_cast<std::size_t>(kPathLimit);
 }
 
+std::string callCount(int calls) {
+    return std::to_string(calls) + (calls == 1 ? " call" : " calls");
+}
+
+// The file name Save As proposes: the system's name, else the open file's name; a name that
+// holds a folder separator proposes nothing.
+std::string proposedFileName() {
+    std::string name = editor.root ? std::string(editor.root->qualifier) : std::string();
+    if (name.empty()) return editor.fileName;
+    if (name.find('/') != std::string::npos || name == "." || name == "..") return editor.fileName;
+    return name + ".bss";
+}
+
 // Whether the open file still is on disk what it was when it was read or last written. A file
 // that is gone is not asked about: the save only makes it again.
 bool changedOnDisk(const std::string& path) {
@@ -55,6 +68,11 @@ bool writeOpenFile(bool quiet, bool askIfChanged) {
     // A call that no line can hold is not on disk: the system still differs from the file.
     editor.clean = report.allWritten() ? 1 : 0;
     notifyOpenFile();
+    if (!quiet) {
+        const int calls = countCallLines() - static_cast<int>(report.refused.size() + report.braces.size());
+        platform().showStatusMessage("Saved " + (editor.fileName.empty() ? editor.filePath : editor.fileName) +
+                                     ": " + callCount(calls));
+    }
     if (!quiet && !report.empty())
         platform().messageBox(describeWriteReport(report), kCaptionMessage,
                               report.allWritten() ? BoxIcon::Information : BoxIcon::Warning, BoxButtons::Ok);
@@ -71,7 +89,7 @@ bool saveFile(bool quiet) {
 
 bool saveFileAs() {
     ChosenFile chosen;
-    if (!platform().chooseSaveFile(editor.fileDir, chosen)) return false;
+    if (!platform().chooseSaveFileNamed(editor.fileDir, proposedFileName(), chosen)) return false;
     std::string path = chosen.path;
     std::string name = chosen.name;
     if (path.size() < 5 || !endsWithIgnoringCase(path, ".bss")) {
@@ -103,7 +121,9 @@ bool save(bool quiet) {
 
 bool openFile(bool merge) {
     ChosenFile chosen;
-    if (!platform().chooseOpenFile(editor.fileDir, chosen)) return false;
+    if (!(merge ? platform().chooseMergeFile(editor.fileDir, chosen)
+                : platform().chooseOpenFile(editor.fileDir, chosen)))
+        return false;
     if (!pathFits(chosen.path)) {
         platform().messageBox("Cannot open " + chosen.path + ": the path is longer than " +
                                   std::to_string(kPathLimit) + " characters.",
@@ -112,6 +132,7 @@ bool openFile(bool merge) {
     }
     if (merge) {
         if (!mergeSystemFile(chosen.path)) return false;
+        platform().showStatusMessage("Merged " + chosen.name + ": the system has " + callCount(countCallLines()));
     } else {
         // New asks whether to save unsaved changes and, unless cancelled, leaves the system
         // clean; a system still modified afterwards means the user chose to keep it.

@@ -23,6 +23,26 @@ bool isWritten(const CallNode* node) {
            !node->description.empty();
 }
 
+} // namespace
+
+int countCallLines() {
+    int count = 0;
+    const CallNode* root = editor.root;
+    if (!root) return 0;
+    for (const CallNode* n = root->firstChild; n;) {
+        if (isWritten(n)) ++count;
+        if (n->firstChild) {
+            n = n->firstChild;
+            continue;
+        }
+        while (n != root && !n->nextSibling) n = n->parent;
+        n = n == root ? nullptr : n->nextSibling;
+    }
+    return count;
+}
+
+namespace {
+
 // A call path as a message shows it: cut when long.
 std::string shownPath(std::string_view path) {
     if (path.empty()) return "the root";

@@ -15,6 +15,10 @@ struct WriteReport {
     bool empty() const { return shortened.empty() && allWritten(); }
 };
 
+// How many calls of the open system get a line of their own in the file (the system's own
+// line not counted): what a save writes when nothing is refused.
+int countCallLines();
+
 // Builds the whole system as the file's bytes: call lines, the carding line, include lines.
 // No line is longer than a reader takes: a description that would make its line too long is
 // cut to what fits, and a call that cannot fit even without its description gets no line;

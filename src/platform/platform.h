@@ -85,6 +85,28 @@ class Platform {
         return false;
     }
 
+    // The export dialog of the system book, which lists HTML and PDF: `type` receives the
+    // type picked in its list ("pdf"; empty for HTML or where no list is offered).
+    virtual bool chooseBookFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen,
+                                std::string& type) {
+        type.clear();
+        return chooseExportFile(startDir, suggestedName, chosen);
+    }
+
+    // Save As with `suggestedName` proposed as the file name, and the open dialog of Merge
+    // (titled "Merge"); by default the plain save and open dialogs.
+    virtual bool chooseSaveFileNamed(std::string_view startDir, std::string_view suggestedName,
+                                     ChosenFile& chosen) {
+        return chooseSaveFile(startDir, chosen);
+    }
+    virtual bool chooseMergeFile(std::string_view startDir, ChosenFile& chosen) {
+        return chooseOpenFile(startDir, chosen);
+    }
+
+    // Says briefly what a command did, in the main window's message line: below the view,
+    // covering nothing, gone by itself. Without a window nobody is told.
+    virtual void showStatusMessage(std::string_view text) {}
+
     // Menu items (by command number) and child controls (by control number).
     virtual void enableMenuItem(int command, bool enabled) = 0; // MF_ENABLED / MF_GRAYED
     virtual void checkMenuItem(int command, bool checked) = 0;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -172,9 +173,10 @@ void MainWindowTest::editorLayoutPlacesTheControls() {
     MainWindow& window = session.window();
     QCOMPARE(window.view()->size(), QSize(694, 379));
     QCOMPARE(window.clientRect(), (Rect{0, 0, 694, 379}));
-    // The menu bar lies above the client area, outside it.
+    // The menu bar lies above the client area and the message line below it, both outside it.
     QCOMPARE(window.view()->y(), window.menuBar()->height());
-    QCOMPARE(window.height(), window.menuBar()->height() + 379);
+    QCOMPARE(window.statusBar()->y(), window.menuBar()->height() + 379);
+    QCOMPARE(window.height(), window.menuBar()->height() + 379 + window.statusBar()->height());
 
     struct Place {
         int control;

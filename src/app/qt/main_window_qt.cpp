@@ -45,6 +45,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSocketNotifier>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <chrono>
@@ -121,6 +122,11 @@ MainWindow::MainWindow() {
     installDialogPainters();
     installCardPainters();
     setCentralWidget(m_view);
+    // Every action ends with a refresh: the title's mark follows the system's state then.
+    viewHooks.refreshView = [] {
+        refreshView();
+        if (theWindow) theWindow->updateModifiedMark();
+    };
     viewHooks.discardBackBuffer = [] {
         if (theWindow) theWindow->view()->discardBackBuffer();
     };
@@ -141,6 +147,9 @@ MainWindow::MainWindow() {
     m_messageTimer = std::make_unique<QTimer>();
     m_messageTimer->setSingleShot(true);
     connect(m_messageTimer.get(), &QTimer::timeout, this, [this] { m_overlay->setMessage({}); });
+    // The message line: what a command did, below the view so that it covers nothing.
+    statusBar()->setObjectName("messageLine");
+    statusBar()->setSizeGripEnabled(false);
     buildMenu();
     quit = [] { QCoreApplication::exit(0); };
 }
@@ -235,7 +244,7 @@ void MainWindow::create() {
             m_actions.erase(found);
         }
     }
-    QMainWindow::setWindowTitle(display(editor.windowName));
+    setWindowTitle(editor.windowName);
     setWindowIcon(loadResourceIcon("QUORLIN_ICON"));
     move(editor.windowLeft, editor.windowTop);
     fitToClient(kEditorClientWidth, kEditorClientHeight, true);
@@ -265,10 +274,11 @@ void MainWindow::fitToClient(int width, int height, bool editorLayout) {
     const int rememberedWidth = editorLayout ? viewOptions.editorWidth : viewOptions.viewerWidth;
     const int rememberedHeight = editorLayout ? viewOptions.editorHeight : viewOptions.viewerHeight;
     const QSize wanted(std::max(width, rememberedWidth), std::max(height, rememberedHeight));
+    // The menu bar above the view and the message line below it lie outside the client area.
     auto outerHeight = [this](const QSize& client) {
         int menuHeight = menuBar()->heightForWidth(client.width());
         if (menuHeight <= 0) menuHeight = menuBar()->sizeHint().height();
-        return client.height() + menuHeight;
+        return client.height() + menuHeight + statusBar()->sizeHint().height();
     };
     m_view->setMinimumSize(m_leastClient);
     setMinimumSize(width, outerHeight(m_leastClient));
@@ -306,6 +316,7 @@ void MainWindow::runCommand(int number, long long control, int notification) {
     if (commandRan) commandRan(number);
     onCommand(number, control, notification);
     if (!m_destroyed) updateKeyboardFeedback();
+    updateModifiedMark();
 }
 
 void MainWindow::updateKeyboardFeedback() {
@@ -385,17 +396,32 @@ int MainWindow::messageBox(std::string_view text, std::string_view caption, BoxI
 }
 
 bool MainWindow::chooseOpenFile(std::string_view startDir, ChosenFile& chosen) {
-    return chooseFile(false, startDir, chosen);
+    return chooseFile(false, "Open", startDir, {}, chosen);
 }
 
 bool MainWindow::chooseSaveFile(std::string_view startDir, ChosenFile& chosen) {
-    return chooseFile(true, startDir, chosen);
+    return chooseFile(true, "Save As", startDir, {}, chosen);
+}
+
+bool MainWindow::chooseSaveFileNamed(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) {
+    return chooseFile(true, "Save As", startDir, suggestedName, chosen);
+}
+
+bool MainWindow::chooseMergeFile(std::string_view startDir, ChosenFile& chosen) {
+    return chooseFile(false, "Merge", startDir, {}, chosen);
 }
 
 bool MainWindow::chooseExportFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) {
+    std::string type;
+    return chooseBookFile(startDir, suggestedName, chosen, type);
+}
+
+bool MainWindow::chooseBookFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen,
+                                std::string& chosenType) {
     DialogScript& script = dialogScript();
     script.startDirs.emplace_back(startDir);
     QString path;
+    QString type;
     switch (script.mode) {
     case DialogScript::Mode::Scripted:
         if (script.savePaths.empty()) {
@@ -404,6 +430,10 @@ bool MainWindow::chooseExportFile(std::string_view startDir, std::string_view su
         }
         path = QString::fromStdString(script.savePaths.front());
         script.savePaths.pop_front();
+        if (!script.exportTypes.empty()) {
+            type = QString::fromStdString(script.exportTypes.front());
+            script.exportTypes.pop_front();
+        }
         break;
     case DialogScript::Mode::Unattended:
         return false;
@@ -411,16 +441,25 @@ bool MainWindow::chooseExportFile(std::string_view startDir, std::string_view su
         QString start = QFile::decodeName(std::string(startDir).c_str());
         if (!start.isEmpty() && !start.endsWith('/')) start += '/';
         start += QString::fromUtf8(suggestedName.data(), static_cast<qsizetype>(suggestedName.size()));
-        path = QFileDialog::getSaveFileName(this, "Export system book", start, "Web pages (*.html *.htm)");
+        const QString html = QStringLiteral("Web pages (*.html *.htm)");
+        const QString pdf = QStringLiteral("PDF documents (*.pdf)");
+        QString chosenFilter;
+        path = QFileDialog::getSaveFileName(this, "Export system book", start, html + ";;" + pdf, &chosenFilter);
+        if (chosenFilter == pdf) type = QStringLiteral("pdf");
         break;
     }
     }
-    return !path.isEmpty() && takeChosenPath(path, chosen);
+    if (path.isEmpty() || !takeChosenPath(path, chosen)) return false;
+    chosenType = type.toStdString();
+    return true;
 }
 
-bool MainWindow::chooseFile(bool forSaving, std::string_view startDir, ChosenFile& chosen) {
+bool MainWindow::chooseFile(bool forSaving, const char* title, std::string_view startDir,
+                            std::string_view proposedName, ChosenFile& chosen) {
     DialogScript& script = dialogScript();
     script.startDirs.emplace_back(startDir);
+    script.fileDialogTitles.emplace_back(title);
+    if (forSaving) script.proposedNames.emplace_back(proposedName);
     std::deque<std::string>& scripted = forSaving ? script.savePaths : script.openPaths;
     QString path;
     switch (script.mode) {
@@ -435,9 +474,13 @@ bool MainWindow::chooseFile(bool forSaving, std::string_view startDir, ChosenFil
     case DialogScript::Mode::Unattended:
         return false;
     case DialogScript::Mode::Interactive: {
-        const QString dir = QFile::decodeName(std::string(startDir).c_str());
-        path = forSaving ? QFileDialog::getSaveFileName(this, "Save As", dir, kFileFilter)
-                         : QFileDialog::getOpenFileName(this, "Open", dir, kFileFilter);
+        QString start = QFile::decodeName(std::string(startDir).c_str());
+        if (!proposedName.empty()) {
+            if (!start.isEmpty() && !start.endsWith('/')) start += '/';
+            start += display(proposedName);
+        }
+        path = forSaving ? QFileDialog::getSaveFileName(this, title, start, kFileFilter)
+                         : QFileDialog::getOpenFileName(this, title, start, kFileFilter);
         break;
     }
     }
@@ -484,7 +527,21 @@ void MainWindow::focusMainWindow() {
 }
 
 void MainWindow::setWindowTitle(std::string_view title) {
-    QMainWindow::setWindowTitle(display(title));
+    // "[*]" in a name is no modified mark: doubled, it is shown as written.
+    m_title = display(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    updateModifiedMark();
+}
+
+void MainWindow::updateModifiedMark() {
+    const bool modified = editor.root && !editor.clean && !m_destroyed;
+    // The mark's place is there only while it shows: a saved system's title is as it was.
+    const QString title = modified ? m_title + QStringLiteral("[*]") : m_title;
+    if (windowTitle() != title) QMainWindow::setWindowTitle(title);
+    setWindowModified(modified);
+}
+
+void MainWindow::showStatusMessage(std::string_view text) {
+    statusBar()->showMessage(display(text), statusMessageMs);
 }
 
 Size MainWindow::primaryDisplaySize() {
@@ -804,6 +861,7 @@ void MainWindow::readHostPort() {
         if (message.wParam == 1) {
             runHostRecord(message.lParam);
             if (!m_destroyed) refreshHover();
+            updateModifiedMark();
         }
     }
 }

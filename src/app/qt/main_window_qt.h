@@ -76,6 +76,15 @@ class MainWindow : public QMainWindow, public Platform {
     bool chooseOpenFile(std::string_view startDir, ChosenFile& chosen) override;
     bool chooseSaveFile(std::string_view startDir, ChosenFile& chosen) override;
     bool chooseExportFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) override;
+    bool chooseBookFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen,
+                        std::string& type) override;
+    bool chooseSaveFileNamed(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) override;
+    bool chooseMergeFile(std::string_view startDir, ChosenFile& chosen) override;
+    void showStatusMessage(std::string_view text) override;
+    // How long a message stays in the message line, in ms.
+    int statusMessageMs = 6000;
+    // The title shows whether the system has unsaved changes (the desktop's modified mark).
+    void updateModifiedMark();
     void enableMenuItem(int command, bool enabled) override;
     void checkMenuItem(int command, bool checked) override;
     ItemState menuItemState(int command) override;
@@ -133,7 +142,8 @@ class MainWindow : public QMainWindow, public Platform {
     void runCommand(int number, long long control, int notification);
     void readHostPort();
     // The open (forSaving false) or save file dialog, or its scripted answer in tests.
-    bool chooseFile(bool forSaving, std::string_view startDir, ChosenFile& chosen);
+    bool chooseFile(bool forSaving, const char* title, std::string_view startDir, std::string_view proposedName,
+                    ChosenFile& chosen);
     // Watches the sender's socket for writability while messages to the host wait.
     void watchHostSender();
     // Watches standard output for writability while text for the host waits.
@@ -164,6 +174,7 @@ class MainWindow : public QMainWindow, public Platform {
     std::unique_ptr<HostOutput> m_hostOutput;
     QSocketNotifier* m_outputNotifier = nullptr;
     bool m_hostGone = false; // the time-out ended the editor: nobody waits for its last words
+    QString m_title; // the title without the modified mark
     QSize m_leastClient;
     bool m_editorLayout = true;
     bool m_created = false;

@@ -32,6 +32,10 @@ struct DialogScript {
     std::deque<std::string> savePaths;
     std::vector<ShownBoxRecord> shownBoxes;
     std::vector<std::string> startDirs; // where each file dialog started
+    std::vector<std::string> fileDialogTitles; // each file dialog's title
+    std::vector<std::string> proposedNames;    // the file name each save dialog proposed
+    // The file type each export dialog returns from its list ("pdf"); none: the first type.
+    std::deque<std::string> exportTypes;
     std::vector<std::string> unexpected;
     int aboutBoxesShown = 0;
     // Template dialogs (Define, Colours, ...): each one that opens takes the next driver, which
