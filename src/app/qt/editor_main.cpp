@@ -69,7 +69,7 @@ std::string oneLine(std::string_view text) {
 bool writeStateFile(const std::string& path, MainWindow& window) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const Rect client = window.clientRect();
-    out << "title=" << window.windowTitle().toStdString() << "\n"
+    out << "title=" << window.plainTitle().toStdString() << "\n"
         << "fileName=" << editor.fileName << "\n"
         << "filePath=" << editor.filePath << "\n"
         << "fileDir=" << editor.fileDir << "\n"

@@ -528,7 +528,8 @@ void MainWindow::focusMainWindow() {
 
 void MainWindow::setWindowTitle(std::string_view title) {
     // "[*]" in a name is no modified mark: doubled, it is shown as written.
-    m_title = display(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    m_plainTitle = display(title);
+    m_title = QString(m_plainTitle).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     updateModifiedMark();
 }
 

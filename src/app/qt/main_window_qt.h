@@ -85,6 +85,8 @@ class MainWindow : public QMainWindow, public Platform {
     int statusMessageMs = 6000;
     // The title shows whether the system has unsaved changes (the desktop's modified mark).
     void updateModifiedMark();
+    // The title as the program set it, without the modified mark.
+    QString plainTitle() const { return m_plainTitle; }
     void enableMenuItem(int command, bool enabled) override;
     void checkMenuItem(int command, bool checked) override;
     ItemState menuItemState(int command) override;
@@ -174,7 +176,8 @@ class MainWindow : public QMainWindow, public Platform {
     std::unique_ptr<HostOutput> m_hostOutput;
     QSocketNotifier* m_outputNotifier = nullptr;
     bool m_hostGone = false; // the time-out ended the editor: nobody waits for its last words
-    QString m_title; // the title without the modified mark
+    QString m_plainTitle;
+    QString m_title; // m_plainTitle with "[*]" doubled, ready for the mark
     QSize m_leastClient;
     bool m_editorLayout = true;
     bool m_created = false;
