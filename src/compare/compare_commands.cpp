@@ -85,6 +85,19 @@ int runMerge3Command(const std::string& base, const std::string& ours, const std
         print(stderr, "vantrel: the merged system does not read back: " + error + "\n");
         return kCompareTrouble;
     }
+    // A save's text cannot hold everything a file may: generic calls lose their mark, and a
+    // file with a default card keeps only its root line. Putting such a text in place of ours
+    // would drop calls without a word, so ours stays as it was and the merge is left to the
+    // player.
+    std::vector<Difference> lost = compareSystems(o.view(), written.view(), false);
+    if (!lost.empty()) {
+        std::string said = "vantrel: " + ours + ": the merged system cannot be written without changing it; " +
+                           ours + " is left as it was:\n";
+        for (std::size_t i = 0; i < lost.size() && i < 5; ++i) said += "vantrel:   " + lost[i].text() + "\n";
+        if (lost.size() > 5) said += "vantrel:   and " + std::to_string(lost.size() - 5) + " more\n";
+        print(stderr, said);
+        return kCompareTrouble;
+    }
     std::string reason;
     if (!writeFileSafely(ours, text, reason)) {
         print(stderr, "vantrel: could not write " + ours + ": " + reason + "\n");

@@ -148,3 +148,25 @@ TEST_F(MergeTest, TroubleLeavesOursAlone) {
     EXPECT_EQ(runMerge3Command((dir / "none.bss").string(), ours, theirs), kCompareTrouble);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("File not found"), std::string::npos);
 }
+
+// A merge whose text would read back as another system (generic calls lose their mark on
+// writing; a file with a default card is written as its root line) leaves ours as it was.
+TEST_F(MergeTest, AMergeThatWritingWouldChangeLeavesOursAlone) {
+    const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
+        {"generic calls", {"*00{S}=NYYYYYY", "?002D{weak}=NYYYYYY966Six"}},
+        {"a default card with own calls", {"*00{S}=NYYYYYY", "001N=NYYYYYY2Bal", "$Default card.bss"}},
+    };
+    for (const auto& [name, lines] : cases) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> theirs = lines;
+        theirs.insert(theirs.begin() + 1, "001C=NYYYYYY548Clubs");
+        std::string base = file("base.bss", crlf(lines));
+        std::string ours = file("ours.bss", crlf(lines));
+        std::string other = file("theirs.bss", crlf(theirs));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runMerge3Command(base, ours, other), kCompareTrouble);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("cannot be written without changing it"), std::string::npos) << said;
+        EXPECT_EQ(read(ours), crlf(lines));
+    }
+}
