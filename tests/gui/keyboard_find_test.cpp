@@ -257,7 +257,9 @@ void KeyboardFindTest::findListsEveryMatchOfAThousandCallsAndGoesToTheChosenOne(
         matches += word;
         const std::string description =
             word ? (i % 2 ? "A na\xefve treatment" : "NAIVE, as it looks") : "Something else " + std::to_string(i);
-        (i % 10 == 9 ? convention : own) += "00" + path + "=NYYYYYY238" + description + "\r\n";
+        // A notrump bid's line has no lengths.
+        const std::string definition = path.back() == 'N' ? "=NYYYYYY2" : "=NYYYYYY238";
+        (i % 10 == 9 ? convention : own) += "00" + path + definition + description + "\r\n";
         paths.push_back(path);
     }
     own += "+Conv.bss\r\n";
@@ -278,6 +280,7 @@ void KeyboardFindTest::findListsEveryMatchOfAThousandCallsAndGoesToTheChosenOne(
         QVERIFY2(listed > 0, qPrintable(qobject_cast<QLabel*>(d.control(1003))->text() + " / " + text->text()));
         list->setCurrentRow(listed - 1);
         chosenText = list->currentItem()->text();
+        saveShot(d, "find-dialog");
         QTest::keyClick(list, Qt::Key_Return);
     });
     QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
@@ -309,6 +312,7 @@ void KeyboardFindTest::goToAuctionGoesToTheAuctionTyped() {
         auto* status = qobject_cast<QLabel*>(d.control(1003));
         QVERIFY(status);
         QCOMPARE(status->text(), QString::fromUtf8("1\u2665 is not sufficient after 2\u2663."));
+        saveShot(d, "go-to-auction");
         text->clear();
         QTest::keyClicks(text, "1n p 2c p 2d");
         QTest::keyClick(text, Qt::Key_Return);

@@ -87,3 +87,20 @@ TEST_F(SystemSearch, NextAndPreviousGoRoundFromTheCurrentCall) {
     }
     EXPECT_EQ(nextMatch({}, editor.root, a, true), -1);
 }
+
+TEST_F(SystemSearch, AWordIsFoundWhereverItStandsInEitherCase) {
+    struct Case {
+        const char* description;
+        bool found; // for "relay"
+    } cases[] = {
+        {"relay", true},          {"RELAY at the start", true}, {"a Relay", true},  {"relrelay", true},
+        {"Rel RELA rElAy", true}, {"rela", false},              {"r e l a y", false}, {"caf\xe9 relay", true},
+        {"caf\xe9 rela", false},  {"r\xe9lay", true},           {"", false},
+    };
+    for (const Case& c : cases) {
+        resetEditorState();
+        newSystem();
+        described("1C", c.description);
+        EXPECT_EQ(found("relay").size(), c.found ? 1u : 0u) << c.description;
+    }
+}
