@@ -3,6 +3,7 @@
 #include "model/call_node.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -102,25 +103,32 @@ char lowerByte(char c) {
 }
 
 // Whether `stored` holds the folded `needle` (not empty) once folded. ASCII folds alike under
-// either reading of the bytes, so the bytes before the first that is not ASCII are searched in
-// place, ignoring case; only a text with other bytes is folded into `scratch` first.
+// either reading of the bytes, so a text of ASCII alone is searched in place, ignoring case:
+// the first letter's two cases are looked for with the library's fast search, and each place
+// found is compared; only a text with other bytes is folded into `scratch` first.
 bool holds(std::string_view stored, const std::string& needle, std::string& scratch) {
-    const char* text = stored.data();
-    const std::size_t size = stored.size();
-    const std::size_t n = needle.size();
-    const char first = needle[0];
-    std::size_t i = 0;
-    for (; i < size; ++i) {
-        const char c = text[i];
-        if (static_cast<unsigned char>(c) >= 0x80) break;
-        if (lowerByte(c) != first || size - i < n) continue;
-        std::size_t k = 1;
-        while (k < n && static_cast<unsigned char>(text[i + k]) < 0x80 && lowerByte(text[i + k]) == needle[k]) ++k;
-        if (k == n) return true;
+    unsigned char high = 0;
+    for (char c : stored) high |= static_cast<unsigned char>(c);
+    if (high >= 0x80) {
+        foldStoredInto(scratch, stored);
+        return scratch.find(needle) != std::string::npos;
     }
-    if (i == size) return false; // all ASCII, and searched
-    foldStoredInto(scratch, stored);
-    return scratch.find(needle) != std::string::npos;
+    const std::size_t n = needle.size();
+    if (stored.size() < n) return false;
+    const char first = needle[0];
+    const char other = first >= 'a' && first <= 'z' ? static_cast<char>(first - 'a' + 'A') : first;
+    const std::size_t last = stored.size() - n;
+    std::size_t lower = stored.find(first), upper = other == first ? std::string_view::npos : stored.find(other);
+    while (lower != std::string_view::npos || upper != std::string_view::npos) {
+        const std::size_t at = std::min(lower, upper);
+        if (at > last) return false;
+        std::size_t k = 1;
+        while (k < n && lowerByte(stored[at + k]) == needle[k]) ++k;
+        if (k == n) return true;
+        if (at == lower) lower = stored.find(first, at + 1);
+        if (at == upper) upper = stored.find(other, at + 1);
+    }
+    return false;
 }
 
 // The line (from 0) of a CR LF separated text that holds the folded needle.
