@@ -36,7 +36,7 @@ CallNode* nextVariant(const CallNode* node) {
 // The same walk as the list's paint: Pass, Double and Redouble where legal, then the bids from
 // the lowest sufficient one; each defined call with its variants, an undefined one only in the
 // editor layout and not inside material from an included file.
-std::vector<ContinuationRow> continuationRows() {
+std::vector<ContinuationRow> continuationRows(int upTo) {
     std::vector<ContinuationRow> rows;
     CallNode* current = editor.current;
     if (!current || current->round > kLastOfferedRound ||
@@ -47,7 +47,8 @@ std::vector<ContinuationRow> continuationRows() {
     const Call lowest = lowestSufficientBid(current);
     Call call{0, kCallPass};
     CallNode* node = nullptr;
-    while (!(call.level > kMaxLevel || (call.level == kMaxLevel && call.strain > kStrainNotrump))) {
+    while (!(call.level > kMaxLevel || (call.level == kMaxLevel && call.strain > kStrainNotrump)) &&
+           static_cast<int>(rows.size()) < upTo) {
         if (call.level == 0) {
             if (call.strain > kCallRedouble) {
                 call = lowest;

@@ -22,6 +22,7 @@ struct ContinuationRow {
     int place = 0; // the row's index in the whole list; the page shows it as place - scrollOffset
 };
 
-// The rows after editor.current under the present modes and filters; empty where the list
-// shows nothing (beyond the last offered round).
-std::vector<ContinuationRow> continuationRows();
+// The rows after editor.current under the present modes and filters, the first `upTo` of them
+// (a page needs no more than the rows up to its last); empty where the list shows nothing
+// (beyond the last offered round).
+std::vector<ContinuationRow> continuationRows(int upTo = 1 << 30);

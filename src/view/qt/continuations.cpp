@@ -4,6 +4,7 @@
 #include "model/editor_state.h"
 #include "model/visibility.h"
 #include "platform/qt/device_context.h"
+#include "view/continuation_rows.h"
 #include "view/hit_areas.h"
 #include "view/layout.h"
 #include "view/qt/drawing.h"
@@ -20,38 +21,6 @@ constexpr int kViewerBottomBand = 40;
 constexpr int kViewerHeading = 25;
 constexpr int kEditorListTop = 48;
 constexpr int kLabelWidth = 50;
-
-struct Call {
-    int level;
-    int strain;
-};
-
-// The bid one step above the last bid of the auction; 1 club when there is none.
-Call lowestSufficientBid(const CallNode* current) {
-    for (const CallNode* n = current; n; n = n->parent) {
-        if (n->level > 0) {
-            if (n->strain >= kStrainNotrump) return {n->level + 1, kStrainClubs};
-            return {n->level, n->strain + 1};
-        }
-    }
-    return {1, kStrainClubs};
-}
-
-// The call after (level, strain) in the order of the list, before the jump from Redouble to
-// the lowest sufficient bid.
-Call nextCall(Call c) {
-    if (c.level > 0 && c.strain >= kStrainNotrump) return {c.level + 1, kStrainClubs};
-    return {c.level, c.strain + 1};
-}
-
-// The next variant of the same call after `node` that the list offers.
-CallNode* nextVariant(const CallNode* node) {
-    for (CallNode* s = node->nextSibling; s; s = s->nextSibling)
-        if (s->level == node->level && s->strain == node->strain && s->weOpen == editor.weOpen &&
-            s->generic == 0 && matchesFilters(s))
-            return s;
-    return nullptr;
-}
 
 const char* headingOf(const CallNode* current) {
     if (!current->parent) return "Opening bids:";
@@ -164,7 +133,6 @@ void drawContinuations(DeviceContext& dc, const Rect& client) {
         (current->round == kLastOfferedRound && current->seat == 4))
         return;
     const bool editorMode = editor.editorMode != 0;
-    const Call lowest = lowestSufficientBid(current);
     const int total = countContinuationRows();
 
     int rowsPerPage;
@@ -197,47 +165,14 @@ void drawContinuations(DeviceContext& dc, const Rect& client) {
     editor.offeredTop = firstTop;
     const bool leastLayout = isLeastLayout(client);
 
-    // Undefined calls are offered in the editor, but not inside material from an included file.
-    const bool included = current->origin == 1 || (current->parent && current->parent->origin == 1);
+    // The rows of the page: those from scrollOffset on, as many as it holds.
     int k = 0; // rows drawn
-    int l = 0; // rows offered
     int top = firstTop;
-    Call call{0, kCallPass};
-    CallNode* node = nullptr;
-    for (;;) {
-        if (call.level > kMaxLevel || (call.level == kMaxLevel && call.strain > kStrainNotrump) ||
-            k >= rowsPerPage)
-            break;
-        if (call.level == 0) {
-            if (call.strain > kCallRedouble) {
-                call = lowest;
-                continue;
-            }
-            if (!isCallLegal(call.strain)) {
-                call = nextCall(call);
-                continue;
-            }
-        }
-        if (!node) {
-            node = findChild(current, call.level, call.strain, nullptr, -1, -1, editor.weOpen, 0);
-            if (!node && (!editorMode || included)) {
-                call = nextCall(call);
-                continue;
-            }
-        }
-        if (l >= editor.scrollOffset) {
-            drawRow(dc, k, left, width, top, node, call.level, call.strain, leastLayout);
-            ++k;
-            top += kRowHeight;
-        }
-        CallNode* variant = node ? nextVariant(node) : nullptr;
-        if (variant) {
-            node = variant;
-        } else {
-            node = nullptr;
-            call = nextCall(call);
-        }
-        ++l;
+    for (const ContinuationRow& row : continuationRows(editor.scrollOffset + rowsPerPage)) {
+        if (row.place < editor.scrollOffset) continue;
+        drawRow(dc, k, left, width, top, row.node, row.level, row.strain, leastLayout);
+        ++k;
+        top += kRowHeight;
     }
     editor.offeredCount = k - 1;
 }
