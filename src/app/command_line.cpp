@@ -35,7 +35,7 @@ bool isDigit(char c) {
 }
 
 // The options that take a value, as the next argument or after '='.
-constexpr std::string_view kValueOptions[] = {"--data-dir", "--screenshot", "--state-file", "--html"};
+constexpr std::string_view kValueOptions[] = {"--data-dir", "--screenshot", "--state-file", "--html", "--user-script"};
 
 bool takesValue(std::string_view name) {
     for (std::string_view option : kValueOptions)
@@ -69,6 +69,10 @@ const std::string_view kUsage =
     "                      is complete and again when the editor ends (for scripts)\n"
     "  --unattended        nobody answers: message boxes are printed on standard error and\n"
     "                      dismissed, file dialogs cancelled (--screenshot implies it)\n"
+    "  --user-script FILE  play a user from FILE, one step a line: wait MS, host N (until the\n"
+    "                      host has sent N messages), command N, panel I (a click on card\n"
+    "                      panel button I), answer yes|no|ok|cancel|BUTTON (the box or dialog\n"
+    "                      in front); each answer is reported on standard error\n"
     "  --                  ends the options: what follows is a FILE even when it begins with '-'\n"
     "Relative paths are taken from the directory the editor was started in. Arguments that\n"
     "cannot be taken (an unknown option, a second FILE) end with this text and status 2.\n"
@@ -208,7 +212,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
                               : name == "--data-dir"   ? &out.dataDir
                               : name == "--screenshot" ? &out.screenshot
                               : name == "--html"       ? &out.htmlOut
-                                                       : &out.stateFile;
+                              : name == "--state-file" ? &out.stateFile
+                                                       : &out.userScript;
         if (!target) {
             error = "unknown option " + std::string(arg);
             return false;
@@ -227,6 +232,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
     }
     out.screenshot = fromStartingDirectory(out.screenshot);
     out.stateFile = fromStartingDirectory(out.stateFile);
+    out.userScript = fromStartingDirectory(out.userScript);
 
     const std::size_t files = out.files.size();
     switch (out.mode) {
@@ -274,7 +280,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
     if (error.empty() && out.mode != RunMode::Diff && (out.withIncludes || !out.htmlOut.empty()))
         error = "--with-includes and --html belong to --diff";
     if (error.empty() && out.mode != RunMode::Editor &&
-        (!out.hostSwitch.empty() || !out.screenshot.empty() || !out.stateFile.empty() || out.unattended))
-        error = "the command-line modes take no -B, --screenshot, --state-file or --unattended";
+        (!out.hostSwitch.empty() || !out.screenshot.empty() || !out.stateFile.empty() || out.unattended ||
+         !out.userScript.empty()))
+        error = "the command-line modes take no -B, --screenshot, --state-file, --unattended or --user-script";
     return error.empty();
 }

@@ -13,6 +13,7 @@ struct CommandLine {
     std::string dataDir;    // --data-dir DIR
     std::string screenshot; // --screenshot FILE, made absolute against the starting directory
     std::string stateFile;  // --state-file FILE, the same
+    std::string userScript; // --user-script FILE, the same
     bool unattended = false;
     std::string hostSwitch;         // "-B2 4711" as the legacy command line spells it; empty stand-alone
     std::vector<std::string> files; // in the order given

@@ -19,6 +19,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <deque>
+#include <string>
 
 namespace {
 
@@ -38,6 +40,18 @@ enum HostCommand {
     kHostHeartbeat = 11,
 };
 
+
+// Records that came while a modal box or dialog was open, in the order they came.
+std::deque<std::string> waitingRecords;
+// The time-out came while a box was open: the editor ends once the boxes have closed.
+bool endWhenBoxesClose = false;
+
+// Whether a record may run while a box or dialog is open: the look-up only reads the system,
+// and the heartbeat keeps the editor alive.
+bool runsUnderABox(std::string_view record) {
+    const int command = record.empty() ? 0 : static_cast<unsigned char>(record[0]);
+    return command == kHostDescribeCall || command == kHostHeartbeat;
+}
 
 // The host closes the editor in its Work mode with unsaved changes: the card goes to
 // "KVZQZTEMPFILE.bss" beside the default cards' directory (in its parent), where the next
@@ -84,6 +98,14 @@ void openForHost(std::string_view argument) {
 } // namespace
 
 void endHostedEditor() {
+    if (platform().isModalOpen()) {
+        // What opened the boxes goes on, as after Cancel, before the system is saved and freed.
+        endWhenBoxesClose = true;
+        platform().dismissModals();
+        return;
+    }
+    endWhenBoxesClose = false;
+    waitingRecords.clear(); // nobody will answer them
     if (editor.hostMode == 2 && !editor.clean) saveTemporaryCard();
     closeHostLink();
     platform().destroyMainWindow();
@@ -115,7 +137,35 @@ void runHostRecord(long long number) {
     }
     const std::string text = sharedBlockText(editor.hostBlock);
     std::string_view record;
-    if (pickHostRecord(text, number, record)) runHostCommand(record);
+    if (!pickHostRecord(text, number, record)) return;
+    // Taken now: the host may put other records into the block while this one waits.
+    if (!runsUnderABox(record) && (platform().isModalOpen() || !waitingRecords.empty())) {
+        waitingRecords.emplace_back(record);
+        return;
+    }
+    runHostCommand(record);
+}
+
+void runWaitingHostCommands() {
+    while (!platform().isModalOpen()) {
+        if (endWhenBoxesClose) {
+            endHostedEditor();
+            return;
+        }
+        if (waitingRecords.empty()) return;
+        const std::string record = std::move(waitingRecords.front());
+        waitingRecords.pop_front();
+        runHostCommand(record);
+        if (!record.empty() && record[0] == kHostClose) {
+            waitingRecords.clear(); // the editor is gone
+            return;
+        }
+    }
+}
+
+void clearWaitingHostCommands() {
+    waitingRecords.clear();
+    endWhenBoxesClose = false;
 }
 
 void runHostCommand(std::string_view record) {

@@ -14,10 +14,19 @@
 
 // The host is done with the editor (its close command, or its silence past the time-out): in
 // the Work mode unsaved changes go to the temporary card, which the next start picks up; then
-// the link closes and the main window is destroyed.
+// the link closes and the main window is destroyed. While a modal box or dialog is open, the
+// boxes are dismissed first and the editor ends once the last one has closed.
 void endHostedEditor();
-// WM_HOSTLINK with wParam 1: carries out record `number` (from 1) of the shared block.
+// WM_HOSTLINK with wParam 1: carries out record `number` (from 1) of the shared block. The
+// record is read at once; while a modal box or dialog is open, every command but the look-up
+// (6) and the heartbeat (11) waits, with those that came before it, so that nothing changes
+// what the box asks about.
 void runHostRecord(long long number);
+// Runs the commands that waited, in the order they came, as long as no modal box or dialog
+// is open; the main window calls it from its event loop once the last box has closed.
+void runWaitingHostCommands();
+// Forgets the waiting commands (tests).
+void clearWaitingHostCommands();
 // Carries out one record: its first byte is the command, the rest its argument.
 void runHostCommand(std::string_view record);
 // Record `number` (from 1) of a block text, false when there is no such record. Records are

@@ -62,10 +62,13 @@ bool onCloseRequest() {
     return askToSave() != kAnswerCancel;
 }
 
-void onHostTimer() {
-    if (!isHosted()) return;
+bool onHostTimer() {
+    if (!isHosted()) return false;
     // A host that has read nothing of its answers for as long is gone as well.
     if (std::difftime(std::time(nullptr), editor.lastHeartbeat) > kHostTimeoutSeconds ||
-        platform().hostOutputStalledSeconds() > kHostTimeoutSeconds)
+        platform().hostOutputStalledSeconds() > kHostTimeoutSeconds) {
         endHostedEditor();
+        return true;
+    }
+    return false;
 }

@@ -145,6 +145,12 @@ class Platform {
     // from standard output; 0 when nothing waits.
     virtual double hostOutputStalledSeconds() { return 0; }
 
+    // Whether a modal box or dialog is open (running its own event loop over the window).
+    virtual bool isModalOpen() { return false; }
+    // Closes every open box and dialog as if dismissed (Cancel, No, OK), and answers every one
+    // that opens from then on at once: nobody is there any more to answer them.
+    virtual void dismissModals() {}
+
     // The main window's handle: the number the host knows it by (its message port).
     virtual long long windowHandle() { return 1; }
     // The main window's timers (timer 1 runs only while hosted).

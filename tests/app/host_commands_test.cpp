@@ -174,6 +174,27 @@ TEST_F(HostCommands, TimeOutKeepsUnsavedWorkAsTheTemporaryCardAsTheCloseDoes) {
     EXPECT_EQ(fake.hostOutput, text);
 }
 
+TEST_F(HostCommands, TimeOutUnderABoxDismissesItAndEndsOnceTheBoxHasClosed) {
+    const std::string cards = (dir / "convcards" / "default convcards").string();
+    fs::create_directories(cards);
+    const std::string temporary = (dir / "convcards" / "KVZQZTEMPFILE.bss").string();
+    ASSERT_TRUE(loadSystemFile(file("card.bss", kCard), false));
+    editor.cardDirectories[0] = cards;
+    editor.clean = 0;
+    editor.lastHeartbeat = std::time(nullptr) - 61;
+    fake.modalOpen = true;
+    onHostTimer();
+    // Nothing is saved or freed under the box: it is dismissed first.
+    EXPECT_EQ(fake.modalsDismissed, 1);
+    EXPECT_FALSE(fake.windowDestroyed);
+    EXPECT_FALSE(fs::exists(temporary));
+
+    fake.modalOpen = false;
+    runWaitingHostCommands();
+    EXPECT_TRUE(fake.windowDestroyed);
+    EXPECT_EQ(readBytes(temporary), kCard);
+}
+
 TEST_F(HostCommands, TitleIsCutToItsLimitInTheWorkModeAndTakenAsItIsElsewhere) {
     ASSERT_TRUE(loadSystemFile(file("card.bss", kCard), false));
     const std::string longTitle = "Card of " + std::string(200, 'x');

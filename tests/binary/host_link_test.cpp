@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -108,13 +109,16 @@ class HostLink : public EditorSandbox {
 
     // The simulator in `mode` with its options and commands, starting the editor unattended in
     // the test's data directory with a state file written at start-up and at the end.
-    // Without `unattended` message boxes wait for a user who never comes.
-    Session simulate(int mode, std::vector<std::string> simulatorArgs, bool unattended = true) {
+    // Without `unattended` message boxes wait for a user who never comes, unless `userScript`
+    // names a script that plays one.
+    Session simulate(int mode, std::vector<std::string> simulatorArgs, bool unattended = true,
+                     const std::string& userScript = "") {
         std::vector<std::string> args{"--mode", std::to_string(mode), "--timeout", "60"};
         args.insert(args.end(), simulatorArgs.begin(), simulatorArgs.end());
         args.push_back("--");
         args.push_back(VANTREL_BINARY);
         if (unattended) args.push_back("--unattended");
+        if (!userScript.empty()) args.insert(args.end(), {"--user-script", userScript});
         args.push_back("--data-dir");
         args.push_back(data.string());
         args.push_back("--state-file");
@@ -321,15 +325,17 @@ TEST_F(HostLink, TimeOutInTheWorkModeKeepsUnsavedChangesAsTheTemporaryCard) {
 }
 
 TEST_F(HostLink, EditorEndsWhenClosedWhileTheTemporaryCardNoticeWaitsAtStartUp) {
-    // The notice is a message box that nobody answers here; the host's close and the
-    // heartbeat's time-out both come while it is up, before the editor's main loop runs.
+    // The notice is a message box, up before the editor's main loop runs. The host's close
+    // comes while it is up and waits until the player has answered it; the heartbeat's
+    // time-out, with nobody to answer it, dismisses it.
     struct Case {
         const char* name;
         std::vector<std::string> steps;
+        std::string player;
     };
     const Case cases[] = {
-        {"the host's close", {"--heartbeat", "0", "heartbeat", "close"}},
-        {"no heartbeat", {"--heartbeat", "0", "exit"}},
+        {"the host's close", {"--heartbeat", "0", "heartbeat", "close"}, "host 2\nwait 300\nanswer ok\n"},
+        {"no heartbeat", {"--heartbeat", "0", "exit"}, ""},
     };
     for (const Case& c : cases) {
         writeFile(data / "KVZQZTEMPFILE.bss", "*00{My card}=NYYYYYY\r\n001C=NYYYYYY238One club\r\n");
@@ -337,11 +343,137 @@ TEST_F(HostLink, EditorEndsWhenClosedWhileTheTemporaryCardNoticeWaitsAtStartUp) 
                                             (data / "KVZQZTEMPFILE.bss").string() + "\r\n");
         std::vector<std::string> args{"--timeout", "25"};
         args.insert(args.end(), c.steps.begin(), c.steps.end());
-        Session run = simulate(2, args, false);
+        const std::string script = c.player.empty() ? "" : writeFile(dir / "user.txt", c.player);
+        Session run = simulate(2, args, false, script);
         EXPECT_EQ(run.status, 0) << c.name << "\n" << run.out << run.err;
+        if (!script.empty()) {
+            EXPECT_NE(run.err.find("script: answered \"Message: The temporary"), std::string::npos) << run.err;
+        }
         // Left running, the editor would have been stopped at the simulator's time-out.
         EXPECT_GE(lineIndex(run.lines(), "ended 0"), 0) << c.name << "\n" << run.out;
     }
+}
+
+// The player has card A open and a box or dialog up when the host sends a command that
+// replaces or closes the card, a look-up and a heartbeat; only then does the player answer. The
+// look-up and the heartbeat are answered at once, about card A; the host's command is carried
+// out only once the box has closed. The places that need the host's Work mode (the carding
+// dialog) share mode 2; each other one has a mode of its own, so that they can run side by side.
+struct ModalPlace {
+    const char* name;
+    int mode;
+    std::vector<std::string> hostFirst; // after card A is open, before the box opens
+    std::string opens;                  // the player's steps that open the box
+    std::string answers;                // and those that answer it
+    bool hostCloses = false;            // the host closes the editor instead of opening card B
+};
+
+void PrintTo(const ModalPlace& place, std::ostream* out) {
+    *out << place.name;
+}
+
+class HostLinkUnderABox : public HostLink, public ::testing::WithParamInterface<ModalPlace> {};
+
+TEST_P(HostLinkUnderABox, CommandsThatChangeTheSystemWaitUntilItClosesAndRunAfterwards) {
+    const ModalPlace& c = GetParam();
+    const fs::path cards = data / "convcards" / "default convcards";
+    fs::create_directories(cards);
+    writeFile(data / "conventions" / "Sample.bss", "*00{Sample}=NYYYYYY\r\n001C=NYYYYYY238Sample club\r\n");
+    const std::string cardA =
+        "*00{Card A}=NYYYYYYSummary A\r\n001N=NYYYYYY4A's notrump\r\n001NP2C=NYYYYYY508A's Stayman\r\n+Sample.bss\r\n";
+    const std::string pathA = writeFile(data / "a.bss", cardA);
+    const std::string pathB = writeFile(data / "b.bss", "*00{Card B}=NYYYYYY\r\n001N=NYYYYYY4B's notrump\r\n");
+    // The player waits for the host's first records, opens the box, and answers it once the
+    // host's command, the look-up and the heartbeat have come.
+    const int before = 3 + static_cast<int>(c.hostFirst.size());
+    const std::string script = writeFile(dir / "user.txt", "host " + std::to_string(before) + "\n" + c.opens +
+                                                               "host " + std::to_string(before + 3) + "\n" + c.answers);
+    std::vector<std::string> steps{"--heartbeat", "0", "heartbeat",
+                                   "directories \"" + cards.string() + "\" \"" + (data / "mine").string() + "\"",
+                                   "open " + pathA};
+    steps.insert(steps.end(), c.hostFirst.begin(), c.hostFirst.end());
+    steps.insert(steps.end(), {"wait 600", c.hostCloses ? "nowait raw 1" : "nowait open " + pathB,
+                               "describe ab 00 1N", "heartbeat"});
+    if (c.hostCloses)
+        steps.push_back("exit");
+    else
+        steps.insert(steps.end(), {"wait 1000", "close"});
+    Session run = simulate(c.mode, steps, false, script);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    auto lines = run.lines();
+    EXPECT_EQ(run.err.find("script: answer "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("script: answered"), std::string::npos) << run.err;
+
+    const std::string answer = "message " + std::to_string(2000 + c.mode) + " ";
+    const int sent = lineIndex(lines, "step nowait ");
+    const int describe = lineIndex(lines, "step describe", sent);
+    const int heartbeat = lineIndex(lines, "step heartbeat", describe);
+    ASSERT_TRUE(sent >= 0 && describe > sent && heartbeat > describe) << run.out;
+    // Nothing of the command while the box is up; the look-up and the heartbeat are answered at once.
+    for (int i = sent + 1; i < describe; ++i)
+        EXPECT_EQ(lines[i].rfind("message", 0), std::string::npos) << lines[i] << "\n" << run.out;
+    EXPECT_EQ(lines[describe + 1].rfind(answer, 0), 0u) << run.out;
+    EXPECT_NE(lines[describe + 2].find("A's notrump"), std::string::npos) << run.out;
+    EXPECT_EQ(lines[heartbeat + 1], answer + "0 # answer: empty") << run.out;
+
+    if (c.hostCloses) {
+        // Yes saved card A, the card the question was about, with its include line; the close
+        // then found nothing unsaved.
+        EXPECT_GT(lineIndex(lines, answer + "0 ", heartbeat + 2), heartbeat) << run.out;
+        EXPECT_GE(lineIndex(lines, "ended 0", heartbeat), 0) << run.out;
+        const std::string savedA = readBytes(pathA);
+        EXPECT_NE(savedA, cardA);
+        EXPECT_NE(savedA.find("{Card A}"), std::string::npos) << savedA;
+        EXPECT_NE(savedA.find("+Sample.bss\r\n"), std::string::npos) << savedA;
+        EXPECT_FALSE(fs::exists(data / "convcards" / "KVZQZTEMPFILE.bss"));
+        return;
+    }
+    // B, once the box has closed.
+    const std::string textB = pathB + "\tCard B";
+    const int openedB = lineIndex(lines, "text \"" + printed(textB) + "\"", heartbeat);
+    ASSERT_GT(openedB, heartbeat) << run.out;
+    EXPECT_EQ(lines[openedB - 1].rfind("message " + std::to_string(2100 + c.mode) + " " + std::to_string(textB.size()) + " ", 0), 0u)
+        << run.out;
+    EXPECT_EQ(state()["systemName"], "Card B");
+    EXPECT_EQ(state()["filePath"], pathB);
+    EXPECT_EQ(readBytes(pathA), cardA);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachModalPlace, HostLinkUnderABox,
+    ::testing::Values(
+        // Close in the carding dialog changes the card (its own question answered No); New asks
+        // whether to save it; the host closes the editor; the player says Yes.
+        ModalPlace{"the save question", 2, {}, "panel 0\npanel 3\nanswer 1\nanswer no\ncommand 32791\n", "answer yes\n", true},
+        ModalPlace{"the Define dialog", 1, {}, "command 32786\n", "answer cancel\n"},
+        ModalPlace{"the carding dialog", 2, {}, "panel 0\npanel 3\n", "answer cancel\n"},
+        ModalPlace{"the card chooser's file dialog", 4, {"chooser"}, "panel 1\n", "answer cancel\n"},
+        // The question before Delete.
+        ModalPlace{"a message box", 5, {"show-call ab 00 1N P 2C"}, "command 32806\n", "answer no\n"}),
+    [](const ::testing::TestParamInfo<ModalPlace>& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+        return name;
+    });
+
+TEST_F(HostLink, TimeOutWhileADialogIsOpenDismissesItAndKeepsTheWorkAsTheTemporaryCard) {
+    // The carding dialog's Close changed the card; the Define dialog is up when the host
+    // falls silent (no heartbeat ever: the first tick ends the editor).
+    const fs::path cards = data / "convcards" / "default convcards";
+    fs::create_directories(cards);
+    const std::string path = writeFile(data / "a.bss", "*00{Card A}=NYYYYYY\r\n001N=NYYYYYY4A's notrump\r\n");
+    const std::string script =
+        writeFile(dir / "user.txt", "host 2\npanel 0\npanel 3\nanswer 1\nanswer no\ncommand 32786\n");
+    Session run = simulate(2, {"--heartbeat", "0", "--timeout", "30",
+                               "directories \"" + cards.string() + "\" \"" + (data / "mine").string() + "\"",
+                               "open " + path, "exit"},
+                           false, script);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_GE(lineIndex(run.lines(), "ended 0"), 0) << run.out;
+    const fs::path temporary = data / "convcards" / "KVZQZTEMPFILE.bss";
+    ASSERT_TRUE(fs::exists(temporary)) << run.out << run.err;
+    EXPECT_NE(readBytes(temporary).find("001N=NYYYYYY4A's notrump\r\n"), std::string::npos);
 }
 
 TEST_F(HostLink, BurstOfFortyRecordsWithoutReadingGetsFortyAnswersInOrder) {

@@ -510,6 +510,33 @@ TEST_F(HostBlock, RecordsRunAndAreAnsweredWithTheEmptyAnswer) {
     EXPECT_EQ(fake.hostPosts.size(), 4u);
 }
 
+TEST_F(HostBlock, RecordsThatChangeTheSystemWaitWhileABoxIsOpenAndRunInOrderOnceItCloses) {
+    FakePlatform fake;
+    create(std::string("\x08" "First\x01\x0B\x01\x08" "Second"), 64);
+    fake.modalOpen = true;
+    runHostRecord(1); // title: waits
+    runHostRecord(2); // heartbeat: answered at once
+    runHostRecord(3); // title: waits behind the first
+    EXPECT_NE(editor.lastHeartbeat, 0);
+    EXPECT_EQ(fake.hostPosts.size(), 1u);
+    EXPECT_EQ(fake.count("setWindowTitle First"), 0);
+    runWaitingHostCommands(); // the box is still open
+    EXPECT_EQ(fake.hostPosts.size(), 1u);
+
+    // The records were taken when they came: the host has put another one in the block since,
+    // which comes after the box has closed, and still waits behind the others.
+    create(std::string("\x08" "Third"), 64);
+    fake.modalOpen = false;
+    runHostRecord(1);
+    EXPECT_EQ(fake.hostPosts.size(), 1u);
+    runWaitingHostCommands();
+    std::vector<std::string> titles;
+    for (const std::string& entry : fake.log)
+        if (entry.rfind("setWindowTitle ", 0) == 0) titles.push_back(entry.substr(15));
+    EXPECT_EQ(titles, (std::vector<std::string>{"First", "Second", "Third"}));
+    EXPECT_EQ(fake.hostPosts.size(), 4u);
+}
+
 TEST_F(HostBlock, ShowWithAnythingButYHides) {
     FakePlatform fake;
     create(std::string("\x02y\x01\x02", 4), 64);

@@ -65,6 +65,8 @@ class FakePlatform : public Platform {
     void postToHost(long long wParam, long long lParam) override;
     void writeHostOutput(std::string_view text) override;
     double hostOutputStalledSeconds() override { return outputStalledSeconds; }
+    bool isModalOpen() override { return modalOpen; }
+    void dismissModals() override { ++modalsDismissed; }
     void setWindowTimer(int id, int milliseconds) override;
     void stopWindowTimer(int id) override;
     bool createListBox(int control, const Rect& where, bool multipleSelection) override;
@@ -122,6 +124,8 @@ class FakePlatform : public Platform {
     std::function<void(bool)> onInvalidateView;
     std::string hostOutput;
     double outputStalledSeconds = 0; // how long the host has read nothing of hostOutput
+    bool modalOpen = false;          // a box or dialog is open
+    int modalsDismissed = 0;
     std::map<int, int> timers; // running window timers: id -> period in ms
 
     // The card screens' list boxes by control number.

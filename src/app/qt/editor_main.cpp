@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/qt/main_window_qt.h"
+#include "app/qt/user_script.h"
 #include "app/startup.h"
 #include "files/call_path.h"
 #include "host/card_directories.h"
@@ -144,7 +145,16 @@ int runEditor(int argc, char** argv) {
     const bool screenshot = !options.screenshot.empty();
     if (screenshot || options.unattended) dialogScript().mode = DialogScript::Mode::Unattended;
 
+    std::vector<std::string> userSteps;
+    if (!options.userScript.empty() && !readUserScript(options.userScript, userSteps, error)) return fail(error);
+
     MainWindow window; // the platform from here on; the window itself comes later
+    if (!options.userScript.empty()) {
+        // From the first turn of the event loop on: a box at start-up is the script's to answer.
+        auto* script = new UserScript(window, std::move(userSteps));
+        window.hostMessageArrived = [script] { script->hostMessageArrived(); };
+        script->start();
+    }
     bool stateFileFailed = false;
     auto stateFile = [&window, &stateFileFailed, path = options.stateFile] {
         if (stateFileFailed || writeStateFile(path, window)) return;

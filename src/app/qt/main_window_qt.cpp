@@ -18,6 +18,7 @@
 #include "model/upper_hooks.h"
 #include "platform/qt/dialog_script.h"
 #include "platform/qt/dialog_window_qt.h"
+#include "platform/qt/modal_scope.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/text.h"
 #include "platform/window_metrics.h"
@@ -152,6 +153,18 @@ MainWindow::MainWindow() {
     statusBar()->setSizeGripEnabled(false);
     buildMenu();
     quit = [] { QCoreApplication::exit(0); };
+    // The host's commands that waited for the boxes run once the code that opened the last one
+    // has gone on, from the event loop.
+    setModalsClosedHook([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_destroyed) return;
+                runWaitingHostCommands();
+                if (!m_destroyed) refreshHover();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 MainWindow::~MainWindow() {
@@ -159,6 +172,7 @@ MainWindow::~MainWindow() {
     m_hostOutput.reset(); // gives standard output its flags back
     if (m_hostPort >= 0) closeMessagePort(m_hostPort, getpid());
     if (theWindow == this) {
+        setModalsClosedHook(nullptr);
         theWindow = nullptr;
         installPlatform(nullptr);
         removeViewHooks();
@@ -380,7 +394,11 @@ int MainWindow::messageBox(std::string_view text, std::string_view caption, BoxI
             box.button(QMessageBox::Save)->setText(QStringLiteral("Overwrite"));
             box.setDefaultButton(QMessageBox::Cancel);
         }
-        const int result = box.exec();
+        int result;
+        {
+            ModalScope modal;
+            result = box.exec();
+        }
         answer = result == QMessageBox::Yes      ? kAnswerYes
                  : result == QMessageBox::No     ? kAnswerNo
                  : result == QMessageBox::Cancel ? kAnswerCancel
@@ -388,6 +406,8 @@ int MainWindow::messageBox(std::string_view text, std::string_view caption, BoxI
         if ((buttons == BoxButtons::YesNoCancel && result != QMessageBox::Yes && result != QMessageBox::No) ||
             (buttons == BoxButtons::OverwriteCancel && result != QMessageBox::Save))
             answer = kAnswerCancel;
+        // Dismissed because nobody will answer any more (the host went away meanwhile).
+        if (script.mode == DialogScript::Mode::Unattended) answer = dismissedAnswer(buttons);
         break;
     }
     }
@@ -444,6 +464,7 @@ bool MainWindow::chooseBookFile(std::string_view startDir, std::string_view sugg
         const QString html = QStringLiteral("Web pages (*.html *.htm)");
         const QString pdf = QStringLiteral("PDF documents (*.pdf)");
         QString chosenFilter;
+        ModalScope modal;
         path = QFileDialog::getSaveFileName(this, "Export system book", start, html + ";;" + pdf, &chosenFilter);
         if (chosenFilter == pdf) type = QStringLiteral("pdf");
         break;
@@ -479,6 +500,7 @@ bool MainWindow::chooseFile(bool forSaving, const char* title, std::string_view 
             if (!start.isEmpty() && !start.endsWith('/')) start += '/';
             start += display(proposedName);
         }
+        ModalScope modal;
         path = forSaving ? QFileDialog::getSaveFileName(this, title, start, kFileFilter)
                          : QFileDialog::getOpenFileName(this, title, start, kFileFilter);
         break;
@@ -508,6 +530,7 @@ void runAboutBox(QWidget* owner) {
         // Nobody can press OK: the box closes as soon as it is up.
         QTimer::singleShot(0, dialog.get(), [d = dialog.get()] { d->done(1); });
     }
+    ModalScope modal;
     dialog->exec();
 }
 
@@ -802,8 +825,7 @@ void MainWindow::setWindowTimer(int id, int milliseconds) {
         connect(timer, &QTimer::timeout, this, [this] {
             // Any timer counts, and only while hosted.
             if (m_destroyed || !isHosted()) return;
-            onHostTimer();
-            m_hostGone = m_destroyed;
+            if (onHostTimer()) m_hostGone = true;
         });
     }
     timer->start(milliseconds);
@@ -860,6 +882,7 @@ void MainWindow::readHostPort() {
         if (result == ReadResult::Nothing) return;
         if (result != ReadResult::Message || m_destroyed) continue;
         if (message.wParam == 1) {
+            if (hostMessageArrived) hostMessageArrived();
             runHostRecord(message.lParam);
             if (!m_destroyed) refreshHover();
             updateModifiedMark();
@@ -888,6 +911,15 @@ void MainWindow::watchHostOutput() {
         });
     }
     m_outputNotifier->setEnabled(true);
+}
+
+bool MainWindow::isModalOpen() {
+    return ::isModalOpen();
+}
+
+void MainWindow::dismissModals() {
+    dialogScript().mode = DialogScript::Mode::Unattended;
+    dismissOpenModals();
 }
 
 double MainWindow::hostOutputStalledSeconds() {

@@ -63,6 +63,8 @@ class MainWindow : public QMainWindow, public Platform {
     // Told of every command the window runs, before it runs (menu, buttons, keys, sent and
     // posted commands); for tests.
     std::function<void(int)> commandRan;
+    // Told of every message from the host (before its record runs or waits).
+    std::function<void()> hostMessageArrived;
 
     // Platform.
     int messageBox(std::string_view text, std::string_view caption, BoxIcon icon,
@@ -113,6 +115,8 @@ class MainWindow : public QMainWindow, public Platform {
     void postToHost(long long wParam, long long lParam) override;
     void writeHostOutput(std::string_view text) override;
     double hostOutputStalledSeconds() override;
+    bool isModalOpen() override;
+    void dismissModals() override;
     long long windowHandle() override;
     void setWindowTimer(int id, int milliseconds) override;
     void stopWindowTimer(int id) override;

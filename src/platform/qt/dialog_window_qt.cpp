@@ -1,5 +1,7 @@
 #include "platform/qt/dialog_window_qt.h"
 
+#include "platform/qt/modal_scope.h"
+
 #include "platform/edit_text.h"
 #include "platform/qt/dialog_builder.h"
 #include "platform/qt/dialog_script.h"
@@ -382,7 +384,11 @@ int runTemplateDialog(std::string_view name, DialogHandler& handler, QWidget* ow
             d->done(kAnswerCancel);
         });
     }
-    const int result = dialog->exec();
+    int result;
+    {
+        ModalScope modal;
+        result = dialog->exec();
+    }
     handler.onDestroy(window);
     return result;
 }
@@ -416,7 +422,11 @@ bool chooseColorWithDialog(std::uint32_t initial, std::uint32_t customColors[16]
     for (int i = 0; i < 16; ++i)
         QColorDialog::setCustomColor(i, toQColor(customColors[i]));
     dialog.setCurrentColor(toQColor(initial));
-    const bool accepted = dialog.exec() == QDialog::Accepted;
+    bool accepted;
+    {
+        ModalScope modal;
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
     for (int i = 0; i < 16; ++i)
         customColors[i] = fromQColor(QColorDialog::customColor(i));
     if (accepted) chosen = fromQColor(dialog.selectedColor());
