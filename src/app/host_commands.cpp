@@ -146,21 +146,24 @@ void runHostRecord(long long number) {
     runHostCommand(record);
 }
 
-void runWaitingHostCommands() {
+bool runWaitingHostCommands() {
+    bool ran = false;
     while (!platform().isModalOpen()) {
         if (endWhenBoxesClose) {
             endHostedEditor();
-            return;
+            return true;
         }
-        if (waitingRecords.empty()) return;
+        if (waitingRecords.empty()) return ran;
+        ran = true;
         const std::string record = std::move(waitingRecords.front());
         waitingRecords.pop_front();
         runHostCommand(record);
         if (!record.empty() && record[0] == kHostClose) {
             waitingRecords.clear(); // the editor is gone
-            return;
+            return true;
         }
     }
+    return ran;
 }
 
 void clearWaitingHostCommands() {

@@ -23,8 +23,9 @@ void endHostedEditor();
 // what the box asks about.
 void runHostRecord(long long number);
 // Runs the commands that waited, in the order they came, as long as no modal box or dialog
-// is open; the main window calls it from its event loop once the last box has closed.
-void runWaitingHostCommands();
+// is open; the main window calls it from its event loop once the last box has closed. Returns
+// whether anything ran.
+bool runWaitingHostCommands();
 // Forgets the waiting commands (tests).
 void clearWaitingHostCommands();
 // Carries out one record: its first byte is the command, the rest its argument.

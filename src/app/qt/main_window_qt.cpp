@@ -159,9 +159,10 @@ MainWindow::MainWindow() {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (m_destroyed) return;
-                runWaitingHostCommands();
-                if (!m_destroyed) refreshHover();
+                if (m_destroyed || !m_created) return;
+                if (!runWaitingHostCommands() || m_destroyed) return;
+                refreshHover();
+                updateModifiedMark();
             },
             Qt::QueuedConnection);
     });
