@@ -63,6 +63,9 @@ const std::string_view kUsage =
     "  --data-dir DIR      the data directory (conventions/, convcards/default convcards/ and\n"
     "                      the settings file), in place of the host client's installation\n"
     "                      directory or the directory the editor was started in\n"
+    "  --user-data         the data directory is $XDG_DATA_HOME/vantrel (~/.local/share/vantrel);\n"
+    "                      its first start copies the installed example systems into it and\n"
+    "                      opens the example (the desktop's menu starts the editor so)\n"
     "  --screenshot FILE   start as usual, write the main window with its menu bar to FILE (PNG)\n"
     "                      once the start-up is complete, and end\n"
     "  --state-file FILE   write the editor's state as key=value lines to FILE once the start-up\n"
@@ -196,6 +199,10 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.withIncludes = true;
             continue;
         }
+        if (arg == "--user-data") {
+            out.userData = true;
+            continue;
+        }
         if (arg.size() >= 2 && arg[1] == 'B') {
             // -B<mode><port>, the port in the same argument or the next one.
             if (!out.hostSwitch.empty()) {
@@ -279,6 +286,9 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
     }
     if (error.empty() && out.mode != RunMode::Diff && (out.withIncludes || !out.htmlOut.empty()))
         error = "--with-includes and --html belong to --diff";
+    if (error.empty() && out.userData && (out.mode != RunMode::Editor || !out.dataDir.empty()))
+        error = out.mode != RunMode::Editor ? "--user-data is an option of the editor"
+                                            : "--data-dir and --user-data both name the data directory";
     if (error.empty() && out.mode != RunMode::Editor &&
         (!out.hostSwitch.empty() || !out.screenshot.empty() || !out.stateFile.empty() || out.unattended ||
          !out.userScript.empty()))

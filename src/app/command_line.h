@@ -11,6 +11,7 @@ enum class RunMode { Editor, Check, Convert, Book, Lint, Help, Version, Find, Di
 struct CommandLine {
     RunMode mode = RunMode::Editor;
     std::string dataDir;    // --data-dir DIR
+    bool userData = false;  // --user-data: the user's own data directory, seeded at its first start
     std::string screenshot; // --screenshot FILE, made absolute against the starting directory
     std::string stateFile;  // --state-file FILE, the same
     std::string userScript; // --user-script FILE, the same

@@ -134,3 +134,27 @@ TEST(CommandLineArguments, NamingAModeAgreesWithTheReaderForRandomArguments) {
     }
     EXPECT_GT(taken, 1000);
 }
+
+// The desktop entry starts the editor with --user-data and the file a user opened; the data
+// directory cannot be named twice, and the command-line modes take theirs from --data-dir.
+TEST(CommandLineArguments, UserDataIsTheEditorsOwnDataDirectory) {
+    CommandLine args;
+    std::string error;
+    ASSERT_TRUE(parse({"--user-data", "/x/partner's system.bss"}, args, error)) << error;
+    EXPECT_TRUE(args.userData);
+    EXPECT_EQ(args.legacyCommandLine(), "/x/partner's system.bss");
+    ASSERT_TRUE(parse({"a.bss"}, args, error)) << error;
+    EXPECT_FALSE(args.userData);
+    const struct {
+        std::vector<std::string> words;
+        const char* reason;
+    } refused[] = {
+        {{"--user-data", "--data-dir", "/d"}, "--data-dir and --user-data both name the data directory"},
+        {{"--check", "--user-data", "a.bss"}, "--user-data is an option of the editor"},
+        {{"--user-data=yes"}, "unknown option --user-data=yes"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(parse(c.words, args, error)) << c.words[0];
+        EXPECT_EQ(error, c.reason);
+    }
+}

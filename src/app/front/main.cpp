@@ -5,6 +5,7 @@
 // standard streams and its environment stay the same.
 #include "app/cli.h"
 #include "app/command_line.h"
+#include "platform/install_paths.h"
 
 #include <cerrno>
 #include <climits>
@@ -15,23 +16,18 @@
 
 namespace {
 
-constexpr const char* kEditorName = "vantrel-editor";
-
-// The editor binary in the directory of this one. The path comes from the running binary
-// itself, or, where /proc cannot tell it, from the path this one was started by; never from
-// the environment, the search path or the working directory. Empty when neither names a
-// directory.
+// The editor binary: beside this one in a build tree, where the install puts it otherwise. The
+// directory comes from the running binary itself, or, where /proc cannot tell it, from the
+// path this one was started by; never from the environment, the search path or the working
+// directory. Empty when no directory is known.
 std::string editorPath(const char* startedAs) {
-    char self[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self);
-    std::string path;
-    if (n > 0 && n < static_cast<ssize_t>(sizeof self))
-        path.assign(self, static_cast<std::size_t>(n));
-    else if (startedAs)
-        path = startedAs;
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {};
-    return path.substr(0, slash + 1) + kEditorName;
+    std::string dir = programDirectory();
+    if (dir.empty() && startedAs) {
+        const std::string path = startedAs;
+        const std::size_t slash = path.rfind('/');
+        if (slash != std::string::npos) dir = path.substr(0, slash);
+    }
+    return editorBinaryPath(dir);
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 #include "app/qt/main_window_qt.h"
 #include "app/qt/user_script.h"
 #include "app/startup.h"
+#include "app/user_data.h"
 #include "files/call_path.h"
 #include "host/card_directories.h"
 #include "host/transport.h"
 #include "model/editor_state.h"
+#include "platform/install_paths.h"
 #include "platform/qt/dialog_script.h"
 #include "platform/qt/resources_qt.h"
 #include "platform/text.h"
@@ -89,7 +91,8 @@ bool writeStateFile(const std::string& path, MainWindow& window) {
         << "aboutBoxes=" << dialogScript().aboutBoxesShown << "\n"
         << "hostTitle=" << editor.hostTitle << "\n"
         << "defaultCardDirectory=" << editor.cardDirectories[0] << "\n"
-        << "ownCardDirectory=" << editor.cardDirectories[1] << "\n";
+        << "ownCardDirectory=" << editor.cardDirectories[1] << "\n"
+        << "userGuide=" << userGuidePath() << "\n";
     for (const ShownBoxRecord& box : dialogScript().shownBoxes)
         out << "box=" << box.caption << ": " << oneLine(box.text) << "\n";
     out.flush();
@@ -129,6 +132,8 @@ bool startEditor(MainWindow& window, const std::string& commandLine, std::string
 int runEditor(int argc, char** argv) {
     QApplication app(argc, argv); // takes Qt's own options out of argv
     app.setQuitOnLastWindowClosed(false);
+    // The desktop ties the window to its entry (the icon, the name in the task bar).
+    QGuiApplication::setDesktopFileName("vantrel");
 
     CommandLine options;
     std::string error;
@@ -139,6 +144,16 @@ int runEditor(int argc, char** argv) {
     if (!options.stateFile.empty() && !stateFileWritable(options.stateFile, error)) {
         std::fprintf(stderr, "vantrel: cannot write the state file %s: %s\n", options.stateFile.c_str(), error.c_str());
         return 1;
+    }
+    if (options.userData) {
+        // The data directory of a start from the desktop's menu; its first start is seeded
+        // from the installed examples.
+        options.dataDir = userDataDirectory();
+        std::string warning;
+        const std::string share = sharedDataDirectory();
+        if (!prepareUserDataDirectory(options.dataDir, share.empty() ? share : share + "/examples", error, warning))
+            return fail(error);
+        if (!warning.empty()) std::fprintf(stderr, "vantrel: %s\n", warning.c_str());
     }
     if (!options.dataDir.empty() && !useDataDirectory(options.dataDir, error)) return fail(error);
 
