@@ -2,6 +2,7 @@
 
 #include "app/find_commands.h"
 #include "app/main_window.h"
+#include "app/recent_files.h"
 #include "book/book_menu.h"
 #include "book/call_text.h"
 #include "cards/card_chooser.h"
@@ -20,6 +21,7 @@
 #include "platform/command_ids.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "platform/user_guide.h"
 
 namespace {
 
@@ -280,7 +282,7 @@ const Command kCommands[] = {
     {kCmdDefine,       "&Actions",  "D&efine",           kItemSeparatorBefore, {}, {"Define", 0, 57},    Key::Enter,  KeyGate::Button,   [](int, int) { defineCommand(); }},
     {kCmdCheckSystem,  "&Actions",  "&Check system...",  kItemSeparatorBefore, {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { checkSystemCommand(); }},
     {kCmdGoToAuction,  "&Actions",  "&Go to auction...", 0,                    {"Ctrl+L"}, {},           Key::Other,  KeyGate::Button,   [](int, int) { goToAuctionCommand(); }},
-    {kCmdHelp,         "&Help",     "&Help",             kItemGrayed,          {"F1"}, {},                   Key::Other,  KeyGate::Button,   [](int, int) {}},
+    {kCmdHelp,         "&Help",     "&Help",             0,                    {"F1"}, {},               Key::Other,  KeyGate::Button,   [](int, int) { showUserGuide(); }},
     {kCmdAbout,        "&Help",     "&About Vantrel...", 0,                    {"Alt+?", "Alt+/"}, {},   Key::Other,  KeyGate::Button,   [](int, int) { platform().showAboutBox(); }},
     // Controls that report to the main window like commands.
     {kDealerBox,       nullptr,     nullptr,             0,                    {}, {},                   Key::Other,  KeyGate::Button,   filterBoxCommand},
@@ -304,6 +306,11 @@ const Command* findCommand(int number) {
 }
 
 void onCommand(int number, long long control, int notification) {
+    // The recent files' items come and go with the list; their numbers are fixed.
+    if (number >= kCmdRecentFile1 && number < kCmdRecentFile1 + kRecentFileCount) {
+        openRecentFile(number - kCmdRecentFile1);
+        return;
+    }
     // Unknown numbers do nothing.
     if (const Command* command = findCommand(number)) command->run(number, notification);
 }

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/commands.h"
+#include "app/recent_files.h"
 #include "app/settings.h"
 #include "cards/card_chooser.h"
 #include "dialogs/dialog_hooks.h"
@@ -135,6 +136,7 @@ void initialise(const std::string& commandLine) {
 
     buildColorTable();
     loadSettings();
+    loadRecentFiles();
     dialogHooks.writeSetting = writeSetting;
     newSystem();
     resetCardingAgreements();
@@ -177,6 +179,7 @@ void completeStartup() {
             if (CallNode* node = followAuction(editor.bookmarkAuction, true, false)) editor.current = node;
         }
         if (!editor.filePath.empty() && isHosted()) notifyOpenFile();
+        noteRecentFile(editor.filePath); // when the load succeeded; hosted runs keep no list
     } else {
         updateTitle();
     }

@@ -8,6 +8,7 @@
 #include "platform/dialog_window.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "platform/user_guide.h"
 #include "view/layout.h"
 
 #include <string>
@@ -199,6 +200,10 @@ void onDefineCommand(DialogWindow& dialog, int control, int notification) {
         return;
     }
     if (notification != kNotifyClicked) return;
+    if (control == kDefineHelp) {
+        showUserGuide();
+        return;
+    }
     if (isOkButton(control)) {
         // "}" would end the qualifier early in the system file, and the rest would be read
         // as calls: such a qualifier is not stored, and the user may correct it.

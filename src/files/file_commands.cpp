@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+void (*systemFileUsedHook)(const std::string& path) = nullptr;
+
 namespace {
 
 void showSaveError(const std::string& path, const std::string& reason) {
@@ -73,6 +75,7 @@ bool writeOpenFile(bool quiet, bool askIfChanged) {
         platform().showStatusMessage("Saved " + (editor.fileName.empty() ? editor.filePath : editor.fileName) +
                                      ": " + callCount(calls));
     }
+    if (systemFileUsedHook) systemFileUsedHook(editor.filePath);
     if (!quiet && !report.empty())
         platform().messageBox(describeWriteReport(report), kCaptionMessage,
                               report.allWritten() ? BoxIcon::Information : BoxIcon::Warning, BoxButtons::Ok);
@@ -130,20 +133,25 @@ bool openFile(bool merge) {
                               kCaptionError, BoxIcon::Warning, BoxButtons::Ok);
         return false;
     }
-    if (merge) {
-        if (!mergeSystemFile(chosen.path)) return false;
-        platform().showStatusMessage("Merged " + chosen.name + ": the system has " + callCount(countCallLines()));
-    } else {
-        // New asks whether to save unsaved changes and, unless cancelled, leaves the system
-        // clean; a system still modified afterwards means the user chose to keep it.
-        platform().sendCommand(kCmdNew);
-        if (!editor.clean) return false;
-        editor.filePath = chosen.path;
-        setText(editor.fileName, chosen.name, kPathLimit);
-        editor.fileDir = directoryOfPath(chosen.path);
-        if (!loadSystemFile(chosen.path, false)) return false;
-    }
+    if (!merge) return openSystemFile(chosen.path);
+    if (!mergeSystemFile(chosen.path)) return false;
+    platform().showStatusMessage("Merged " + chosen.name + ": the system has " + callCount(countCallLines()));
     showLoadedSystem();
+    return true;
+}
+
+bool openSystemFile(const std::string& path) {
+    // New asks whether to save unsaved changes and, unless cancelled, leaves the system
+    // clean; a system still modified afterwards means the user chose to keep it.
+    platform().sendCommand(kCmdNew);
+    if (!editor.clean) return false;
+    editor.filePath = path;
+    const std::size_t slash = path.rfind('/');
+    setText(editor.fileName, slash == std::string::npos ? path : path.substr(slash + 1), kPathLimit);
+    editor.fileDir = directoryOfPath(path);
+    if (!loadSystemFile(path, false)) return false;
+    showLoadedSystem();
+    if (systemFileUsedHook) systemFileUsedHook(path);
     return true;
 }
 

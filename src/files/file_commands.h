@@ -16,6 +16,12 @@ bool save(bool quiet = false);
 // Asks for a file and loads it (Open, or Merge when `merge`); true when a file was loaded.
 // Open stops when the save question of File > New was cancelled.
 bool openFile(bool merge);
+// Opens the system at `path` as File > Open does once a file is chosen: File > New first
+// (with its save question), then the load; true when it was loaded.
+bool openSystemFile(const std::string& path);
+
+// Told the path of every system that Open loaded or a save wrote (the recent-files list).
+extern void (*systemFileUsedHook)(const std::string& path);
 
 // The directory part of a path: up to, not including, its last '/'; the whole path without one.
 std::string directoryOfPath(const std::string& path);

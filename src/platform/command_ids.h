@@ -34,6 +34,9 @@ constexpr int kCmdFindNext = 32851;      // Edit > Find next
 constexpr int kCmdFindPrevious = 32852;  // Edit > Find previous
 constexpr int kCmdPasteShifted = 32853;  // Edit > Paste shifted...
 constexpr int kCmdGoToAuction = 32854;   // Actions > Go to auction...
+// File > the recent files: the first (Ctrl+1) to the eighth (Ctrl+8).
+constexpr int kCmdRecentFile1 = 32900;
+constexpr int kRecentFileCount = 8;
 
 // Controls. The filter boxes and the card lists report to the main window like commands.
 constexpr int kControlScrollBar = 1025;

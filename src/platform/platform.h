@@ -188,6 +188,10 @@ class Platform {
     virtual void selectListBoxLine(int control, int line, bool selected) {}
     virtual bool isListBoxLineSelected(int control, int line) { return false; }
     virtual int listBoxSelection(int control) { return -1; } // the first selected line
+
+    // Opens `url` as the desktop opens such an address (a page in the browser); false when
+    // nothing could. Without a window nothing is opened.
+    virtual bool openUrl(std::string_view url) { return false; }
 };
 
 // The installed platform. Before one is installed a silent one answers (every box Cancel,

@@ -7,6 +7,7 @@
 #include "model/call_node.h"
 #include "model/editor_state.h"
 #include "platform/command_ids.h"
+#include "platform/install_paths.h"
 #include "support/fake_platform.h"
 #include "view/layout.h"
 
@@ -575,7 +576,18 @@ TEST_F(Commands, AboutHelpAndUnknownNumbers) {
     run(kCmdAbout);
     EXPECT_EQ(fake.log, std::vector<std::string>{"showAboutBox"});
     fake.clearLog();
+    // A program without its guide beside it says where the guide belongs.
+    const std::string nowhere = testing::TempDir() + "vantrel-no-guide/bin";
+    std::filesystem::create_directories(nowhere);
+    setProgramDirectory(nowhere);
+    fake.boxAnswers = {kAnswerOk};
     run(kCmdHelp);
+    setProgramDirectory("");
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].caption, "Error");
+    EXPECT_EQ(fake.boxes[0].text.rfind("The user guide is not installed: ", 0), 0u) << fake.boxes[0].text;
+    EXPECT_NE(fake.boxes[0].text.find("/share/vantrel/guide/index.html"), std::string::npos) << fake.boxes[0].text;
+    fake.clearLog();
     run(12345);
     EXPECT_TRUE(fake.log.empty());
 }

@@ -270,7 +270,6 @@ void CommandsTest::modeAndLaterDialogCommands() {
     std::shared_ptr<bool> colors = answerNextDialog("Colors", 1);
     FIRE(window, kCmdColors);
     QVERIFY(*colors);
-    QVERIFY(!window.action(kCmdHelp)->isEnabled()); // Help has no action
     QVERIFY(dialogScript().shownBoxes.empty());
     QVERIFY(dialogScript().unexpected.empty());
 }

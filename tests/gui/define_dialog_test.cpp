@@ -176,7 +176,7 @@ void DefineDialogTest::theNextButtonsEndAtSevenNotrump() {
         QVERIFY(!button(d, kDefineOkNext)->isEnabled());
         QVERIFY(!button(d, kDefineCancelNext)->isEnabled());
         QVERIFY(button(d, kDefineOkUp)->isEnabled());
-        QVERIFY(!button(d, kDefineHelp)->isEnabled());
+        QVERIFY(button(d, kDefineHelp)->isEnabled());
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     clickControl(window, kCmdDefine);
@@ -451,11 +451,12 @@ void DefineDialogTest::keyboardUse() {
     CallNode* oneSpade = editor.current;
     defineWith(window, [](TemplateDialog& d) {
         // Focus starts in the first list; Tab runs in the template's order past the disabled
-        // qualifier and Help.
+        // qualifier, through Help and back to the first list.
         QCOMPARE(QApplication::focusWidget(), d.control(kDefineDisposition));
         const int order[] = {kDefineMinLength, kDefineMaxLength, kDefineOutcomes,   kDefineArtificial,
                              kDefineDescription, kDefineOk,     kDefineOkUp,       kDefineOkNext,
-                             kDefineCancel,      kDefineCancelUp, kDefineCancelNext, kDefineDisposition};
+                             kDefineCancel,      kDefineCancelUp, kDefineCancelNext, kDefineHelp,
+                             kDefineDisposition};
         for (int id : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), d.control(id));

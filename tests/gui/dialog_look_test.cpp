@@ -159,7 +159,7 @@ void DialogLookTest::templatesHoldTheirControls_data() {
                                            "2 pushbutton Cancel",
                                            "1014 pushbutton Cancel && Up",
                                            "1015 pushbutton Cancel && Next",
-                                           "9 pushbutton Help disabled"};
+                                           "9 pushbutton Help"};
     QTest::newRow("Colors") << "COLORS" << "Colors" << QSize(266, 140)
                             << QStringList{"1521 listbox",
                                            "6 pushbutton Edit background color",

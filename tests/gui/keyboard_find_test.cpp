@@ -9,6 +9,7 @@
 #include "files/call_path.h"
 #include "model/editor_state.h"
 #include "platform/command_ids.h"
+#include "platform/install_paths.h"
 #include "platform/qt/dialog_builder.h"
 #include "platform/text.h"
 #include "view/hit_areas.h"
@@ -216,8 +217,14 @@ void KeyboardFindTest::everyMenuShortcutIsShownAndWorksOnlyWhileItsItemIs() {
     }
     QCOMPARE(withKeys, expected);
 
-    // Not where the item is grayed: Help always, Paste with nothing copied, Copy at the root.
-    QVERIFY(!press(kCmdHelp));
+    // F1 shows the user guide; this program has none beside it, and the box says so.
+    setProgramDirectory("/nonexistent/bin");
+    dialogScript().boxAnswers.push_back(kAnswerOk);
+    QVERIFY(press(kCmdHelp));
+    setProgramDirectory("");
+    QVERIFY(dialogScript().boxAnswers.empty());
+    QCOMPARE(dialogScript().shownBoxes.back().text.rfind("The user guide is not installed: ", 0), std::size_t(0));
+    // Not where the item is grayed: Paste with nothing copied, Copy at the root.
     QVERIFY(!press(kCmdPaste));
     QVERIFY(press(kCmdCopy));
     QCOMPARE(editor.copySource, editor.current);

@@ -152,8 +152,8 @@ void MainWindowTest::resourcesGiveMenuNamesAndIcon() {
             QCOMPARE(session.window().action(command), items[i]);
         }
     }
-    // Help stays grayed; the modes carry check marks.
-    QVERIFY(!session.window().action(kCmdHelp)->isEnabled());
+    // Help opens the user guide; the modes carry check marks.
+    QVERIFY(session.window().action(kCmdHelp)->isEnabled());
     for (int command : {kCmdEditor, kCmdWeOpen, kCmdConstructive, kCmdTooltips})
         QVERIFY(session.window().action(command)->isCheckable());
     QVERIFY(!session.window().action(kCmdNew)->isCheckable());

@@ -6,6 +6,7 @@
 #include "app/keyboard_entry.h"
 #include "app/main_window.h"
 #include "app/qt/keyboard_overlay.h"
+#include "app/recent_files.h"
 #include "dialogs/qt/dialog_painters.h"
 #include "app/startup.h"
 #include "host/host_link.h"
@@ -33,6 +34,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -48,6 +52,7 @@
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 
 #include <chrono>
 #include <cstdio>
@@ -152,6 +157,9 @@ MainWindow::MainWindow() {
     statusBar()->setObjectName("messageLine");
     statusBar()->setSizeGripEnabled(false);
     buildMenu();
+    recentFilesChangedHook = [] {
+        if (theWindow) theWindow->listRecentFiles();
+    };
     quit = [] { QCoreApplication::exit(0); };
     // The host's commands that waited for the boxes run once the code that opened the last one
     // has gone on, from the event loop.
@@ -177,6 +185,7 @@ MainWindow::~MainWindow() {
         theWindow = nullptr;
         installPlatform(nullptr);
         removeViewHooks();
+        recentFilesChangedHook = nullptr;
     }
 }
 
@@ -208,6 +217,46 @@ void MainWindow::buildMenu() {
         });
         m_actions[number] = action;
     }
+}
+
+void MainWindow::listRecentFiles() {
+    for (QAction* item : m_recentActions)
+        delete item;
+    for (QAction* separator : m_recentSeparators)
+        delete separator;
+    m_recentActions.clear();
+    m_recentSeparators.clear();
+    QAction* exitItem = action(kCmdExit);
+    QMenu* fileMenu = exitItem ? qobject_cast<QMenu*>(exitItem->parent()) : nullptr;
+    const std::vector<std::string>& files = recentFiles();
+    if (!fileMenu || files.empty() || m_destroyed) return;
+    const QString home = QDir::homePath();
+    m_recentSeparators.push_back(fileMenu->insertSeparator(exitItem));
+    for (std::size_t i = 0; i < files.size() && i < static_cast<std::size_t>(kRecentFileCount); ++i) {
+        const QString path = QFile::decodeName(files[i].c_str());
+        const QFileInfo info(path);
+        QString folder = info.path();
+        if (folder == home || folder.startsWith(home + '/')) folder = "~" + folder.mid(home.size());
+        // "&1 natural.bss (~/bridge)": the mnemonic, the name, and the folder that tells two
+        // files of one name apart; '&' in a name is doubled, or it would underline.
+        QString name = info.fileName();
+        name.replace('&', "&&");
+        folder.replace('&', "&&");
+        auto* item = new QAction(QString("&%1 %2 (%3)").arg(i + 1).arg(name, folder), fileMenu);
+        fileMenu->insertAction(exitItem, item);
+        const int number = kCmdRecentFile1 + static_cast<int>(i);
+        item->setObjectName(QString("command_%1").arg(number));
+        item->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(i))));
+        item->setToolTip(path);
+        item->setStatusTip(path);
+        connect(item, &QAction::triggered, this, [this, number] { runCommand(number, 0, 0); });
+        m_recentActions.push_back(item);
+    }
+    m_recentSeparators.push_back(fileMenu->insertSeparator(exitItem));
+    // They open a file: they may when File > Open may.
+    if (QAction* open = action(kCmdOpen))
+        for (QAction* item : m_recentActions)
+            item->setEnabled(open->isEnabled());
 }
 
 void MainWindow::buildControls() {
@@ -518,6 +567,15 @@ int MainWindow::runDialog(std::string_view name, DialogHandler& handler) {
     return runTemplateDialog(name, handler, this);
 }
 
+bool MainWindow::openUrl(std::string_view url) {
+    DialogScript& script = dialogScript();
+    if (script.mode != DialogScript::Mode::Interactive) {
+        script.openedUrls.emplace_back(url);
+        return script.urlsOpen;
+    }
+    return QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray(url.data(), static_cast<qsizetype>(url.size()))));
+}
+
 bool MainWindow::chooseColor(std::uint32_t initial, std::uint32_t customColors[16], std::uint32_t& chosen) {
     return chooseColorWithDialog(initial, customColors, chosen, this);
 }
@@ -580,6 +638,9 @@ Size MainWindow::primaryDisplaySize() {
 
 void MainWindow::enableMenuItem(int command, bool enabled) {
     if (QAction* a = action(command)) a->setEnabled(enabled);
+    if (command == kCmdOpen)
+        for (QAction* item : m_recentActions)
+            item->setEnabled(enabled);
 }
 
 void MainWindow::checkMenuItem(int command, bool checked) {

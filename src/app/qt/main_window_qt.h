@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class HostOutput;
 class HostSender;
@@ -50,6 +51,10 @@ class MainWindow : public QMainWindow, public Platform {
     bool isDestroyed() const { return m_destroyed; }
 
     QAction* action(int command) const;
+    // The File menu's items for the recent files, the latest first (none while the list is empty).
+    const std::vector<QAction*>& recentFileActions() const { return m_recentActions; }
+    // Lists the recent files in the File menu anew, between Merge... and Exit.
+    void listRecentFiles();
     QWidget* control(int number) const;
     BiddingView* view() const { return m_view; }
     KeyboardOverlay* keyboardOverlay() const { return m_overlay; }
@@ -136,6 +141,7 @@ class MainWindow : public QMainWindow, public Platform {
     void selectListBoxLine(int control, int line, bool selected) override;
     bool isListBoxLineSelected(int control, int line) override;
     int listBoxSelection(int control) override;
+    bool openUrl(std::string_view url) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -169,6 +175,8 @@ class MainWindow : public QMainWindow, public Platform {
     std::unique_ptr<QTimer> m_typingPause;
     std::unique_ptr<QTimer> m_messageTimer;
     std::map<int, QAction*> m_actions;
+    std::vector<QAction*> m_recentActions; // with the separators around them in m_recentSeparators
+    std::vector<QAction*> m_recentSeparators;
     std::map<int, bool> m_checked; // check marks as the program set them
     std::map<int, QWidget*> m_controls;
     QScrollBar* m_scrollBar = nullptr;

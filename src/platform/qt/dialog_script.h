@@ -52,6 +52,10 @@ struct DialogScript {
     };
     std::deque<long long> colorAnswers;
     std::vector<ColorChooserRecord> colorChoosers;
+    // Addresses the program asked the desktop to open: outside Interactive no browser starts;
+    // each is recorded and answered with `urlsOpen`.
+    std::vector<std::string> openedUrls;
+    bool urlsOpen = true;
     // Forgets every answer and record; the mode stays.
     void clear() {
         const Mode keep = mode;
