@@ -81,18 +81,19 @@ void RecentFilesTest::theListGrowsReordersAndKeepsEight() {
     // No list yet: the File menu is the one it always was.
     QVERIFY(window.recentFileActions().empty());
     QMenu* fileMenu = window.menuBar()->actions().at(0)->menu();
-    const qsizetype plainItems = fileMenu->actions().size();
+    const QList<QAction*> plain = fileMenu->actions();
 
     openByDialog(window, paths[0]);
     openByDialog(window, paths[1]);
     QCOMPARE(recentItems(window), QStringList({item(1, "s2.bss", session.dataDir()), item(2, "s1.bss", session.dataDir())}));
-    // Between Merge... and Exit, set apart by separators.
+    // Just above Exit, set apart by separators; the other items as they were.
     const QList<QAction*> items = fileMenu->actions();
-    QCOMPARE(items.size(), plainItems + 4);
-    QCOMPARE(items[items.size() - 2]->isSeparator(), true);
-    QCOMPARE(items[items.size() - 5]->isSeparator(), true);
+    QCOMPARE(items.size(), plain.size() + 4);
+    QCOMPARE(items.mid(0, plain.size() - 1), plain.mid(0, plain.size() - 1));
+    QVERIFY(items[plain.size() - 1]->isSeparator());
+    QCOMPARE(items.mid(plain.size(), 2), QList<QAction*>(window.recentFileActions().begin(), window.recentFileActions().end()));
+    QVERIFY(items[items.size() - 2]->isSeparator());
     QCOMPARE(items.last(), window.action(kCmdExit));
-    QCOMPARE(items[items.size() - 6], window.action(kCmdMerge));
 
     // Save As lists the new file first; opening a listed file moves it up, not in twice.
     dialogScript().savePaths.push_back((session.dataDir() / "copy.bss").string());
