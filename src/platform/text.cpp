@@ -40,6 +40,19 @@ char32_t cp1252ToCodePoint(unsigned char b) {
     return b;
 }
 
+// The Windows-1252 byte of a code point, or -1 when the code page has none.
+int codePointToCp1252(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] && kCp1252High[i] == c) return 0x80 + i;
+    // The bytes the code page leaves undefined are shown as the C1 control of the same value;
+    // they go back to that byte.
+    if (c >= 0x80 && c <= 0x9F && !kCp1252High[c - 0x80]) return static_cast<int>(c);
+    return -1;
+}
+
+} // namespace
+
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -57,19 +70,6 @@ void appendUtf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
-
-// The Windows-1252 byte of a code point, or -1 when the code page has none.
-int codePointToCp1252(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
-    for (int i = 0; i < 32; ++i)
-        if (kCp1252High[i] && kCp1252High[i] == c) return 0x80 + i;
-    // The bytes the code page leaves undefined are shown as the C1 control of the same value;
-    // they go back to that byte.
-    if (c >= 0x80 && c <= 0x9F && !kCp1252High[c - 0x80]) return static_cast<int>(c);
-    return -1;
-}
-
-} // namespace
 
 std::string_view cutText(std::string_view text, std::size_t limit) {
     if (text.size() <= limit) return text;

@@ -23,6 +23,8 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view suffix);
 // Whether the bytes are valid UTF-8 holding at least one multi-byte sequence: such a text is
 // shown as UTF-8, every other one as Windows-1252.
 bool isMultiByteUtf8(std::string_view bytes);
+// Appends the code point `c` to `out` as UTF-8.
+void appendUtf8(std::string& out, char32_t c);
 // The text as UTF-8 for display.
 std::string toDisplayText(std::string_view bytes);
 // A typed UTF-8 text as stored: Windows-1252 when every character fits, otherwise UTF-8.
