@@ -23,6 +23,7 @@
 #include "model/call_node.h"
 #include "model/carding.h"
 #include "model/editor_state.h"
+#include "model/node_pool.h"
 
 #include "benchmark_system.h"
 #include "paired_samples.h"
@@ -51,7 +52,8 @@
 #include <vector>
 
 // Every allocation is counted by its usable size, so that the bytes a loaded tree holds, and
-// the most a load holds at once, are measured rather than estimated.
+// the most a load holds at once, are measured rather than estimated; the node pool's blocks
+// are added to the count.
 static long long gLiveBytes = 0;
 static long long gPeakBytes = 0;
 
@@ -343,14 +345,16 @@ void printSummary() {
 void printMemory(const char* label, const std::string& path) {
     freeTree();
     newSystem();
-    long long before = gLiveBytes;
+    // The nodes' own blocks come from the node pool, beside operator new.
+    long long before = gLiveBytes + static_cast<long long>(pooledNodeBytes());
     gPeakBytes = gLiveBytes;
     loadSystemFile(path, false);
-    long long peak = gPeakBytes - before;
-    long long tree = gLiveBytes - before;
+    const long long pool = static_cast<long long>(pooledNodeBytes());
+    long long peak = gPeakBytes + pool - before;
+    long long tree = gLiveBytes + pool - before;
     int nodes = countNodes(editor.root);
     clearDescriptions(editor.root);
-    long long bare = gLiveBytes - before;
+    long long bare = gLiveBytes + pool - before;
     std::printf("%s: %d nodes from %.1f MB; %.1f bytes a node without description text (sizeof(CallNode) %zu), "
                 "%.1f with it; tree %.1f MB, peak while loading %.1f MB (%.2f x the tree)\n",
                 label, nodes, static_cast<double>(fileSize(path)) / 1e6, static_cast<double>(bare) / nodes,

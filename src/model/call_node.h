@@ -48,12 +48,13 @@ struct CallNodeFields {
     std::int16_t generic = 0;             // 1: matched against the tail of an auction only
     std::int16_t onPath = 0;              // remembered-path mark
     std::int16_t origin = 0;              // kOriginOwn, kOriginIncluded, kOriginOwnAlsoIncluded
+    // Where a lookup goes next: the children, by their index once they have one.
     CallNode* firstChild = nullptr;
+    mutable ChildIndexHandle childIndex; // finds children by call; built when a lookup needs it
     CallNode* parent = nullptr;
     CallNode* lastChild = nullptr;
     CallNode* prevSibling = nullptr;
     IncludeEntry* includeEntry = nullptr; // set only for nodes made while an include loads
-    mutable ChildIndexHandle childIndex;  // finds children by call; built when a lookup needs it
     std::int16_t round = kRootRound;
     std::int16_t seat = kRootSeat;
     std::int16_t maxLength = kNoUpperLength;

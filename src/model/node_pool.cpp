@@ -91,13 +91,18 @@ bool nodesArePooled() {
 
 namespace {
 
-// Blocks of 2 MB: a large system takes few of them, and a small one wastes little.
+constexpr std::size_t kNodeBlock = 2 << 20; // a large system takes few blocks, a small one wastes little
+
 NodePool& nodePool() {
-    static NodePool* pool = new NodePool(sizeof(CallNode), 2 << 20); // lives as long as the program
+    static NodePool* pool = new NodePool(sizeof(CallNode), kNodeBlock); // lives as long as the program
     return *pool;
 }
 
 } // namespace
+
+std::size_t pooledNodeBytes() {
+    return nodePool().blocks() * kNodeBlock;
+}
 
 void* CallNode::operator new(std::size_t size) {
     void* slot = size <= nodePool().slotSize() ? nodePool().allocate() : ::operator new(size);
@@ -114,6 +119,10 @@ void CallNode::operator delete(void* slot) noexcept {
 }
 
 #else
+
+std::size_t pooledNodeBytes() {
+    return 0;
+}
 
 void* CallNode::operator new(std::size_t size) {
     return ::operator new(size);

@@ -45,3 +45,5 @@ class NodePool {
 
 // Whether nodes come from the pool in this build (not with AddressSanitizer).
 bool nodesArePooled();
+// The bytes the program's node pool holds from the system now (0 when nodes are not pooled).
+std::size_t pooledNodeBytes();
