@@ -3,6 +3,7 @@
 #include "app/find_commands.h"
 #include "app/main_window.h"
 #include "app/recent_files.h"
+#include "app/view_commands.h"
 #include "book/book_menu.h"
 #include "book/call_text.h"
 #include "cards/card_chooser.h"
@@ -275,6 +276,10 @@ const Command kCommands[] = {
     {kCmdConstructive, "&Settings", "&Constructive",     kItemChecked,         {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { constructiveCommand(); }},
     {kCmdTooltips,     "&Settings", "&Tooltips",         kItemChecked,         {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { tooltipsCommand(); }},
     {kCmdColors,       "&Settings", "Colors...",         0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { colorsCommand(); }},
+    {kCmdZoomIn,       "&Settings", "Zoom &in",          kItemSeparatorBefore, {"Ctrl+=", "Ctrl++"}, {}, Key::Other, KeyGate::Button, [](int, int) { zoomCommand(1); }},
+    {kCmdZoomOut,      "&Settings", "Zoom &out",         0,                    {"Ctrl+-"}, {},           Key::Other,  KeyGate::Button,   [](int, int) { zoomCommand(-1); }},
+    {kCmdZoomReset,    "&Settings", "&Actual size",      0,                    {"Ctrl+0"}, {},           Key::Other,  KeyGate::Button,   [](int, int) { zoomCommand(0); }},
+    {kCmdFourColorSuits, "&Settings", "&Four-color suits", 0,                  {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { fourColorSuitsCommand(); }},
     {kCmdTop,          "&Actions",  "&Top",              0,                    {}, {"Top", 57, 57},      Key::Home,   KeyGate::MenuItem, [](int, int) { goTop(); }},
     {kCmdUp,           "&Actions",  "&Up",               0,                    {}, {"Up", 114, 57},      Key::Up,     KeyGate::Button,   [](int, int) { goUp(); }},
     {kCmdDown,         "&Actions",  "&Down",             0,                    {}, {"Down", 171, 57},    Key::Down,   KeyGate::Button,   [](int, int) { goDown(); }},

@@ -37,6 +37,10 @@ constexpr int kCmdGoToAuction = 32854;   // Actions > Go to auction...
 // File > the recent files: the first (Ctrl+1) to the eighth (Ctrl+8).
 constexpr int kCmdRecentFile1 = 32900;
 constexpr int kRecentFileCount = 8;
+constexpr int kCmdZoomIn = 32880;        // Settings > Zoom in
+constexpr int kCmdZoomOut = 32881;       // Settings > Zoom out
+constexpr int kCmdZoomReset = 32882;     // Settings > Actual size
+constexpr int kCmdFourColorSuits = 32883; // Settings > Four-color suits
 
 // Controls. The filter boxes and the card lists report to the main window like commands.
 constexpr int kControlScrollBar = 1025;

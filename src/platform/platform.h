@@ -103,6 +103,10 @@ class Platform {
         return chooseOpenFile(startDir, chosen);
     }
 
+    // The view's options (zoom, four-colour suits) changed: the window lays itself out and
+    // repaints for them. Without a window there is nothing to do.
+    virtual void applyViewOptions() {}
+
     // Says briefly what a command did, in the main window's message line: below the view,
     // covering nothing, gone by itself. Without a window nobody is told.
     virtual void showStatusMessage(std::string_view text) {}

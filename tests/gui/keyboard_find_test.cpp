@@ -205,7 +205,8 @@ void KeyboardFindTest::everyMenuShortcutIsShownAndWorksOnlyWhileItsItemIs() {
     // The shortcuts a desktop user looks for, as the menus show them.
     const std::set<int> expected = {kCmdNew,  kCmdOpen,     kCmdSave,         kCmdSaveAs,      kCmdExit,
                                     kCmdCopy, kCmdPaste,    kCmdHelp,         kCmdFind,        kCmdFindNext,
-                                    kCmdFindPrevious, kCmdGoToAuction, kCmdAbout};
+                                    kCmdFindPrevious, kCmdGoToAuction, kCmdAbout, kCmdZoomIn,
+                                    kCmdZoomOut,      kCmdZoomReset};
     std::set<int> withKeys;
     for (const Command& c : commandTable()) {
         if (!c.menu || !c.accelerators[0]) continue;

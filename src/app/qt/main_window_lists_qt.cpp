@@ -21,8 +21,7 @@ bool MainWindow::createListBox(int number, const Rect& where, bool multipleSelec
     destroyListBox(number);
     auto* box = new QListWidget(m_view);
     box->setObjectName(QString("control_%1").arg(number));
-    box->setFont(controlFont());
-    box->setGeometry(where.left, where.top, where.width(), where.height());
+    box->setFont(zoomedControlFont());
     box->setSelectionMode(multipleSelection ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -38,6 +37,7 @@ bool MainWindow::createListBox(int number, const Rect& where, bool multipleSelec
     connect(box, &QListWidget::itemSelectionChanged, this, [this, number] { runCommand(number, number, 1); });
     box->show();
     m_controls[number] = box;
+    placeControl(number, QRect(where.left, where.top, where.width(), where.height()));
     return true;
 }
 
@@ -46,6 +46,7 @@ void MainWindow::destroyListBox(int number) {
     if (it == m_controls.end() || !listBoxOf(it->second)) return;
     QWidget* box = it->second;
     m_controls.erase(it);
+    m_places.erase(number);
     box->hide();
     box->deleteLater(); // it may be the sender of the notification being handled
 }

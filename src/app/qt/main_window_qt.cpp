@@ -55,6 +55,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
@@ -260,29 +261,29 @@ void MainWindow::listRecentFiles() {
 }
 
 void MainWindow::buildControls() {
-    const int bottom = m_view->height();
+    const int bottom = m_view->clientSize().height();
     for (const Command& command : commandTable()) {
         const CommandButton& place = command.button;
         if (!place.text) continue;
         auto* button = new QPushButton(place.text, m_view);
         button->setObjectName(QString("control_%1").arg(command.number));
-        button->setGeometry(place.x, bottom - kButtonHeight, place.width, kButtonHeight);
-        button->setFont(controlFont());
+        button->setFont(zoomedControlFont());
         button->setFocusPolicy(Qt::NoFocus);
         const int number = command.number;
         connect(button, &QPushButton::clicked, this, [this, number] { runCommand(number, number, 0); });
         button->show();
         m_controls[number] = button;
+        placeControl(number, QRect(place.x, bottom - kButtonHeight, place.width, kButtonHeight));
     }
 
     auto makeBox = [this](int number, int x, int width) {
         auto* box = new QComboBox(m_view);
         box->setObjectName(QString("control_%1").arg(number));
-        box->setGeometry(x, kComboTop, width, kComboHeight);
-        box->setFont(controlFont());
+        box->setFont(zoomedControlFont());
         connect(box, &QComboBox::activated, this, [this, number] { runCommand(number, number, 1); });
         box->show();
         m_controls[number] = box;
+        placeControl(number, QRect(x, kComboTop, width, kComboHeight));
         return box;
     };
     QComboBox* dealer = makeBox(kDealerBox, 320, 70);
@@ -311,6 +312,7 @@ void MainWindow::create() {
     setWindowTitle(editor.windowName);
     setWindowIcon(loadResourceIcon("QUORLIN_ICON"));
     move(editor.windowLeft, editor.windowTop);
+    m_view->setZoom(viewOptions.zoom / 100.0);
     fitToClient(kEditorClientWidth, kEditorClientHeight, true);
 
     completeStartup();
@@ -320,6 +322,7 @@ void MainWindow::create() {
     if (editor.editorMode == 0) applyModeLayout();
     syncFilters();
     refreshView();
+    checkMenuItem(kCmdFourColorSuits, viewOptions.fourColorSuits);
 
     for (const Command& command : commandTable()) {
         if (command.menu) continue; // a menu item's action holds its accelerators
@@ -337,18 +340,55 @@ void MainWindow::fitToClient(int width, int height, bool editorLayout) {
     m_editorLayout = editorLayout;
     const int rememberedWidth = editorLayout ? viewOptions.editorWidth : viewOptions.viewerWidth;
     const int rememberedHeight = editorLayout ? viewOptions.editorHeight : viewOptions.viewerHeight;
-    const QSize wanted(std::max(width, rememberedWidth), std::max(height, rememberedHeight));
+    const QSize least = leastWidgetSize();
+    const QSize wanted(std::max(least.width(), rememberedWidth), std::max(least.height(), rememberedHeight));
     // The menu bar above the view and the message line below it lie outside the client area.
     auto outerHeight = [this](const QSize& client) {
         int menuHeight = menuBar()->heightForWidth(client.width());
         if (menuHeight <= 0) menuHeight = menuBar()->sizeHint().height();
         return client.height() + menuHeight + statusBar()->sizeHint().height();
     };
-    m_view->setMinimumSize(m_leastClient);
-    setMinimumSize(width, outerHeight(m_leastClient));
+    m_view->setMinimumSize(least);
+    setMinimumSize(least.width(), outerHeight(least));
     if (!isMaximized() && !isFullScreen()) resize(wanted.width(), outerHeight(wanted));
     // The view takes its new size now, not at the next turn of the event loop.
     if (layout()) layout()->activate();
+}
+
+QSize MainWindow::leastWidgetSize() const {
+    const qreal zoom = m_view->zoom();
+    return QSize(static_cast<int>(std::ceil(m_leastClient.width() * zoom)),
+                 static_cast<int>(std::ceil(m_leastClient.height() * zoom)));
+}
+
+void MainWindow::placeControl(int number, const QRect& where) {
+    m_places[number] = where;
+    if (QWidget* c = control(number)) c->setGeometry(m_view->toWidget(where));
+}
+
+QFont MainWindow::zoomedControlFont() const {
+    QFont font = controlFont();
+    font.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * m_view->zoom())));
+    return font;
+}
+
+void MainWindow::applyViewOptions() {
+    const qreal zoom = clampZoom(viewOptions.zoom) / 100.0;
+    if (zoom != m_view->zoom()) {
+        m_view->setZoom(zoom);
+        // The controls keep their places in the view and their text its size against the view.
+        for (const auto& [number, where] : m_places) {
+            QWidget* c = control(number);
+            if (!c) continue;
+            c->setGeometry(m_view->toWidget(where));
+            if (number != kControlScrollBar) c->setFont(zoomedControlFont());
+        }
+        if (m_created) fitToClient(m_leastClient.width(), m_leastClient.height(), m_editorLayout);
+    }
+    if (!m_created || m_destroyed) return;
+    checkMenuItem(kCmdFourColorSuits, viewOptions.fourColorSuits);
+    refreshView();
+    m_view->invalidateAll();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -362,12 +402,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::onViewResized() {
     if (!m_created || m_destroyed) return;
     const QSize size = m_view->size();
-    for (const Command& command : commandTable())
-        if (command.button.text)
-            if (QWidget* button = control(command.number)) button->move(button->x(), size.height() - kButtonHeight);
+    const int bottom = m_view->clientSize().height();
+    for (const Command& command : commandTable()) {
+        auto place = m_places.find(command.number);
+        if (command.button.text && place != m_places.end())
+            placeControl(command.number, QRect(place->second.x(), bottom - kButtonHeight, place->second.width(),
+                                               kButtonHeight));
+    }
     // A maximised window's size is the screen's, not one the user left it at.
     if (!isMaximized() && !isFullScreen()) {
-        const bool least = size == m_leastClient;
+        const bool least = size == leastWidgetSize();
         (m_editorLayout ? viewOptions.editorWidth : viewOptions.viewerWidth) = least ? 0 : size.width();
         (m_editorLayout ? viewOptions.editorHeight : viewOptions.viewerHeight) = least ? 0 : size.height();
     }
@@ -696,7 +740,7 @@ bool MainWindow::createScrollBar(const Rect& where) {
     if (m_scrollBar) destroyScrollBar();
     m_scrollBar = new QScrollBar(Qt::Vertical, m_view);
     m_scrollBar->setObjectName(QString("control_%1").arg(kControlScrollBar));
-    m_scrollBar->setGeometry(where.left, where.top, where.width(), where.height());
+    placeControl(kControlScrollBar, QRect(where.left, where.top, where.width(), where.height()));
     m_scrollBar->setTracking(false);
     m_scrollBar->setFocusPolicy(Qt::NoFocus);
     m_scrollBar->hide();
@@ -738,12 +782,13 @@ bool MainWindow::createScrollBar(const Rect& where) {
 }
 
 void MainWindow::destroyScrollBar() {
+    m_places.erase(kControlScrollBar);
     delete m_scrollBar;
     m_scrollBar = nullptr;
 }
 
 void MainWindow::moveScrollBar(const Rect& where) {
-    if (m_scrollBar) m_scrollBar->setGeometry(where.left, where.top, where.width(), where.height());
+    if (m_scrollBar) placeControl(kControlScrollBar, QRect(where.left, where.top, where.width(), where.height()));
 }
 
 void MainWindow::showScrollBar(bool visible) {
@@ -761,7 +806,8 @@ void MainWindow::setScrollPos(int position) {
 // ----- the client area
 
 Rect MainWindow::clientRect() {
-    return {0, 0, m_view->width(), m_view->height()};
+    const QSize client = m_view->clientSize();
+    return {0, 0, client.width(), client.height()};
 }
 
 void MainWindow::invalidateRect(const Rect& region) {
@@ -906,8 +952,8 @@ void MainWindow::captureMouse() {}
 void MainWindow::releaseMouseCapture() {}
 
 Point MainWindow::cursorPosition() {
-    const QPoint p = m_view->mapFromGlobal(QCursor::pos());
-    return {p.x(), p.y()};
+    const QPointF p = QPointF(m_view->mapFromGlobal(QCursor::pos())) / m_view->zoom();
+    return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
 }
 
 bool MainWindow::isPointerOverView() {

@@ -88,6 +88,7 @@ class MainWindow : public QMainWindow, public Platform {
     bool chooseSaveFileNamed(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) override;
     bool chooseMergeFile(std::string_view startDir, ChosenFile& chosen) override;
     void showStatusMessage(std::string_view text) override;
+    void applyViewOptions() override;
     // How long a message stays in the message line, in ms.
     int statusMessageMs = 6000;
     // The title shows whether the system has unsaved changes (the desktop's modified mark).
@@ -190,6 +191,13 @@ class MainWindow : public QMainWindow, public Platform {
     bool m_hostGone = false; // the time-out ended the editor: nobody waits for its last words
     QString m_plainTitle;
     QString m_title; // m_plainTitle with "[*]" doubled, ready for the mark
+    // Places a control at `where` in the view's coordinates, zoomed, and keeps that place for
+    // the next change of zoom.
+    void placeControl(int number, const QRect& where);
+    QFont zoomedControlFont() const;
+    QSize leastWidgetSize() const;
+
+    std::map<int, QRect> m_places; // each control's place in the view's coordinates
     QSize m_leastClient;
     bool m_editorLayout = true;
     bool m_created = false;

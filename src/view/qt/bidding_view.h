@@ -11,6 +11,11 @@
 //
 // Keys are not handled here: they go on to the main window. Positions are logical pixels; the
 // back buffer has the widget's device pixel ratio, so that a scaled screen gets sharp text.
+//
+// Zoom: at a zoom z the view's own coordinates (the client area the handlers and painters
+// see, the regions marked for repainting, the pointer) are the widget's divided by z, and the
+// back buffer is drawn at z times the device pixel ratio: the picture is painted anew at that
+// resolution, never scaled up from a smaller one.
 #pragma once
 
 #include <QImage>
@@ -21,6 +26,16 @@ class BiddingView : public QWidget {
     Q_OBJECT
   public:
     explicit BiddingView(QWidget* parent);
+
+    // The zoom factor (1 at 100 %); the caller lays out the view's controls for it.
+    void setZoom(qreal zoom);
+    qreal zoom() const { return m_zoom; }
+    // The client area in the view's own coordinates.
+    QSize clientSize() const;
+    // A rectangle of the view's coordinates in the widget's, and one of the widget's in the
+    // view's (both grown to whole pixels).
+    QRect toWidget(const QRect& client) const;
+    QRect toClient(const QRect& widget) const;
 
     // Marks a part of the view (or all of it) for repainting, without erasing anything.
     void invalidate(const QRect& region);
@@ -49,6 +64,7 @@ class BiddingView : public QWidget {
 
   private:
     QImage m_backBuffer;
-    QRegion m_pending;
+    QRegion m_pending; // in the view's coordinates
+    qreal m_zoom = 1.0;
     int m_wheelRemainder = 0; // eighths of a degree not yet turned into a notch
 };

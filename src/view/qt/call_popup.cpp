@@ -9,6 +9,7 @@
 #include "view/hit_areas.h"
 #include "view/layout.h"
 #include "view/qt/drawing.h"
+#include "view/view_options.h"
 
 #include <algorithm>
 
@@ -159,7 +160,8 @@ void drawCallPopup(DeviceContext& dc, const Rect& client, int round, int seat) {
     for (int suit = kStrainSpades; suit >= kStrainClubs; --suit) {
         dc.setTextColor(kBlack);
         if (node->outcomes[suit] != 'Y') continue;
-        if (suit == kStrainHearts || suit == kStrainDiamonds) dc.setTextColor(kRed);
+        if (suit == kStrainHearts || suit == kStrainDiamonds || viewOptions.fourColorSuits)
+            dc.setTextColor(suitColor(suit));
         if (suit == kStrainDiamonds) moveVertically(out, 1);
         const QChar glyph(suitGlyphs[suit]);
         dc.drawText(QString(glyph), out, Dt::Right | Dt::VCenter | Dt::SingleLine);

@@ -2,6 +2,7 @@
 
 #include "model/domains.h"
 #include "model/editor_state.h"
+#include "view/view_options.h"
 
 #include <QImage>
 #include <QPainter>
@@ -73,6 +74,18 @@ const QBrush* vulBrush(VulPart part) {
 } // namespace
 
 QColor suitColor(int strain) {
+    if (viewOptions.fourColorSuits) {
+        switch (strain) {
+        case kStrainClubs:
+            return kFourColorClubs;
+        case kStrainDiamonds:
+            return kFourColorDiamonds;
+        case kStrainHearts:
+            return kRed;
+        default:
+            return kBlack;
+        }
+    }
     return strain == kStrainDiamonds || strain == kStrainHearts ? kRed : kBlack;
 }
 

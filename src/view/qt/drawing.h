@@ -43,7 +43,10 @@ inline constexpr char16_t suitGlyphs[4] = {u'\u2663', u'\u2666', u'\u2665', u'\u
 // The suit letters of the marker syntax, in the same order.
 inline constexpr std::string_view kSuitLetters = "CDHS";
 
-// Red for diamonds and hearts, black for clubs and spades.
+// Red for diamonds and hearts, black for clubs and spades; with four-colour suits
+// (viewOptions) green clubs, orange diamonds, red hearts and black spades.
+inline const QColor kFourColorClubs{0, 128, 0};
+inline const QColor kFourColorDiamonds{230, 115, 0};
 QColor suitColor(int strain);
 
 void createFonts(); // deletes the old fonts first
