@@ -5,7 +5,11 @@
 // The position: a 10-call auction (1C P 1D P 1H P 1S P 1NT P) whose 31 continuations are all
 // defined, with descriptions of about 60 characters holding suit markers and a qualifier on
 // every fourth call, so that the editor's page of 15 rows and the viewer's page are full.
-// After each result the time of one step is given as a share of a 60 Hz frame.
+// After each result the time of one step is given as a share of a 60 Hz frame. Then the
+// paints of a 1920 x 1080 window, at 100 % and at 200 % zoom, against the least window's, as
+// the median of 200 alternating pairs with its quartiles.
+#include "paired_samples.h"
+
 #include "model/call_node.h"
 #include "model/colors.h"
 #include "model/editor_state.h"
@@ -24,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -166,6 +171,82 @@ void BM_HoverMoveToNextRow(benchmark::State& state) {
 }
 BENCHMARK(BM_HoverMoveToNextRow)->Unit(benchmark::kMicrosecond);
 
+// A window as large as a 1920 x 1080 screen, at 100 % and at 200 % zoom (960 x 540 in the
+// view's coordinates, painted at ratio 2): 45 rows of the list at 100 %.
+void BM_PaintLargeWindow(benchmark::State& state) {
+    Setup s;
+    layOut(s, true);
+    const int zoom = static_cast<int>(state.range(0));
+    s.bench.client = Rect{0, 0, 1920 * 100 / zoom, 1080 * 100 / zoom};
+    refreshView();
+    QImage buffer;
+    paintView(buffer, s.bench.client, zoom / 100.0);
+    for (auto _ : state) {
+        paintView(buffer, s.bench.client, zoom / 100.0);
+        benchmark::DoNotOptimize(buffer.constBits());
+    }
+}
+BENCHMARK(BM_PaintLargeWindow)->Arg(100)->Arg(200)->ArgName("zoom")->Unit(benchmark::kMicrosecond);
+
+// One step of a resize drag: a new client size, the layout refreshed, a new back buffer and the
+// whole view painted, as the widget does on each resize event.
+void BM_ResizeDragStep(benchmark::State& state) {
+    Setup s;
+    layOut(s, true);
+    QImage buffer;
+    int step = 0;
+    for (auto _ : state) {
+        s.bench.client = Rect{0, 0, 694 + (step * 37) % 1226, 379 + (step * 23) % 701};
+        ++step;
+        refreshView();
+        buffer = QImage();
+        paintView(buffer, s.bench.client, 1.0);
+        benchmark::DoNotOptimize(buffer.constBits());
+    }
+}
+BENCHMARK(BM_ResizeDragStep)->Unit(benchmark::kMicrosecond);
+
+double secondsOfPaint(Setup& s, const Rect& client, qreal ratio, QImage& buffer) {
+    s.bench.client = client;
+    refreshView();
+    const auto start = std::chrono::steady_clock::now();
+    paintView(buffer, client, ratio);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The large paints against the least window's paint, in pairs whose order alternates.
+void printPairedLargePaints() {
+    Setup s;
+    layOut(s, true);
+    const Rect least{0, 0, kEditorClientWidth, kEditorClientHeight};
+    const struct {
+        const char* name;
+        Rect client;
+        qreal ratio;
+    } steps[] = {{"1920x1080 / least window", {0, 0, 1920, 1080}, 1.0},
+                 {"1920x1080 at 200 % / least window", {0, 0, 960, 540}, 2.0}};
+    printSummaryHeader();
+    for (const auto& step : steps) {
+        PairSamples samples;
+        QImage floorBuffer, stepBuffer;
+        secondsOfPaint(s, least, 1.0, floorBuffer);
+        secondsOfPaint(s, step.client, step.ratio, stepBuffer);
+        for (int i = 0; i < 200; ++i) {
+            double f, t;
+            if (i % 2) {
+                t = secondsOfPaint(s, step.client, step.ratio, stepBuffer);
+                f = secondsOfPaint(s, least, 1.0, floorBuffer);
+            } else {
+                f = secondsOfPaint(s, least, 1.0, floorBuffer);
+                t = secondsOfPaint(s, step.client, step.ratio, stepBuffer);
+            }
+            samples.floor.push_back(f);
+            samples.step.push_back(t);
+        }
+        printSummaryLine(step.name, samples);
+    }
+}
+
 // The console's report, and after each result its share of a frame of a 60 Hz display.
 class FrameShareReporter : public benchmark::ConsoleReporter {
   public:
@@ -194,6 +275,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     FrameShareReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    printPairedLargePaints();
     benchmark::Shutdown();
     return 0;
 }
