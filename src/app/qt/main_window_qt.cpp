@@ -27,6 +27,7 @@
 #include "view/pointer.h"
 #include "view/qt/bidding_view.h"
 #include "view/qt/drawing.h"
+#include "view/qt/view_accessible.h"
 #include "view/view_options.h"
 
 #include <QAction>
@@ -132,8 +133,10 @@ MainWindow::MainWindow() {
     // Every action ends with a refresh: the title's mark follows the system's state then.
     viewHooks.refreshView = [] {
         refreshView();
-        if (theWindow) theWindow->updateModifiedMark();
+        if (!theWindow) return;
+        theWindow->updateModifiedMark();
     };
+    installViewAccessibility();
     viewHooks.discardBackBuffer = [] {
         if (theWindow) theWindow->view()->discardBackBuffer();
     };
@@ -660,6 +663,11 @@ void MainWindow::setWindowTitle(std::string_view title) {
 }
 
 void MainWindow::updateModifiedMark() {
+    // The current call is the accessible focus: a move of it is told.
+    if (editor.current != m_announced && !m_destroyed) {
+        m_announced = editor.current;
+        announceCurrentCall(m_view);
+    }
     const bool modified = editor.root && !editor.clean && !m_destroyed;
     // The mark's place is there only while it shows: a saved system's title is as it was.
     const QString title = modified ? m_title + QStringLiteral("[*]") : m_title;

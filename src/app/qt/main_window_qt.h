@@ -91,7 +91,8 @@ class MainWindow : public QMainWindow, public Platform {
     void applyViewOptions() override;
     // How long a message stays in the message line, in ms.
     int statusMessageMs = 6000;
-    // The title shows whether the system has unsaved changes (the desktop's modified mark).
+    // The title shows whether the system has unsaved changes (the desktop's modified mark);
+    // a new current call is told to assistive technology as the focus.
     void updateModifiedMark();
     // The title as the program set it, without the modified mark.
     QString plainTitle() const { return m_plainTitle; }
@@ -189,6 +190,7 @@ class MainWindow : public QMainWindow, public Platform {
     std::unique_ptr<HostOutput> m_hostOutput;
     QSocketNotifier* m_outputNotifier = nullptr;
     bool m_hostGone = false; // the time-out ended the editor: nobody waits for its last words
+    const void* m_announced = nullptr; // the current call assistive technology was told of
     QString m_plainTitle;
     QString m_title; // m_plainTitle with "[*]" doubled, ready for the mark
     // Places a control at `where` in the view's coordinates, zoomed, and keeps that place for

@@ -1,0 +1,172 @@
+#include "view/qt/view_accessible.h"
+
+#include "model/call_node.h"
+#include "model/domains.h"
+#include "model/editor_state.h"
+#include "platform/text.h"
+#include "view/continuation_rows.h"
+#include "view/qt/bidding_view.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+struct Item {
+    int level;
+    int strain;
+    const CallNode* node;
+    bool current;
+};
+
+} // namespace
+
+// The auction from its first call to the current one, then every row of the list.
+static std::vector<Item> viewItems() {
+    std::vector<Item> items;
+    std::vector<const CallNode*> auction;
+    for (const CallNode* n = editor.current; n && n->parent; n = n->parent)
+        auction.insert(auction.begin(), n);
+    for (const CallNode* n : auction)
+        items.push_back({n->level, n->strain, n, n == editor.current});
+    for (const ContinuationRow& row : continuationRows())
+        items.push_back({row.level, row.strain, row.node, false});
+    return items;
+}
+
+namespace {
+
+class ItemInterface;
+
+class ViewInterface : public QAccessibleWidget {
+  public:
+    explicit ViewInterface(QWidget* view) : QAccessibleWidget(view, QAccessible::List, "Bidding view") {}
+    ~ViewInterface() override {
+        for (const auto& [index, id] : m_children)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    int childCount() const override { return static_cast<int>(viewItems().size()); }
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* focusChild() const override {
+        const std::vector<Item> items = viewItems();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].current) return child(static_cast<int>(i));
+        return nullptr;
+    }
+
+  private:
+    // The items made so far, owned by Qt's registry of interfaces: one for each index.
+    mutable std::map<int, QAccessible::Id> m_children;
+};
+
+class ItemInterface : public QAccessibleInterface {
+  public:
+    ItemInterface(QWidget* view, int index) : m_view(view), m_index(index) {}
+    bool isValid() const override { return m_view && m_index < static_cast<int>(viewItems().size()); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_view ? m_view->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_view); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) return {};
+        const std::vector<Item> items = viewItems();
+        if (m_index >= static_cast<int>(items.size())) return {};
+        const Item& item = items[static_cast<std::size_t>(m_index)];
+        return spokenCall(item.level, item.strain, item.node);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.focusable = true;
+        const std::vector<Item> items = viewItems();
+        s.focused = m_index < static_cast<int>(items.size()) && items[static_cast<std::size_t>(m_index)].current;
+        return s;
+    }
+    int index() const { return m_index; }
+
+  private:
+    QWidget* m_view;
+    int m_index;
+};
+
+QAccessibleInterface* ViewInterface::child(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    auto found = m_children.find(index);
+    if (found != m_children.end())
+        if (QAccessibleInterface* item = QAccessible::accessibleInterface(found->second)) return item;
+    QAccessibleInterface* item = new ItemInterface(widget(), index);
+    m_children[index] = QAccessible::registerAccessibleInterface(item);
+    return item;
+}
+
+int ViewInterface::indexOfChild(const QAccessibleInterface* child) const {
+    const auto* item = dynamic_cast<const ItemInterface*>(child);
+    return item ? item->index() : -1;
+}
+
+QAccessibleInterface* viewFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("BiddingView") && object && object->isWidgetType())
+        return new ViewInterface(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+const char* const kLevelWords[] = {"", "one", "two", "three", "four", "five", "six", "seven"};
+const char* const kStrainWords[] = {"clubs", "diamonds", "hearts", "spades", "no trump"};
+const char* const kStrainWordsOne[] = {"club", "diamond", "heart", "spade", "no trump"};
+
+} // namespace
+
+void announceCurrentCall(QWidget* view) {
+    const std::vector<Item> items = viewItems();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].current) {
+            QAccessibleEvent event(view, QAccessible::Focus);
+            event.setChild(static_cast<int>(i));
+            QAccessible::updateAccessibility(&event);
+            return;
+        }
+}
+
+void installViewAccessibility() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    QAccessible::installFactory(viewFactory);
+}
+
+QString spokenCall(int level, int strain, const CallNode* node) {
+    QString words;
+    if (level == 0) {
+        static const char* const kCalls[] = {"", "pass", "double", "redouble"};
+        words = strain >= 1 && strain <= 3 ? QString::fromLatin1(kCalls[strain]) : QString();
+    } else if (level >= 1 && level <= 7 && strain >= 0 && strain <= 4) {
+        words = QString::fromLatin1(kLevelWords[level]) + u' ' +
+                QString::fromLatin1(level == 1 ? kStrainWordsOne[strain] : kStrainWords[strain]);
+    }
+    if (!node) return words + QStringLiteral(": not defined");
+    QString meaning = QString::fromStdString(toDisplayText(node->description)).simplified();
+    // The suit markers are spoken as the suits' names.
+    const char* const markers[] = {"!c", "!d", "!h", "!s"};
+    for (int s = 0; s < 4; ++s)
+        meaning.replace(QString::fromLatin1(markers[s]), QString::fromLatin1(kStrainWords[s]), Qt::CaseInsensitive);
+    QStringList facts;
+    if (node->artificial) facts << QStringLiteral("artificial");
+    if (node->disposition > 0 && node->disposition < kDispositionCount)
+    {
+        const std::string_view name = kDispositionNames[static_cast<std::size_t>(node->disposition)];
+        facts << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toLower();
+    }
+    QString spoken = words;
+    if (!meaning.isEmpty()) spoken += QStringLiteral(": ") + meaning;
+    if (!facts.isEmpty()) spoken += (meaning.isEmpty() ? QStringLiteral(": ") : QStringLiteral("; ")) + facts.join(", ");
+    return spoken;
+}
