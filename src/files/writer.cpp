@@ -15,12 +15,14 @@ namespace {
 // Whether the writer gives the node a line of its own. Nodes of included files never get one;
 // Pass, Double and Redouble only with a description; and only a node that carries a
 // definition (the artificial mark, outcomes and qualifier alone are none).
+bool isWrittenWithoutDescription(const CallNode* node) {
+    if (node->isRoot()) return true;
+    return node->isBid() && (node->disposition != 0 || node->minLength != 0 || node->maxLength != kNoUpperLength);
+}
+
 bool isWritten(const CallNode* node) {
     if (node->origin == kOriginIncluded) return false;
-    if (node->isRoot()) return true;
-    if (!node->isBid() && node->description.empty()) return false;
-    return node->disposition != 0 || node->minLength != 0 || node->maxLength != kNoUpperLength ||
-           !node->description.empty();
+    return !node->description.empty() || isWrittenWithoutDescription(node);
 }
 
 } // namespace
@@ -74,6 +76,13 @@ void appendFittingLine(std::string& out, const CallNode* node, std::string_view 
     }
     std::string_view kept = cutText(text, text.size() - excess);
     if (!kept.empty() && kept.back() == '\r' && text[kept.size()] == '\n') kept.remove_suffix(1);
+    // A call that only its description makes a call (a Pass, Double or Redouble, or a bid
+    // with nothing else defined) would be a line that the next save drops: it is left out
+    // and named instead, like a call whose path alone is too long.
+    if (kept.empty() && !isWrittenWithoutDescription(node)) {
+        report.refused.push_back(shownPath(path));
+        return;
+    }
     appendCallLine(out, node, path, kept);
     report.shortened.push_back(shownPath(path));
 }

@@ -3,6 +3,7 @@
 #include "files_fixture.h"
 
 #include "files/file_commands.h"
+#include "files/writer.h"
 
 namespace {
 
@@ -80,4 +81,34 @@ TEST_F(SaveReport, CallThatNoLineHoldsIsNamedAndTheSystemStaysModified) {
     fake.boxes.clear();
     ASSERT_TRUE(saveFile(true));
     EXPECT_TRUE(fake.boxes.empty());
+}
+
+// A Pass whose line, without its description, is as long as a written line may be: the
+// description cannot keep one byte. Written with an empty description it would be a line that
+// the next save drops, so it is left out and named; a bid defined without its description
+// keeps its line with the description cut to nothing.
+TEST_F(SaveReport, CallThatOnlyItsDescriptionMakesIsLeftOutWhenNoneOfItFits) {
+    const std::string bids = longLine("").substr(0, longLine("").find('='));
+    const std::string pass = bids + "P{" + std::string(11, 'q') + "}=NYYYYYYd";
+    const std::string bid = bids + "4S{" + std::string(7, 'q') + "}=NYYYYYY508d";
+    ASSERT_EQ(pass.size(), 997u);
+    ASSERT_EQ(bid.size(), 997u);
+    openSystem(pass + "\n" + bid + "\n");
+    fake.boxAnswers = {kAnswerOk};
+    ASSERT_TRUE(saveFile());
+    EXPECT_EQ(editor.clean, 0) << "the left-out Pass is not on disk";
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_NE(fake.boxes[0].text.find("1 call could not be saved"), std::string::npos) << fake.boxes[0].text;
+    EXPECT_NE(fake.boxes[0].text.find("The description of 1 call was shortened"), std::string::npos)
+        << fake.boxes[0].text;
+
+    // What was saved is saved again byte for byte.
+    const std::string saved = readBytes(editor.filePath);
+    EXPECT_EQ(saved.find(pass.substr(0, pass.find('='))), std::string::npos);
+    EXPECT_NE(saved.find(bid.substr(0, bid.size() - 1) + "\r\n"), std::string::npos);
+    newSystem();
+    ASSERT_EQ(loadSystemFile(editor.filePath, 0), 1);
+    std::string again;
+    writeSystemText(again);
+    EXPECT_EQ(again, saved);
 }
