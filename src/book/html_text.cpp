@@ -3,6 +3,7 @@
 #include "book/call_text.h"
 #include "model/domains.h"
 #include "platform/text.h"
+#include "view/view_options.h"
 
 using namespace std::string_view_literals;
 
@@ -85,9 +86,14 @@ void appendStoredText(std::string& out, std::string_view stored) {
 }
 
 void appendSuit(std::string& out, int strain) {
+    // With four-colour suits clubs and diamonds carry the view's green and orange in the
+    // span itself, so that the book's style sheets (and so a two-colour book) stay as they are.
+    const bool fourColors = viewOptions.fourColorSuits;
     switch (strain) {
-    case 0: out += "\u2663"sv; break;
-    case 1: out += "<span class=\"red\">\u2666</span>"sv; break;
+    case 0: out += fourColors ? "<span style=\"color: #008000\">\u2663</span>"sv : "\u2663"sv; break;
+    case 1:
+        out += fourColors ? "<span style=\"color: #e67300\">\u2666</span>"sv : "<span class=\"red\">\u2666</span>"sv;
+        break;
     case 2: out += "<span class=\"red\">\u2665</span>"sv; break;
     case 3: out += "\u2660"sv; break;
     default: break;

@@ -12,7 +12,8 @@ void appendEscaped(std::string& out, std::string_view utf8);
 void appendStoredText(std::string& out, std::string_view stored);
 // Appends a stored text with suit markers as symbols and each line end as <br/>.
 void appendMarkedText(std::string& out, std::string_view stored);
-// Appends the symbol of suit 0..3; diamonds and hearts in a span of the class "red".
+// Appends the symbol of suit 0..3; diamonds and hearts in a span of the class "red", or with
+// four-colour suits (viewOptions) clubs in green and diamonds in orange.
 void appendSuit(std::string& out, int strain);
 // Appends a call: "1" and a club symbol, "3NT", "P", "X", "XX".
 void appendCall(std::string& out, int level, int strain);

@@ -9,7 +9,10 @@
 #include "files/loader.h"
 #include "model/call_node.h"
 #include "support/fake_platform.h"
+#include "view/view_options.h"
 
+#include <QDir>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -175,6 +178,8 @@ class BookTest : public QObject {
     void pdfLaysOutEveryVariantOfATallCallWithoutOverlap();
     void pdfOfTheExampleHasOnePagePerChapter();
     void pdfSetsTheFactsApartAndTheHeadingsLeft();
+    void fourColorSuitsColourClubsAndDiamondsOnly();
+    void fourColorPdfPaintsClubsGreenAndDiamondsOrange();
 
   private:
     bool load(const std::string& path, const std::string& dataDir);
@@ -193,6 +198,7 @@ void BookTest::init() {
 }
 
 void BookTest::cleanup() {
+    viewOptions.fourColorSuits = false;
     resetEditorState();
     fake_.reset();
 }
@@ -719,6 +725,105 @@ void BookTest::pdfSetsTheFactsApartAndTheHeadingsLeft() {
     for (double x : headings)
         QVERIFY2(std::abs(x - notrump) < 4 || std::abs(x - *std::max_element(lines.begin(), lines.end())) < 4,
                  qPrintable(QString("heading at %1, lines at %2").arg(x).arg(notrump)));
+}
+
+namespace {
+
+// The streamed book, as `vantrel --book` writes it.
+std::string streamedBook() {
+    std::string out;
+    writeBookHtml([&](std::string_view part) {
+        out += part;
+        return true;
+    });
+    return out;
+}
+
+// Pixels of the PDF's pages at 100 dpi that are plainly green (0,128,0) or orange (230,115,0),
+// blended with the white page as anti-aliased text is; red (200,16,46) and black are neither.
+struct SuitPixels {
+    int green = 0;
+    int orange = 0;
+};
+SuitPixels suitPixels(const QString& pdf, const QString& prefix) {
+    SuitPixels found;
+    QProcess p;
+    p.start("pdftoppm", {"-r", "100", "-png", pdf, prefix});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {-1, -1};
+    const QFileInfo base(prefix);
+    for (const QFileInfo& page : QDir(base.path()).entryInfoList({base.fileName() + "-*.png"})) {
+        const QImage image = QImage(page.filePath()).convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.green() > c.red() + 60 && c.green() > c.blue() + 60) ++found.green;
+                if (c.red() > 200 && c.green() > 80 && c.green() < 170 && c.blue() < 90 && c.red() - c.green() > 60)
+                    ++found.orange;
+            }
+    }
+    return found;
+}
+
+} // namespace
+
+void BookTest::fourColorSuitsColourClubsAndDiamondsOnly() {
+    QVERIFY(load(kExamples + "/natural.bss", kExamples));
+    const std::string twoColors = bookHtml(systemBook());
+    QCOMPARE(streamedBook(), twoColors);
+    QVERIFY(twoColors.find("style=\"color") == std::string::npos);
+
+    viewOptions.fourColorSuits = true;
+    const std::string fourColors = bookHtml(systemBook());
+    QCOMPARE(streamedBook(), fourColors); // the command line's writer and the menu's agree
+    auto book = parse(fourColors);
+    QVERIFY(book);
+    int clubs = 0, diamonds = 0;
+    for (const Element* span : all(book.get(), "span")) {
+        const QString style = span->attr("style");
+        if (span->text == "♣") {
+            QCOMPARE(style, QString("color: #008000"));
+            ++clubs;
+        } else if (span->text == "♦") {
+            QCOMPARE(style, QString("color: #e67300"));
+            QVERIFY(!span->hasClass("red"));
+            ++diamonds;
+        } else if (span->text == "♥") {
+            QVERIFY(span->hasClass("red"));
+            QVERIFY(style.isEmpty());
+        }
+    }
+    // Every club and diamond of the book, in headings, auctions and meanings alike.
+    QVERIFY(clubs > 20);
+    QCOMPARE(qsizetype(clubs), book->text.count("♣"));
+    QCOMPARE(qsizetype(diamonds), book->text.count("♦"));
+    for (const Element* s : all(book.get(), "span")) QVERIFY(s->text != "♠" || s->attr("style").isEmpty());
+
+    // Nothing else changed: undoing the two colours gives the two-colour book byte for byte,
+    // and with the setting off again the book is that book.
+    QString undone = QString::fromStdString(fourColors);
+    undone.replace("<span style=\"color: #008000\">♣</span>", "♣");
+    undone.replace("<span style=\"color: #e67300\">♦</span>", "<span class=\"red\">♦</span>");
+    QCOMPARE(undone.toStdString(), twoColors);
+    viewOptions.fourColorSuits = false;
+    QCOMPARE(bookHtml(systemBook()), twoColors);
+}
+
+void BookTest::fourColorPdfPaintsClubsGreenAndDiamondsOrange() {
+    QVERIFY(load(kExamples + "/natural.bss", kExamples));
+    std::string reason;
+    const QString twoPdf = dir_.filePath("two.pdf"), fourPdf = dir_.filePath("four.pdf");
+    QVERIFY2(writeBookPdf(systemBook(), twoPdf.toStdString(), reason), reason.c_str());
+    viewOptions.fourColorSuits = true;
+    QVERIFY2(writeBookPdf(systemBook(), fourPdf.toStdString(), reason), reason.c_str());
+
+    const SuitPixels two = suitPixels(twoPdf, dir_.filePath("two"));
+    const SuitPixels four = suitPixels(fourPdf, dir_.filePath("four"));
+    QCOMPARE(two.green, 0);
+    QCOMPARE(two.orange, 0);
+    QVERIFY2(four.green > 200, qPrintable(QString::number(four.green)));
+    QVERIFY2(four.orange > 200, qPrintable(QString::number(four.orange)));
+    // The words are the same; only their colour changed.
+    QCOMPARE(pageText(fourPdf, 2), pageText(twoPdf, 2));
 }
 
 QTEST_MAIN(BookTest)
