@@ -5,6 +5,7 @@
 #include "files/writer.h"
 #include "host/host_link.h"
 #include "model/editor_state.h"
+#include "model/history.h"
 #include "platform/command_ids.h"
 #include "platform/file_access.h"
 #include "platform/platform.h"
@@ -69,6 +70,7 @@ bool writeOpenFile(bool quiet, bool askIfChanged) {
     editor.diskStampPath = editor.filePath;
     // A call that no line can hold is not on disk: the system still differs from the file.
     editor.clean = report.allWritten() ? 1 : 0;
+    if (editor.clean) markSaved();
     notifyOpenFile();
     if (!quiet) {
         const int calls = countCallLines() - static_cast<int>(report.refused.size() + report.braces.size());
@@ -122,7 +124,7 @@ bool save(bool quiet) {
     return editor.filePath.empty() ? saveFileAs() : saveFile(quiet);
 }
 
-bool openFile(bool merge) {
+bool openFile(bool merge, const MergeQuestion& ask) {
     ChosenFile chosen;
     if (!(merge ? platform().chooseMergeFile(editor.fileDir, chosen)
                 : platform().chooseOpenFile(editor.fileDir, chosen)))
@@ -134,7 +136,9 @@ bool openFile(bool merge) {
         return false;
     }
     if (!merge) return openSystemFile(chosen.path);
-    if (!mergeSystemFile(chosen.path)) return false;
+    MergeConfirm confirm;
+    if (ask) confirm = [&](const MergeReplacements& replaced) { return ask(chosen.path, replaced); };
+    if (!mergeSystemFile(chosen.path, confirm)) return false;
     platform().showStatusMessage("Merged " + chosen.name + ": the system has " + callCount(countCallLines()));
     showLoadedSystem();
     return true;
@@ -150,6 +154,7 @@ bool openSystemFile(const std::string& path) {
     setText(editor.fileName, slash == std::string::npos ? path : path.substr(slash + 1), kPathLimit);
     editor.fileDir = directoryOfPath(path);
     if (!loadSystemFile(path, false)) return false;
+    resetHistory();
     showLoadedSystem();
     if (systemFileUsedHook) systemFileUsedHook(path);
     return true;

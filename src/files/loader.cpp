@@ -2,12 +2,13 @@
 
 #include "files/file_line_reader.h"
 #include "files/system_format.h"
-#include "files/system_snapshot.h"
 #include "files/window_title.h"
 #include "host/host_link.h"
 #include "model/call_node.h"
 #include "model/editor_state.h"
+#include "model/history.h"
 #include "model/include_list.h"
+#include "model/system_snapshot.h"
 #include "model/upper_hooks.h"
 #include "platform/command_ids.h"
 #include "platform/file_access.h"
@@ -372,9 +373,54 @@ void showLoadedSystem() {
     notifyOpenFile();
 }
 
-bool mergeSystemFile(const std::string& path) {
-    SystemSnapshot snapshot;
-    if (!takeSnapshot(snapshot)) {
+namespace {
+
+// Whether the writer gives an own node a line: what a Merge can replace.
+bool hasOwnDefinition(const CallNode* node) {
+    if (node->origin == kOriginIncluded) return false;
+    if (!node->isBid() && node->description.empty()) return false;
+    return node->disposition != 0 || node->minLength != 0 || node->maxLength != kNoUpperLength ||
+           !node->description.empty();
+}
+
+bool sameDefinition(const CallNode* a, const CallNode* b) {
+    return a->disposition == b->disposition && a->minLength == b->minLength && a->maxLength == b->maxLength &&
+           a->artificial == b->artificial && std::memcmp(a->outcomes, b->outcomes, kOutcomeCount) == 0 &&
+           a->description == b->description && std::strcmp(a->qualifier, b->qualifier) == 0;
+}
+
+// The own calls under `before` whose definition differs under `after`. The merged tree is a
+// copy of the one before with nodes appended to its child lists, so the first children of
+// the two lists correspond one to one.
+void collectReplacedCalls(const CallNode* before, const CallNode* after, std::vector<const CallNode*>& out) {
+    const CallNode* a = after->firstChild;
+    for (const CallNode* b = before->firstChild; b && a; b = b->nextSibling, a = a->nextSibling) {
+        if (hasOwnDefinition(b) && !sameDefinition(b, a)) out.push_back(b);
+        collectReplacedCalls(b, a, out);
+    }
+}
+
+MergeReplacements replacementsOf(const SystemSnapshot& before) {
+    MergeReplacements r;
+    if (!before.root || !editor.root) return r;
+    collectReplacedCalls(before.root, editor.root, r.calls);
+    r.name = std::strcmp(before.root->qualifier, editor.root->qualifier) != 0;
+    r.summary = before.root->description != editor.root->description;
+    r.carding = before.cardingPresent && before.hasCarding && before.carding != cardingChoices();
+    return r;
+}
+
+std::string fileNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+bool mergeSystemFile(const std::string& path, const MergeConfirm& confirm) {
+    // The file is merged into a copy of the open system; the original is kept by the history,
+    // which puts it back when the merge fails, is cancelled, or is undone.
+    if (!beginSystemEdit("Merge " + fileNameOf(path))) {
         editor.loadFailure = LoadFailure{"", 0, "out of memory"};
         reportFailedLoad();
         return 0;
@@ -383,9 +429,24 @@ bool mergeSystemFile(const std::string& path) {
     gSkippedBaseCard.clear();
     int result = loadSystemFile(path, false);
     editor.merging = false;
+    if (result && confirm) {
+        SystemSnapshot& original = *systemEditOriginal();
+        const MergeReplacements replaced = replacementsOf(original);
+        if (!replaced.empty()) {
+            // The question is asked over the system as it was: nothing has changed yet.
+            swapSnapshot(original);
+            const bool agreed = confirm(replaced);
+            swapSnapshot(original);
+            if (!agreed) {
+                abandonSystemEdit();
+                requestRefreshView();
+                requestInvalidateView(true);
+                return 0;
+            }
+        }
+    }
     if (result) {
-        discardSnapshot(snapshot);
-        editor.clean = 0; // the open system now differs from every file on disk
+        endEdit(editor.current); // the open system now differs from every file on disk
         if (!gSkippedBaseCard.empty() && !editor.quietLoad && !isHosted())
             platform().messageBox("The merged file is based on the default card " + gSkippedBaseCard +
                                       ", which was not included: the open system keeps the default card "
@@ -393,7 +454,7 @@ bool mergeSystemFile(const std::string& path) {
                                   kCaptionMessage, BoxIcon::Information, BoxButtons::Ok);
         return 1;
     }
-    restoreSnapshot(snapshot);
+    abandonSystemEdit();
     reportFailedLoad();
     updateTitle();
     requestRefreshView();

@@ -3,8 +3,12 @@
 
 #include "model/editor_state.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+struct CallNode;
 
 // Reads the file at `path` into the tree; `included` for an included file, not for the file
 // the user or the host asked for. True on success; a failed top-level load leaves an empty
@@ -15,10 +19,26 @@ bool loadIncludes();
 // What every caller runs after a successful load, apart from the start-up load.
 void showLoadedSystem();
 
-// File > Merge: a top-level load into the open system. When it fails, the system is put back
-// exactly as it was before (tree, names, include list, carding, clean) instead of being
-// emptied, and "Error opening file." is shown by the usual rules. True on success.
-bool mergeSystemFile(const std::string& path);
+// What a Merge would replace of the open system: its own calls whose definition the merged
+// file changes (nodes of the system as it is before the Merge, in tree order), its name, its
+// summary, and its carding (when it has one).
+struct MergeReplacements {
+    std::vector<const CallNode*> calls;
+    bool name = false;
+    bool summary = false;
+    bool carding = false;
+    bool empty() const { return calls.empty() && !name && !summary && !carding; }
+};
+// Asked, while the open system is still as it was, when a Merge would replace anything of it;
+// false keeps the system unchanged.
+using MergeConfirm = std::function<bool(const MergeReplacements&)>;
+
+// File > Merge: a top-level load into the open system, made on a copy of it. When it fails,
+// the system is left exactly as it was before (tree, names, include list, carding, clean)
+// instead of being emptied, and "Error opening file." is shown by the usual rules. When the
+// merge would replace anything and `confirm` says no, the system stays as it was too. A Merge
+// made is one step of the history ("Merge partner.bss"). True when the Merge was made.
+bool mergeSystemFile(const std::string& path, const MergeConfirm& confirm = {});
 
 // Reads the lines of one file held in memory into the tree: what loadSystemFile does between
 // opening the file and loading the includes. `name` names the file in a failure report.

@@ -1,6 +1,7 @@
 #include "model/call_node.h"
 
 #include "model/editor_state.h"
+#include "model/history.h"
 #include "model/include_list.h"
 #include "model/visibility.h"
 #include "platform/text.h"
@@ -107,6 +108,7 @@ CallNode* createNode(CallNode* parent, const CallDefinition& def) {
             node->prevSibling = parent->lastChild;
         }
         parent->lastChild = node;
+        noteNodeCreated(node);
     }
     return node;
 }
@@ -136,6 +138,8 @@ void freeChain(CallNode* node) {
 
 void deleteNode(CallNode* node) {
     if (!node || !node->parent) return;
+    // Inside an edit the branch leaves the tree but is kept, for Undo to put it back.
+    if (takeDeletedNode(node)) return;
     CallNode* parent = node->parent;
     // The position may not stay inside the branch that goes; it moves to the branch's parent.
     if (isInSubtree(editor.current, node)) editor.current = parent;
@@ -298,6 +302,7 @@ void copyBranch(CallNode* source, CallNode* destParent, int depth) {
             def.generic = 0;
             target = createNode(destParent, def);
         } else {
+            noteNodeChange(target);
             setText(target->description, source->description, kFileDescriptionLimit);
             target->disposition = source->disposition;
             target->artificial = source->artificial;

@@ -95,3 +95,24 @@ int leadTableSize(int table) {
             ++n;
     return n;
 }
+
+CardingChoices cardingChoices() {
+    CardingChoices values;
+    if (!carding) return values;
+    for (const LeadHolding* head : carding->leadTables)
+        for (const LeadHolding* h = head; h; h = h->next)
+            values.choices.push_back(h->choice);
+    std::memcpy(values.signals, carding->signals, sizeof values.signals);
+    std::memcpy(values.description, carding->description, sizeof values.description);
+    return values;
+}
+
+void setCardingChoices(const CardingChoices& values) {
+    if (!carding) return;
+    std::size_t i = 0;
+    for (LeadHolding* head : carding->leadTables)
+        for (LeadHolding* h = head; h && i < values.choices.size(); h = h->next)
+            h->choice = values.choices[i++];
+    std::memcpy(carding->signals, values.signals, sizeof values.signals);
+    std::memcpy(carding->description, values.description, sizeof values.description);
+}

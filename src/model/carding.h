@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 constexpr int kLeadNotrump = 0;
 constexpr int kLeadSuits = 1;
@@ -59,3 +60,17 @@ void freeCardingAgreements();
 
 // The number of holdings of a lead table (22 against notrump, 18 against suits).
 int leadTableSize(int table);
+
+// What the user changes in the record: the lead choices of both tables (notrump first, in
+// table order), the signals and the text. Undo and the copy of a system taken before a Merge
+// keep these and put them back.
+struct CardingChoices {
+    std::vector<int> choices;
+    int signals[2][3][3] = {};
+    char description[kCardingTextBuffer] = {};
+    bool operator==(const CardingChoices&) const = default;
+};
+// The record's values; empty choices when there is no record.
+CardingChoices cardingChoices();
+// Puts `values` into the record; holdings beyond the values keep theirs.
+void setCardingChoices(const CardingChoices& values);

@@ -2,6 +2,7 @@
 
 #include "model/carding.h"
 #include "model/colors.h"
+#include "model/history.h"
 
 EditorState editor;
 
@@ -14,6 +15,7 @@ bool isBookmarkSetting() {
 }
 
 void resetEditorState() {
+    discardHistory();
     freeTree();
     freeColorTable();
     freeCardingAgreements();

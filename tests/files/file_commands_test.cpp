@@ -315,7 +315,7 @@ TEST_F(FileCommands, FailedMergeLeavesTheSystemAsItWas) {
               (std::vector<std::string>{"File not found: conventions/absent.bss", "Error opening file."}));
     EXPECT_EQ(newCommands, 0);
 
-    EXPECT_NE(editor.root, oldRoot);
+    EXPECT_EQ(editor.root, oldRoot) << "the merge was made on a copy; the system itself is back";
     EXPECT_EQ(written(), before);
     EXPECT_STREQ(editor.root->qualifier, "Demo");
     EXPECT_EQ(nodeAt("1C")->description, "Strong");

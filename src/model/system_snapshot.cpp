@@ -1,4 +1,4 @@
-#include "files/system_snapshot.h"
+#include "model/system_snapshot.h"
 
 #include "model/call_node.h"
 #include "model/editor_state.h"
@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,16 +81,7 @@ bool takeSnapshot(SystemSnapshot& snapshot) {
     snapshot.cardingPresent = editor.cardingPresent;
     snapshot.clean = editor.clean;
     snapshot.hasCarding = carding != nullptr;
-    if (carding) {
-        int i = 0;
-        for (LeadHolding* h = carding->leadTables[kLeadNotrump]; h && i < kNotrumpHoldingCount; h = h->next)
-            snapshot.notrumpChoices[i++] = h->choice;
-        i = 0;
-        for (LeadHolding* h = carding->leadTables[kLeadSuits]; h && i < kSuitHoldingCount; h = h->next)
-            snapshot.suitChoices[i++] = h->choice;
-        std::memcpy(snapshot.signals, carding->signals, sizeof snapshot.signals);
-        std::memcpy(snapshot.cardingText, carding->description, sizeof snapshot.cardingText);
-    }
+    snapshot.carding = cardingChoices();
     return true;
 }
 
@@ -102,16 +94,7 @@ void restoreSnapshot(SystemSnapshot& snapshot) {
     editor.baseCardName = snapshot.baseCardName;
     editor.cardingPresent = snapshot.cardingPresent;
     editor.clean = snapshot.clean;
-    if (carding && snapshot.hasCarding) {
-        int i = 0;
-        for (LeadHolding* h = carding->leadTables[kLeadNotrump]; h && i < kNotrumpHoldingCount; h = h->next)
-            h->choice = snapshot.notrumpChoices[i++];
-        i = 0;
-        for (LeadHolding* h = carding->leadTables[kLeadSuits]; h && i < kSuitHoldingCount; h = h->next)
-            h->choice = snapshot.suitChoices[i++];
-        std::memcpy(carding->signals, snapshot.signals, sizeof snapshot.signals);
-        std::memcpy(carding->description, snapshot.cardingText, sizeof snapshot.cardingText);
-    }
+    if (carding && snapshot.hasCarding) setCardingChoices(snapshot.carding);
     snapshot.root = nullptr;
     snapshot.includeList = nullptr;
     snapshot.current = snapshot.copySource = nullptr;
@@ -126,4 +109,40 @@ void discardSnapshot(SystemSnapshot& snapshot) {
     snapshot.root = nullptr;
     snapshot.includeList = nullptr;
     snapshot.current = snapshot.copySource = nullptr;
+}
+
+void swapSnapshot(SystemSnapshot& snapshot) {
+    std::swap(editor.root, snapshot.root);
+    std::swap(editor.includeList, snapshot.includeList);
+    std::swap(editor.current, snapshot.current);
+    std::swap(editor.copySource, snapshot.copySource);
+    std::swap(editor.baseCardName, snapshot.baseCardName);
+    std::swap(editor.cardingPresent, snapshot.cardingPresent);
+    if (carding && snapshot.hasCarding) {
+        CardingChoices live = cardingChoices();
+        setCardingChoices(snapshot.carding);
+        snapshot.carding = std::move(live);
+    }
+    if (!editor.current) editor.current = editor.root;
+    // The rows of the last paint belong to the other system now.
+    for (CallNode*& row : editor.offeredNode)
+        row = nullptr;
+}
+
+std::size_t snapshotBytes(const SystemSnapshot& snapshot) {
+    std::size_t bytes = sizeof snapshot;
+    // Depth first without recursion: the next node is the first child, else the next
+    // sibling of the node or of its nearest ancestor that has one.
+    for (const CallNode* n = snapshot.root; n;) {
+        bytes += sizeof(CallNode) + n->description.size() + std::strlen(n->qualifier);
+        if (n->firstChild) {
+            n = n->firstChild;
+            continue;
+        }
+        while (n && !n->nextSibling) n = n->parent;
+        if (n) n = n->nextSibling;
+    }
+    for (const IncludeEntry* e = snapshot.includeList; e; e = e->next)
+        bytes += sizeof *e;
+    return bytes;
 }
