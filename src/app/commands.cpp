@@ -12,9 +12,13 @@
 #include "dialogs/colors_dialog.h"
 #include "dialogs/define_dialog.h"
 #include "files/file_commands.h"
+#include "files/loader.h"
 #include "files/window_title.h"
 #include "host/host_link.h"
+#include "model/call_name.h"
 #include "model/call_node.h"
+#include "model/carding.h"
+#include "model/history.h"
 #include "model/editor_state.h"
 #include "model/navigation.h"
 #include "model/upper_hooks.h"
@@ -91,7 +95,9 @@ void pasteCommand() {
         // Pasting nothing says why rather than seeming to fail.
         if (!source->firstChild)
             platform().showStatusMessage("Nothing pasted: " + auctionText(source) + " has no continuations");
+        beginEdit("Paste", editor.current);
         pasteContinuations(source, editor.current);
+        endEdit(editor.current);
         requestInvalidateView(true);
     } else if (source && editor.current) {
         platform().showStatusMessage(source == editor.current ? "Nothing pasted: the copied call is this one"
@@ -146,10 +152,51 @@ void weOpenCommand() {
     hover();
 }
 
+// "Merging partner.bss replaces 9 of your calls (1NT, 1NT – (P) – 2♣, …), your system's name
+// and summary." with Merge and Cancel; true for Merge.
+bool askBeforeMerge(const std::string& path, const MergeReplacements& replaced) {
+    constexpr std::size_t kNamedCalls = 3;
+    std::vector<std::string> parts;
+    if (!replaced.calls.empty()) {
+        std::string calls = std::to_string(replaced.calls.size()) + " of your calls (";
+        for (std::size_t i = 0; i < replaced.calls.size() && i < kNamedCalls; ++i)
+            calls += (i ? ", " : "") + auctionText(replaced.calls[i]);
+        if (replaced.calls.size() > kNamedCalls) calls += ", \u2026";
+        parts.push_back(calls + ")");
+    }
+    if (replaced.name || replaced.summary)
+        parts.push_back(std::string("your system's ") +
+                        (replaced.name && replaced.summary ? "name and summary" : replaced.name ? "name" : "summary"));
+    if (replaced.carding) parts.push_back("your carding");
+    const std::size_t slash = path.rfind('/');
+    std::string text = "Merging " + (slash == std::string::npos ? path : path.substr(slash + 1)) + " replaces ";
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text += (i ? ", " : "") + parts[i];
+    return platform().messageBox(text + ".", kCaptionMessage, BoxIcon::Question, BoxButtons::MergeCancel) ==
+           kAnswerOk;
+}
+
+// Edit > Undo and Edit > Redo: the step is taken back or made again, and the view goes to
+// the call it changed.
+void undoRedoCommand(bool redo) {
+    if (editor.cardScreen != kCardScreenNone) return;
+    CallNode* shown = nullptr;
+    if (!(redo ? redoEdit(&shown) : undoEdit(&shown))) return;
+    if (shown && !shown->isRoot())
+        goToCall(shown);
+    else if (shown && editor.current != editor.root)
+        goTop();
+    requestResetScroll();
+    requestRefreshView();
+    requestInvalidateView(true);
+    focus();
+    hover();
+}
+
 void openOrMergeCommand(int number) {
     if (conventionsManagerShown()) closeConventionsManager(1);
     if (number == kCmdMerge) {
-        openFile(true);
+        openFile(true, askBeforeMerge);
         return;
     }
     // In the host's Work mode File > Open shows the card chooser, unless the chooser itself
@@ -197,20 +244,39 @@ void editorCommand() {
     hover();
 }
 
+// The calls with a meaning below `node`: what Delete takes with it.
+int definedContinuations(const CallNode* node) {
+    int count = 0;
+    for (const CallNode* c = node->firstChild; c; c = c->nextSibling)
+        count += (carriesDefinition(c) ? 1 : 0) + definedContinuations(c);
+    return count;
+}
+
+// "Delete 1NT – (P) – 2♣ and its 14 continuations?"
+std::string deleteQuestion(const CallNode* node) {
+    std::string text = "Delete " + auctionText(node);
+    const int continuations = definedContinuations(node);
+    if (continuations > 0)
+        text += " and its " + std::to_string(continuations) +
+                (continuations == 1 ? " continuation" : " continuations");
+    return text + "?";
+}
+
 void deleteCommand() {
     // In Constructive mode the current node is the automatic Pass; our call before it goes.
     CallNode* node = editor.current;
     if (node && editor.constructive) node = node->parent;
     if (!node || !node->parent) return; // the root cannot be deleted
-    int answer = platform().messageBox("Are you sure you want to delete this call?", kCaptionConfirm,
-                                       BoxIcon::Question, BoxButtons::YesNo);
+    int answer = platform().messageBox(deleteQuestion(node), kCaptionConfirm, BoxIcon::Question, BoxButtons::YesNo);
     if (answer != kAnswerYes) return;
     // Up leaves the branch first (two calls in Constructive mode, as Up always moves there).
     platform().sendCommand(kCmdUp);
     // Should Up not have left it (the conventions manager was shown, say), the current
     // position must still not stay on a freed node.
     if (isInSubtree(editor.current, node)) editor.current = node->parent;
+    beginEdit("Delete " + callNameWithQualifier(node), node);
     deleteNode(node);
+    endEdit(editor.current);
     requestInvalidateView(true);
     requestRefreshView();
     editor.clean = 0;
@@ -240,6 +306,11 @@ bool newCommand() {
     // Freeing the tree also lets go of copySource and every other reference into it.
     freeTree();
     newSystem();
+    // A new system starts with the default carding, which it does not carry until the user
+    // edits it, and with a history of its own.
+    resetCardingAgreements();
+    editor.cardingPresent = 0;
+    resetHistory();
     requestInvalidateView(true);
     updateTitle();
     requestResetScroll();
@@ -264,6 +335,8 @@ const Command kCommands[] = {
     {kCmdMerge,        "&File",     "&Merge...",         0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int number, int) { openOrMergeCommand(number); }},
     {kCmdCompareWith,  "&File",     "&Compare with...",  0,                    {}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { compareWithCommand(); }},
     {kCmdExit,         "&File",     "E&xit",             0,                    {"Ctrl+Q"}, {},                   Key::Other,  KeyGate::Button,   [](int, int) { exitCommand(); }},
+    {kCmdUndo,         "&Edit",     "&Undo",             0,                    {"Ctrl+Z"}, {},           Key::Other,  KeyGate::Button,   [](int, int) { undoRedoCommand(false); }},
+    {kCmdRedo,         "&Edit",     "&Redo",             0,                    {"Ctrl+Shift+Z", "Ctrl+Y"}, {}, Key::Other, KeyGate::Button, [](int, int) { undoRedoCommand(true); }},
     {kCmdDelete,       "&Edit",     "&Delete",           0,                    {}, {},                   Key::Delete, KeyGate::MenuItem, [](int, int) { deleteCommand(); }},
     {kCmdCopy,         "&Edit",     "&Copy",             0,                    {"Ctrl+C"}, {"Copy", 285, 57},    Key::Other,  KeyGate::Button,   [](int, int) { copyCommand(); }},
     {kCmdPaste,        "&Edit",     "&Paste",            0,                    {"Ctrl+V"}, {"Paste", 342, 59},   Key::Other,  KeyGate::Button,   [](int, int) { pasteCommand(); }},

@@ -6,6 +6,7 @@
 #include "book/find_command.h"
 #include "model/call_node.h"
 #include "model/editor_state.h"
+#include "model/history.h"
 #include "model/navigation.h"
 #include "model/paste_shifted.h"
 #include "model/upper_hooks.h"
@@ -236,7 +237,9 @@ void pasteShiftedCommand() {
     if (platform().runDialog("PASTESHIFTED", handler) != kAnswerOk) return;
     // The host may have replaced the system while the dialog was open.
     if (editor.copySource != source || editor.current != dest || !isInTree(editor.root, source)) return;
+    beginEdit("Paste shifted", dest); // one step of the history
     const ShiftReport report = pasteShifted(source, dest, handler.steps);
+    endEdit(dest);
     requestInvalidateView(true);
     requestRefreshView();
     if (!report.leftOut.empty() || report.outOfMemory) {

@@ -12,6 +12,7 @@
 #include "host/host_link.h"
 #include "host/transport.h"
 #include "model/editor_state.h"
+#include "model/history.h"
 #include "model/upper_hooks.h"
 #include "platform/command_ids.h"
 #include "platform/platform.h"
@@ -90,6 +91,7 @@ void openForHost(std::string_view argument) {
             editor.fileName = path.substr(slash + 1);
             editor.fileDir = path.substr(0, slash);
         }
+        resetHistory();
         showLoadedSystem();
     }
     updateTitle();

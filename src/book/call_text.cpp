@@ -1,5 +1,6 @@
 #include "book/call_text.h"
 
+#include "model/call_name.h"
 #include "model/call_node.h"
 #include "platform/text.h"
 
@@ -17,20 +18,7 @@ bool carriesDefinition(const CallNode* node) {
 }
 
 std::string callText(int level, int strain) {
-    if (level == 0) {
-        switch (strain) {
-        case kCallPass: return "P";
-        case kCallDouble: return "X";
-        case kCallRedouble: return "XX";
-        default: return {};
-        }
-    }
-    std::string out(1, static_cast<char>('0' + level));
-    if (strain == kStrainNotrump)
-        out += "NT";
-    else if (strain >= 0 && strain < 4)
-        out += kSuitSymbols[strain];
-    return out;
+    return callName(level, strain);
 }
 
 std::string auctionText(const CallNode* node) {

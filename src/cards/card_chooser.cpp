@@ -6,6 +6,7 @@
 #include "files/window_title.h"
 #include "host/host_link.h"
 #include "model/editor_state.h"
+#include "model/history.h"
 #include "model/include_list.h"
 #include "model/upper_hooks.h"
 #include "platform/command_ids.h"
@@ -82,6 +83,7 @@ void useOrShowCard(int action) {
     else
         editor.baseCardName.clear();
     closeCardChooser();
+    resetHistory();
     showLoadedSystem();
     if (action == kChooserUse) notifyUseCard();
     updateTitle();

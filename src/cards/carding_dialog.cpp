@@ -2,6 +2,7 @@
 
 #include "cards/save_card_dialog.h"
 #include "model/editor_state.h"
+#include "model/history.h"
 #include "platform/dialog_window.h"
 #include "platform/platform.h"
 #include "platform/text.h"
@@ -69,9 +70,17 @@ void setSignalFromControl(int control, int value) {
 }
 
 void closeCardingDialog(std::string_view description) {
+    closeCardingDialog(description, cardingChoices(), editor.cardingPresent);
+}
+
+void closeCardingDialog(std::string_view description, const CardingChoices& before, int presentBefore) {
+    beginEdit("Carding", nullptr);
+    noteCardingChange(before, presentBefore);
     if (carding) copyText(carding->description, cutText(description, kCardingTextLimit), kCardingTextLimit);
-    editor.clean = 0;
     editor.cardingPresent = 1;
+    // The step ends before the question, so that a card saved now is the saved state.
+    endEdit(nullptr);
+    editor.clean = 0;
     if (isHosted() && platform().messageBox("Do you want to save your changes?", kCaptionMessage,
                                             BoxIcon::Question, BoxButtons::YesNo) == kAnswerYes)
         showSaveCardDialog();
@@ -114,6 +123,8 @@ void initCardingDialog(DialogWindow& dialog, CardingDialogState& state) {
                 dialog.selectListItem(control, carding ? carding->signals[kind][situation][priority] : 0);
             }
     state.selectedHolding = nullptr;
+    state.before = cardingChoices();
+    state.presentBefore = editor.cardingPresent;
     updateLeadColumns(dialog, state);
 }
 
@@ -148,7 +159,7 @@ void onCardingCommand(DialogWindow& dialog, CardingDialogState& state, int contr
         return;
     }
     if (control == kCardingClose) {
-        closeCardingDialog(dialog.controlText(kCardingDescriptionEdit));
+        closeCardingDialog(dialog.controlText(kCardingDescriptionEdit), state.before, state.presentBefore);
         dialog.end(kCardingClose);
     } else if (control == kCardingCancel) {
         // The leads and signals chosen so far stay; the text is dropped.

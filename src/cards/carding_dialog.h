@@ -54,7 +54,10 @@ void setSignalFromControl(int control, int value);
 
 // Close: the text (at most 499 bytes) becomes the agreements' description, the system counts
 // as modified and carries a carding line; with a host the player is asked whether to save the
-// card now.
+// card now. The whole change since `before` (the leads and signals picked while the dialog was
+// open, which took effect at once, and the text) is one step of the history.
+void closeCardingDialog(std::string_view description, const CardingChoices& before, int presentBefore);
+// The same, for a change whose values before were the record's own (nothing picked before).
 void closeCardingDialog(std::string_view description);
 
 // Runs the dialog modally over the main window, then lets the view catch up.
@@ -63,6 +66,10 @@ void showDefensiveCardingDialog();
 // The dialog's own state while it is open: the holding chosen in one of the two lists.
 struct CardingDialogState {
     LeadHolding* selectedHolding = nullptr;
+    // The record and cardingPresent as they were when the dialog opened: what Undo of its
+    // Close puts back.
+    CardingChoices before;
+    int presentBefore = 0;
 };
 // Opening: the text, both lead lists, the eighteen signal lists at their values, no holding.
 void initCardingDialog(DialogWindow& dialog, CardingDialogState& state);

@@ -7,6 +7,7 @@
 #include "files/window_title.h"
 #include "model/call_node.h"
 #include "model/editor_state.h"
+#include "model/history.h"
 #include "model/include_list.h"
 #include "platform/command_ids.h"
 #include "platform/dialog_window.h"
@@ -146,6 +147,15 @@ void saveAfterConventions() {
                                             BoxIcon::Question, BoxButtons::YesNo) != kAnswerYes)
         return;
 
+    // One step of the history: Undo puts back the system with the conventions it had, as it
+    // was before the change was saved and the card read back. The change is made on a copy.
+    const bool recorded = beginSystemEdit("Conventions");
+    struct EndEdit {
+        bool open;
+        ~EndEdit() {
+            if (open) endEdit(editor.current);
+        }
+    } endEditAtReturn{recorded};
     freeIncludeList();
     if (!editor.baseCardName.empty()) addInclude(editor.baseCardName, 1);
     for (const CardListEntry* e = cardLists[kConventionList].head; e; e = e->next)

@@ -2,7 +2,9 @@
 
 #include "platform/command_ids.h"
 #include "model/editor_state.h"
+#include "model/call_name.h"
 #include "model/call_node.h"
+#include "model/history.h"
 #include "model/domains.h"
 #include "model/visibility.h"
 #include "platform/dialog_window.h"
@@ -212,8 +214,8 @@ void onDefineCommand(DialogWindow& dialog, int control, int notification) {
             dialog.focusControl(kDefineQualifier);
             return;
         }
-        editor.clean = 0;
         if (editor.defineNode) applyDefinition(dialog, editor.defineNode);
+        editor.clean = 0;
         dialog.end(control);
         if (control == kDefineOkUp) platform().sendCommand(kCmdUp);
         invalidateView(false);
@@ -226,6 +228,8 @@ void onDefineCommand(DialogWindow& dialog, int control, int notification) {
 
 void applyDefinition(DialogWindow& dialog, CallNode* node) {
     const std::string qualifier(cutText(dialog.controlText(kDefineQualifier), kQualifierLimit));
+    // One step of the history, which Undo takes back to the call the dialog was opened for.
+    beginEdit(node->isRoot() ? "Define name and summary" : "Define " + callNameWithQualifier(node), node);
 
     CallNode* target = node;
     if (node->parent) {
@@ -261,6 +265,7 @@ void applyDefinition(DialogWindow& dialog, CallNode* node) {
     if (editor.constructive && !target->isRoot()) makeCall(target, 0, kCallPass, "");
     editor.defineNode = target;
 
+    noteNodeChange(target);
     setText(target->description, dialog.controlText(kDefineDescription), kDialogDescriptionLimit);
     const int disposition = dialog.listSelection(kDefineDisposition);
     if (disposition >= 0) target->disposition = disposition;
@@ -270,10 +275,12 @@ void applyDefinition(DialogWindow& dialog, CallNode* node) {
     if (maximum >= 0) target->maxLength = maximum;
     setQualifier(target, qualifier);
 
-    if (target->isRoot() || !isOurCall(target)) return;
-    target->artificial = dialog.isChecked(kDefineArtificial) ? 1 : 0;
-    for (int i = 0; i < kOutcomeCount; ++i)
-        target->outcomes[i] = dialog.isListItemSelected(kDefineOutcomes, i) ? 'Y' : 'N';
+    if (!target->isRoot() && isOurCall(target)) {
+        target->artificial = dialog.isChecked(kDefineArtificial) ? 1 : 0;
+        for (int i = 0; i < kOutcomeCount; ++i)
+            target->outcomes[i] = dialog.isListItemSelected(kDefineOutcomes, i) ? 'Y' : 'N';
+    }
+    endEdit(target);
 }
 
 void onDefineDialogDestroyed(DialogWindow& dialog) {

@@ -16,7 +16,8 @@ constexpr const char* kCaptionConfirm = "Confirm";
 
 enum class BoxIcon { Warning, Question, Information };
 // OverwriteCancel: "Overwrite" answers kAnswerOk; Cancel, the default, kAnswerCancel.
-enum class BoxButtons { Ok, YesNo, YesNoCancel, OverwriteCancel };
+// MergeCancel: the buttons "Merge" (answer kAnswerOk) and "Cancel", the default.
+enum class BoxButtons { Ok, YesNo, YesNoCancel, OverwriteCancel, MergeCancel };
 
 constexpr int kAnswerOk = 1;
 constexpr int kAnswerCancel = 2;
@@ -115,6 +116,8 @@ class Platform {
     virtual void enableMenuItem(int command, bool enabled) = 0; // MF_ENABLED / MF_GRAYED
     virtual void checkMenuItem(int command, bool checked) = 0;
     virtual ItemState menuItemState(int command) = 0; // Grayed wins over Checked
+    // The item's text, with '&' before its mnemonic (Edit > Undo names the step it takes back).
+    virtual void setMenuItemText(int command, std::string_view text) {}
     virtual bool hasMenu() = 0;
     virtual void enableControl(int control, bool enabled) = 0;
     virtual bool isControlEnabled(int control) = 0;

@@ -1,6 +1,7 @@
 #include "view/layout.h"
 
 #include "model/editor_state.h"
+#include "model/history.h"
 #include "model/upper_hooks.h"
 #include "model/visibility.h"
 #include "platform/command_ids.h"
@@ -10,6 +11,7 @@
 #include "view/pointer.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -87,6 +89,25 @@ void refreshScrollBar() {
     }
 }
 
+// "&Undo Define 2♣": the item names the step; an '&' of the name is no mnemonic.
+std::string historyItemText(const char* verb, const std::string& label) {
+    std::string text = verb;
+    if (!label.empty()) text += ' ';
+    for (char c : label) {
+        if (c == '&') text += '&';
+        text += c;
+    }
+    return text;
+}
+
+// Edit > Undo and Redo: enabled while there is a step to take, never under a card screen.
+void refreshHistoryItems(bool noCardScreen) {
+    setItem(kCmdUndo, canUndo() && noCardScreen);
+    setItem(kCmdRedo, canRedo() && noCardScreen);
+    platform().setMenuItemText(kCmdUndo, historyItemText("&Undo", undoLabel()));
+    platform().setMenuItemText(kCmdRedo, historyItemText("&Redo", redoLabel()));
+}
+
 } // namespace
 
 int editorPageRows(const Rect& client) {
@@ -162,6 +183,7 @@ void refreshView() {
     }
     setItemAndButton(kCmdPaste,
                      editor.copySource && editor.copySource != current && editorMode && noCardScreen);
+    refreshHistoryItems(noCardScreen);
     refreshScrollBar();
     // In the viewer the filter boxes belong to the root's continuation page.
     if (!editorMode && noCardScreen) {

@@ -123,7 +123,7 @@ TEST_F(Commands, NewAnsweredNoDiscardsTheSystem) {
     EXPECT_EQ(editor.root->firstChild, nullptr);
     EXPECT_EQ(editor.current, editor.root);
     EXPECT_EQ(editor.copySource, nullptr);
-    EXPECT_EQ(editor.cardingPresent, 1) << "carding belongs to the card, not the system";
+    EXPECT_EQ(editor.cardingPresent, 0) << "a new system carries no carding";
     EXPECT_EQ(fake.title, "Vantrel - Untitled bidding system");
     EXPECT_FALSE(fs::exists(dir / "system.bss"));
     EXPECT_EQ(fake.count("refreshHover"), 1);
@@ -352,7 +352,7 @@ TEST_F(Commands, DeleteAsksAndOnlyYesDeletes) {
     fake.boxAnswers.push_back(kAnswerNo);
     run(kCmdDelete);
     ASSERT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(fake.boxes[0].text, "Are you sure you want to delete this call?");
+    EXPECT_EQ(fake.boxes[0].text, "Delete 1\u2663 \u2013 (1\u2665)?");
     EXPECT_EQ(fake.boxes[0].caption, "Confirm");
     EXPECT_EQ(fake.boxes[0].icon, BoxIcon::Question);
     EXPECT_EQ(fake.boxes[0].buttons, BoxButtons::YesNo);

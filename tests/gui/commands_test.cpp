@@ -150,10 +150,13 @@ void CommandsTest::fileCommands() {
     QVERIFY(std::filesystem::exists(session.dataDir() / "copy.bss"));
     QCOMPARE(window.windowTitle(), QString("Vantrel - copy.bss"));
 
-    // Merge adds the other file's calls and keeps the name; its dialog starts where the
-    // last file was chosen.
+    // Merge adds the other file's calls and keeps the file's name; its dialog starts where the
+    // last file was chosen. The other file names the system: Merge asks first.
     dialogScript().openPaths = {other};
+    dialogScript().boxAnswers = {kAnswerOk};
     FIRE(window, kCmdMerge);
+    QCOMPARE(dialogScript().shownBoxes.back().text,
+             std::string("Merging other.bss replaces your system's name and summary."));
     QCOMPARE(dialogScript().startDirs.back(), session.dataDir().string());
     QVERIFY(child(editor.root, 1, 3));
     QVERIFY(child(editor.root, 1, 0));

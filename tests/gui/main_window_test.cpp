@@ -110,7 +110,9 @@ void MainWindowTest::resourcesGiveMenuNamesAndIcon() {
           {"&Compare with...", 32830},
           {"E&xit", 105}}},
         {"&Edit",
-         {{"&Delete", 32806},
+         {{"&Undo", 32840},
+          {"&Redo", 32841},
+          {"&Delete", 32806},
           {"&Copy", 32779},
           {"&Paste", 32780},
           {"Paste s&hifted...", 32853},
@@ -398,7 +400,7 @@ void MainWindowTest::keysOfMenuItemsNeedAPlainItem() {
     QTest::keyClick(window.view(), Qt::Key_Delete);
     QCOMPARE(dialogScript().shownBoxes.size(), std::size_t(1));
     QCOMPARE(dialogScript().shownBoxes[0].caption, std::string("Confirm"));
-    QCOMPARE(dialogScript().shownBoxes[0].text, std::string("Are you sure you want to delete this call?"));
+    QCOMPARE(dialogScript().shownBoxes[0].text, std::string("Delete 1\u2663 \u2013 (1\u2665)?"));
     QCOMPARE(editor.current, oneHeart);
 
     // At the root Delete is grayed: the key asks nothing.

@@ -484,11 +484,17 @@ int MainWindow::messageBox(std::string_view text, std::string_view caption, BoxI
                                                   ? QMessageBox::Yes | QMessageBox::No
                                               : buttons == BoxButtons::OverwriteCancel
                                                   ? QMessageBox::Save | QMessageBox::Cancel
+                                              : buttons == BoxButtons::MergeCancel
+                                                  ? QMessageBox::Ok | QMessageBox::Cancel
                                                   : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         QMessageBox box(qtIcon(icon), display(caption), display(text), choice, this);
         if (buttons == BoxButtons::OverwriteCancel) {
             // Replacing what is on disk is never what Enter does by itself.
             box.button(QMessageBox::Save)->setText(QStringLiteral("Overwrite"));
+            box.setDefaultButton(QMessageBox::Cancel);
+        }
+        if (buttons == BoxButtons::MergeCancel) {
+            box.button(QMessageBox::Ok)->setText(QStringLiteral("Merge"));
             box.setDefaultButton(QMessageBox::Cancel);
         }
         int result;
@@ -501,7 +507,8 @@ int MainWindow::messageBox(std::string_view text, std::string_view caption, BoxI
                  : result == QMessageBox::Cancel ? kAnswerCancel
                                                  : kAnswerOk;
         if ((buttons == BoxButtons::YesNoCancel && result != QMessageBox::Yes && result != QMessageBox::No) ||
-            (buttons == BoxButtons::OverwriteCancel && result != QMessageBox::Save))
+            (buttons == BoxButtons::OverwriteCancel && result != QMessageBox::Save) ||
+            (buttons == BoxButtons::MergeCancel && result != QMessageBox::Ok))
             answer = kAnswerCancel;
         // Dismissed because nobody will answer any more (the host went away meanwhile).
         if (script.mode == DialogScript::Mode::Unattended) answer = dismissedAnswer(buttons);
@@ -701,6 +708,10 @@ void MainWindow::checkMenuItem(int command, bool checked) {
     m_checked[command] = checked;
     a->setCheckable(true);
     a->setChecked(checked);
+}
+
+void MainWindow::setMenuItemText(int command, std::string_view text) {
+    if (QAction* a = action(command)) a->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
 }
 
 ItemState MainWindow::menuItemState(int command) {

@@ -99,6 +99,7 @@ class MainWindow : public QMainWindow, public Platform {
     void enableMenuItem(int command, bool enabled) override;
     void checkMenuItem(int command, bool checked) override;
     ItemState menuItemState(int command) override;
+    void setMenuItemText(int command, std::string_view text) override;
     bool hasMenu() override;
     void enableControl(int control, bool enabled) override;
     bool isControlEnabled(int control) override;

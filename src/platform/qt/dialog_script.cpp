@@ -13,6 +13,7 @@ int dismissedAnswer(BoxButtons buttons) {
         return kAnswerNo;
     case BoxButtons::YesNoCancel:
     case BoxButtons::OverwriteCancel:
+    case BoxButtons::MergeCancel:
         break;
     }
     return kAnswerCancel;
