@@ -13,6 +13,7 @@
 #include "model/call_node.h"
 #include "model/carding.h"
 #include "model/editor_state.h"
+#include "model/history.h"
 #include "model/include_list.h"
 
 #include <cstddef>
@@ -108,6 +109,7 @@ bool hasGenericNode(const CallNode* node) {
 
 // A fresh system, as File > New leaves it.
 void freshSystem() {
+    resetHistory();
     newSystem();
     editor.baseCardName.clear();
     editor.cardingPresent = 0;
@@ -166,7 +168,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     editor.copySource = editor.root->firstChild;
 
     const std::string before = dumpSystem();
-    if (!mergeSystemFile(merged.string()) && dumpSystem() != before) __builtin_trap();
+    if (!mergeSystemFile(merged.string())) {
+        if (dumpSystem() != before) __builtin_trap();
+    } else {
+        // One Undo takes the whole merge back, and Redo makes it again.
+        const std::string after = dumpSystem();
+        if (!undoEdit() || dumpSystem() != before) __builtin_trap();
+        if (!redoEdit() || dumpSystem() != after) __builtin_trap();
+    }
 
     const bool generic = hasGenericNode(editor.root);
     const std::string first = written();

@@ -450,12 +450,13 @@ void DefineDialogTest::keyboardUse() {
     MainWindow& window = session.window();
     CallNode* oneSpade = editor.current;
     defineWith(window, [](TemplateDialog& d) {
-        // Focus starts in the first list; Tab runs in the template's order past the disabled
+        // Focus starts in the first list; Tab runs in the order the controls stand on screen
+        // (the lists and the description, then Artificial, then the buttons) past the disabled
         // qualifier, through Help and back to the first list.
         QCOMPARE(QApplication::focusWidget(), d.control(kDefineDisposition));
-        const int order[] = {kDefineMinLength, kDefineMaxLength, kDefineOutcomes,   kDefineArtificial,
-                             kDefineDescription, kDefineOk,     kDefineOkUp,       kDefineOkNext,
-                             kDefineCancel,      kDefineCancelUp, kDefineCancelNext, kDefineHelp,
+        const int order[] = {kDefineMinLength,  kDefineMaxLength, kDefineOutcomes,   kDefineDescription,
+                             kDefineArtificial, kDefineOk,        kDefineOkUp,       kDefineOkNext,
+                             kDefineCancel,     kDefineCancelUp,  kDefineCancelNext, kDefineHelp,
                              kDefineDisposition};
         for (int id : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Dialog units to pixels: horizontal units are a quarter of the base width 6, vertical ones
@@ -87,6 +90,36 @@ void fitWholeRows(QListWidget* list) {
     if (rows > 0) list->resize(list->width(), rows * row + frame);
 }
 
+// Controls whose tops lie closer than this (in vertical dialog units) stand in one row.
+constexpr int kRowTolerance = 8;
+
+struct Placed {
+    QWidget* widget;
+    int x;
+    int y;
+};
+
+// Tab and Shift+Tab go through the controls in the order they stand on screen: row by row from
+// the top, left to right in a row, whatever the order of the template.
+std::vector<QWidget*> orderTabsByPlace(std::vector<Placed> placed) {
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.y < b.y; });
+    for (std::size_t start = 0; start < placed.size();) {
+        std::size_t end = start + 1;
+        while (end < placed.size() && placed[end].y - placed[start].y < kRowTolerance)
+            ++end;
+        std::stable_sort(placed.begin() + static_cast<std::ptrdiff_t>(start),
+                         placed.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const Placed& a, const Placed& b) { return a.x < b.x; });
+        start = end;
+    }
+    std::vector<QWidget*> order;
+    for (const Placed& p : placed) {
+        if (!order.empty()) QWidget::setTabOrder(order.back(), p.widget);
+        order.push_back(p.widget);
+    }
+    return order;
+}
+
 } // namespace
 
 void PlainTextEdit::insertFromMimeData(const QMimeData* source) {
@@ -115,9 +148,11 @@ TemplateDialog::TemplateDialog(const DialogResource& resource, QWidget* parent) 
     setModal(true);
     const QRect frame = dialogUnitsToPixels(0, 0, resource.width, resource.height);
     setFixedSize(frame.size());
+    std::vector<Placed> tabStops;
     for (const DialogControlResource& c : resource.controls) {
         QWidget* widget = makeControl(c, this);
         if (!widget) continue;
+        if (widget->focusPolicy() & Qt::TabFocus) tabStops.push_back({widget, c.x, c.y});
         const QRect place = dialogUnitsToPixels(c.x, c.y, c.width, c.height);
         if (c.type == "icon")
             widget->move(place.topLeft());
@@ -148,6 +183,7 @@ TemplateDialog::TemplateDialog(const DialogResource& resource, QWidget* parent) 
             });
         }
     }
+    m_tabStops = orderTabsByPlace(std::move(tabStops));
 }
 
 QWidget* TemplateDialog::control(int id) const {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 #include <memory>
 
 class QPainter;
@@ -43,6 +44,9 @@ class TemplateDialog : public QDialog {
     TemplateDialog(const DialogResource& resource, QWidget* parent);
     // The control with that number, nullptr when there is none.
     QWidget* control(int id) const;
+    // The controls that Tab reaches, in the order they stand on screen (row by row from the
+    // top, left to right), which is the order Tab and Shift+Tab follow.
+    const std::vector<QWidget*>& tabStops() const { return m_tabStops; }
     std::function<void(int)> onCommand;
     std::function<void(QPainter&)> onPaint;
     bool handlesOkCancel = false;
@@ -55,6 +59,7 @@ class TemplateDialog : public QDialog {
 
   private:
     std::map<int, QWidget*> m_controls;
+    std::vector<QWidget*> m_tabStops;
 };
 
 // Template `name` built as a dialog owned by `parent`; nullptr when there is no such template.

@@ -330,11 +330,10 @@ class TemplateDialogWindow final : public DialogWindow {
     bool m_settingText = false;
 };
 
-// The first control in the template's order that is enabled and takes the focus by Tab.
+// The first control in Tab's order that is enabled and shown.
 void focusFirstControl(TemplateDialog& dialog) {
-    for (QWidget* w = dialog.nextInFocusChain(); w && w != &dialog; w = w->nextInFocusChain()) {
-        if (w->isWindow() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->isHidden()) continue;
-        if (w->parentWidget() != &dialog) continue;
+    for (QWidget* w : dialog.tabStops()) {
+        if (!w->isEnabled() || w->isHidden()) continue;
         w->setFocus(Qt::TabFocusReason);
         return;
     }
