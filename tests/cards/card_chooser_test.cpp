@@ -2,6 +2,7 @@
 
 #include "cards/save_card_dialog.h"
 #include "cards_fixture.h"
+#include "model/history.h"
 #include "model/include_list.h"
 
 namespace {
@@ -240,6 +241,24 @@ TEST_F(ConventionsManager, StandAloneAChangeIsSavedToTheOpenFileAndReadBack) {
     EXPECT_EQ(editor.cardOrigin, 2);
     EXPECT_EQ(editor.clean, 1);
     EXPECT_EQ(editor.rootPage, 1);
+}
+
+TEST_F(ConventionsManager, OneUndoTakesTheNewChoiceBackAndRedoMakesItAgain) {
+    CallNode* root = editor.root;
+    openConventionsManager();
+    fake.clickListBoxLine(kConventionListBox, 1); // Stayman on
+    closeConventionsManager(0);
+    ASSERT_EQ(includes(), (std::vector<std::string>{"+Transfers.bss", "+Stayman.bss"}));
+    ASSERT_EQ(editor.clean, 1) << "saved with the new choice";
+    EXPECT_EQ(undoLabel(), "Conventions");
+
+    ASSERT_TRUE(undoEdit());
+    EXPECT_EQ(editor.root, root) << "the very system as it was before the card was read back";
+    EXPECT_EQ(includes(), (std::vector<std::string>{"+Transfers.bss"}));
+    EXPECT_EQ(editor.clean, 0) << "the file holds the new choice";
+    ASSERT_TRUE(redoEdit());
+    EXPECT_EQ(includes(), (std::vector<std::string>{"+Transfers.bss", "+Stayman.bss"}));
+    EXPECT_EQ(editor.clean, 1);
 }
 
 TEST_F(ConventionsManager, IncludesInASubfolderOrAnotherLetterCaseAreListedAndKept) {
