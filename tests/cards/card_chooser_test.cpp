@@ -248,7 +248,7 @@ TEST_F(ConventionsManager, OneUndoTakesTheNewChoiceBackAndRedoMakesItAgain) {
     openConventionsManager();
     fake.clickListBoxLine(kConventionListBox, 1); // Stayman on
     closeConventionsManager(0);
-    ASSERT_EQ(includes(), (std::vector<std::string>{"+Transfers.bss", "+Stayman.bss"}));
+    ASSERT_EQ(includes(), (std::vector<std::string>{"+Stayman.bss", "+Transfers.bss"}));
     ASSERT_EQ(editor.clean, 1) << "saved with the new choice";
     EXPECT_EQ(undoLabel(), "Conventions");
 
@@ -257,7 +257,7 @@ TEST_F(ConventionsManager, OneUndoTakesTheNewChoiceBackAndRedoMakesItAgain) {
     EXPECT_EQ(includes(), (std::vector<std::string>{"+Transfers.bss"}));
     EXPECT_EQ(editor.clean, 0) << "the file holds the new choice";
     ASSERT_TRUE(redoEdit());
-    EXPECT_EQ(includes(), (std::vector<std::string>{"+Transfers.bss", "+Stayman.bss"}));
+    EXPECT_EQ(includes(), (std::vector<std::string>{"+Stayman.bss", "+Transfers.bss"}));
     EXPECT_EQ(editor.clean, 1);
 }
 

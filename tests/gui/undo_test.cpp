@@ -131,6 +131,17 @@ void UndoTest::defineThenCtrlZRestoresTheCallAndItsDescription() {
     QCOMPARE(oneNotrump->description, std::string("One notrump, 15-17"));
     QVERIFY(!window.action(kCmdRedo)->isEnabled());
     QCOMPARE(itemText(window, kCmdRedo), QString("&Redo"));
+    // A look at the menu (with VANTREL_SCREENSHOTS set).
+    QMenu* editMenu = nullptr;
+    for (QAction* m : window.menuBar()->actions())
+        if (m->text() == "&Edit") editMenu = m->menu();
+    QVERIFY(editMenu);
+    {
+        editMenu->popup(window.mapToGlobal(QPoint(40, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(editMenu));
+        saveShot(*editMenu, "edit-menu-undo");
+        editMenu->hide();
+    }
     QVERIFY(dialogScript().unexpected.empty());
 }
 
