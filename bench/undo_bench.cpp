@@ -7,13 +7,16 @@
 // repetition is one pair, the Undo and then the Redo of the same step; the figures are the
 // median and quartiles of those samples. A Define is made as the Define dialog's OK makes it:
 // the node's definition recorded, then its description and disposition changed, in one step.
-// Memory is the heap in use (mallinfo2) before and after.
+// Memory is the heap in use (mallinfo2) before and after, plus the nodes' slots of the node pool
+// (which maps its blocks itself): one CallNode for each node of the tree, and for each Define the
+// copy of the definition its step keeps.
 #include "app/commands.h"
 #include "benchmark_system.h"
 #include "model/call_node.h"
 #include "model/carding.h"
 #include "model/editor_state.h"
 #include "model/history.h"
+#include "model/node_pool.h"
 #include "platform/command_ids.h"
 #include "platform/text.h"
 
@@ -102,25 +105,29 @@ void BM_UndoRedoOneDefineOn100000Calls(benchmark::State& state) {
     define(node, 0);
     editor.current = editor.root;
 
+    const std::string defined = node->description.str();
     std::vector<double> undo, redo;
+    bool restored = true;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         onCommand(kCmdUndo, 0, 0);
         const Clock::time_point between = Clock::now();
+        restored = restored && editor.current == node && node->description != defined;
         onCommand(kCmdRedo, 0, 0);
         const Clock::time_point end = Clock::now();
         undo.push_back(milliseconds(start, between));
         redo.push_back(milliseconds(between, end));
         state.SetIterationTime(milliseconds(start, end) / 1000);
     }
-    if (!canUndo() || canRedo()) state.SkipWithError("the step was not undone and redone");
+    if (!restored || !canUndo() || canRedo() || node->description != defined)
+        state.SkipWithError("the step was not undone and redone");
     const Spread u = spread(undo), r = spread(redo);
-    state.counters["undo_ms"] = u.median;
-    state.counters["undo_q1_ms"] = u.q1;
-    state.counters["undo_q3_ms"] = u.q3;
-    state.counters["redo_ms"] = r.median;
-    state.counters["redo_q1_ms"] = r.q1;
-    state.counters["redo_q3_ms"] = r.q3;
+    state.counters["undo_us"] = u.median * 1000;
+    state.counters["undo_q1_us"] = u.q1 * 1000;
+    state.counters["undo_q3_us"] = u.q3 * 1000;
+    state.counters["redo_us"] = r.median * 1000;
+    state.counters["redo_q1_us"] = r.q1 * 1000;
+    state.counters["redo_q3_us"] = r.q3 * 1000;
     state.counters["undo_of_frame"] = u.median / kFrameMs;
     state.counters["redo_of_frame"] = r.median / kFrameMs;
     state.counters["siblings"] = siblings(node);
@@ -133,16 +140,17 @@ void BM_HistoryOf1000DefinesAgainstTheTree(benchmark::State& state) {
         resetEditorState();
         const std::size_t empty = heapInUse();
         openBenchmarkSystem();
-        const std::size_t tree = heapInUse() - empty;
-
         std::vector<CallNode*> nodes;
         collect(editor.root, nodes);
+        const std::size_t pooled = nodesArePooled() ? sizeof(CallNode) : 0;
+        const std::size_t tree = heapInUse() - empty + (nodes.size() + 1) * pooled;
+
         std::mt19937 random(1000);
         std::shuffle(nodes.begin(), nodes.end(), random);
         const std::size_t before = heapInUse();
         for (int i = 0; i < 1000; ++i)
             define(nodes[static_cast<std::size_t>(i)], i);
-        const std::size_t history = heapInUse() - before;
+        const std::size_t history = heapInUse() - before + 1000 * pooled;
         if (historyStepCount() != 1000) state.SkipWithError("a Define made no step");
 
         state.counters["tree_MB"] = tree / 1e6;
