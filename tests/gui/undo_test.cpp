@@ -111,6 +111,7 @@ void UndoTest::defineThenCtrlZRestoresTheCallAndItsDescription() {
     QCOMPARE(itemText(window, kCmdUndo), QString("&Undo Define 1NT"));
     QVERIFY(window.action(kCmdUndo)->isEnabled());
     QCOMPARE(editor.clean, 0);
+    QVERIFY(window.isWindowModified());
 
     // Ctrl+Z from elsewhere in the tree: the call comes back, and the view goes there. Shortcuts
     // reach the active window; the dialog that just closed took that away.
@@ -121,6 +122,7 @@ void UndoTest::defineThenCtrlZRestoresTheCallAndItsDescription() {
     QCOMPARE(oneNotrump->description, std::string("One notrump"));
     QCOMPARE(editor.current, oneNotrump);
     QCOMPARE(editor.clean, 1);
+    QVERIFY2(!window.isWindowModified(), "the title's modified mark goes with the undo to the saved state");
     QVERIFY(!window.action(kCmdUndo)->isEnabled());
     QCOMPARE(itemText(window, kCmdRedo), QString("&Redo Define 1NT"));
 
