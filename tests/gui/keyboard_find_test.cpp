@@ -206,7 +206,7 @@ void KeyboardFindTest::everyMenuShortcutIsShownAndWorksOnlyWhileItsItemIs() {
     const std::set<int> expected = {kCmdNew,  kCmdOpen,     kCmdSave,         kCmdSaveAs,      kCmdExit,
                                     kCmdCopy, kCmdPaste,    kCmdHelp,         kCmdFind,        kCmdFindNext,
                                     kCmdFindPrevious, kCmdGoToAuction, kCmdAbout, kCmdZoomIn,
-                                    kCmdZoomOut,      kCmdZoomReset};
+                                    kCmdZoomOut,      kCmdZoomReset,   kCmdUndo,  kCmdRedo};
     std::set<int> withKeys;
     for (const Command& c : commandTable()) {
         if (!c.menu || !c.accelerators[0]) continue;
@@ -226,6 +226,8 @@ void KeyboardFindTest::everyMenuShortcutIsShownAndWorksOnlyWhileItsItemIs() {
     QVERIFY(dialogScript().boxAnswers.empty());
     QCOMPARE(dialogScript().shownBoxes.back().text.rfind("The user guide is not installed: ", 0), std::size_t(0));
     // Not where the item is grayed: Paste with nothing copied, Copy at the root.
+    QVERIFY(!press(kCmdUndo)); // nothing to undo or redo yet
+    QVERIFY(!press(kCmdRedo));
     QVERIFY(!press(kCmdPaste));
     QVERIFY(press(kCmdCopy));
     QCOMPARE(editor.copySource, editor.current);

@@ -89,9 +89,9 @@ void WindowFeedbackTest::mergeDialogIsTitledMergeAndSaysWhatItMerged() {
     session.startAtBookmark(kSystem, "00");
     MainWindow& window = session.window();
     dialogScript().openPaths.push_back(session.writeFile("other.bss", kOther));
-    // Whatever the Merge asks before it changes the system is answered Yes.
+    // Whatever the Merge asks before it changes the system is answered Merge.
     for (int i = 0; i < 3; ++i)
-        dialogScript().boxAnswers.push_back(kAnswerYes);
+        dialogScript().boxAnswers.push_back(kAnswerOk);
     FIRE(window, kCmdMerge);
     QCOMPARE(dialogScript().fileDialogTitles.back(), std::string("Merge"));
     QCOMPARE(message(window), QString("Merged other.bss: the system has 4 calls"));
