@@ -129,6 +129,11 @@ int ringPageRow() {
     return row >= 0 && row <= editor.offeredCount ? row : -1;
 }
 
+int ringPlaceShown() {
+    return keyboardEntry.ringShown && keyboardEntry.ringAt == editor.current && listShown() ? keyboardEntry.ringPlace
+                                                                                             : -1;
+}
+
 bool onListKey(ListKey key) {
     if (keyboardEntry.ringShown && keyboardEntry.ringAt != editor.current) keyboardEntry.ringShown = false;
     if (!listShown()) return false;

@@ -41,6 +41,8 @@ bool onListKey(ListKey key);
 // The ring's row on the page drawn last (an index of the offered-calls table); -1 when no
 // ring is shown there.
 int ringPageRow();
+// The ring's place in the whole list while it is shown at the current position; -1 otherwise.
+int ringPlaceShown();
 
 // Makes `call` after the current position as a click on its row's label would: "" when it
 // was made, otherwise why not.

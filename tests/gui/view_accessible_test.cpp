@@ -1,11 +1,14 @@
 // The bidding view read by assistive technology: its accessible tree lists the auction's calls
-// and the continuation rows with spoken names, and the current call is the focused item.
+// and the continuation rows with spoken names and, while shown, the pop-up; the focused item is
+// the current call, or the row under the keyboard's focus ring while the ring is shown.
 #include "support/gui_session.h"
 
 #include "model/editor_state.h"
 #include "platform/command_ids.h"
+#include "view/hit_areas.h"
 
 #include <QAccessible>
+#include <QTest>
 
 namespace {
 
@@ -20,12 +23,19 @@ QStringList names(QAccessibleInterface* view) {
     return all;
 }
 
+int focusIndex(QAccessibleInterface* view) {
+    QAccessibleInterface* focus = view->focusChild();
+    return focus ? view->indexOfChild(focus) : -1;
+}
+
 } // namespace
 
 class ViewAccessibleTest : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void callsAndRowsHaveSpokenNamesAndTheCurrentCallIsFocused();
+    void theFocusRingIsTheAccessibleFocusWhileShown();
+    void thePopupIsAToolTipNamedLikeItsCall();
 };
 
 void ViewAccessibleTest::callsAndRowsHaveSpokenNamesAndTheCurrentCallIsFocused() {
@@ -54,6 +64,76 @@ void ViewAccessibleTest::callsAndRowsHaveSpokenNamesAndTheCurrentCallIsFocused()
     QCOMPARE(view->focusChild()->text(QAccessible::Name), QString("pass"));
     QVERIFY(view->child(1)->state().focused);
     QVERIFY(!view->child(2)->state().focused);
+}
+
+void ViewAccessibleTest::theFocusRingIsTheAccessibleFocusWhileShown() {
+    GuiSession session;
+    session.startAtBookmark(kSystem, "001NP2C");
+    MainWindow& window = session.window();
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(window.view());
+    QVERIFY(view);
+    QCOMPARE(focusIndex(view), 2); // the current call, 2C
+
+    // Page Down puts the ring on the list's first row (after the three calls of the auction),
+    // Down moves it, and only the ringed row is focused. (The focus events reach only a
+    // platform with assistive technology, which the offscreen one has not.)
+    QTest::keyClick(window.view(), Qt::Key_PageDown);
+    QCOMPARE(focusIndex(view), 3);
+    QCOMPARE(view->focusChild()->text(QAccessible::Name), QString("pass: not defined"));
+    QTest::keyClick(window.view(), Qt::Key_Down);
+    QTest::keyClick(window.view(), Qt::Key_Down);
+    QCOMPARE(focusIndex(view), 5);
+    QVERIFY(view->child(5)->state().focused);
+    QVERIFY(!view->child(2)->state().focused);
+    QVERIFY(!view->child(3)->state().focused);
+
+    // Escape takes the ring away: the current call is the focus again.
+    QTest::keyClick(window.view(), Qt::Key_Escape);
+    QCOMPARE(focusIndex(view), 2);
+    QVERIFY(view->child(2)->state().focused);
+    QVERIFY(!view->child(5)->state().focused);
+
+    // A ring left behind at another position is no focus there: going up takes it away.
+    QTest::keyClick(window.view(), Qt::Key_PageDown);
+    QCOMPARE(focusIndex(view), 3);
+    FIRE(window, kCmdUp);
+    QCOMPARE(view->focusChild()->text(QAccessible::Name), QString("pass"));
+}
+
+void ViewAccessibleTest::thePopupIsAToolTipNamedLikeItsCall() {
+    GuiSession session;
+    session.startAtBookmark(kSystem, "001NP");
+    MainWindow& window = session.window();
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(window.view());
+    QVERIFY(view);
+    window.view()->grab();
+    const int items = view->childCount();
+    int row = -1;
+    for (int k = 0; k <= editor.offeredCount && k < kOfferedRowLimit; ++k)
+        if (editor.offeredNode[k] && editor.offeredLevel[k] == 2 && editor.offeredStrain[k] == 0) row = k;
+    QVERIFY(row >= 0);
+
+    // Hovering 2C's row shows its pop-up: one more child, a tool tip with the call's spoken
+    // name, not focusable; the rows before it are as they were.
+    const Rect& r = offeredRects[row];
+    QTest::mouseMove(window.view(), QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    window.view()->grab();
+    QVERIFY(popupRect.width() > 0);
+    QCOMPARE(view->childCount(), items + 1);
+    QAccessibleInterface* popup = view->child(items);
+    QVERIFY(popup && popup->isValid());
+    QCOMPARE(popup->role(), QAccessible::ToolTip);
+    QCOMPARE(popup->text(QAccessible::Name),
+             QString("two clubs: Stayman: asks for a hearts or spades major; artificial, forcing"));
+    QVERIFY(!popup->state().focusable);
+    QCOMPARE(view->child(items - 1)->role(), QAccessible::ListItem);
+
+    // Away from the rows the pop-up goes, and with it its item.
+    QTest::mouseMove(window.view(), QPoint(5, window.view()->height() - 5));
+    window.view()->grab();
+    QCOMPARE(popupRect.width(), 0);
+    QCOMPARE(view->childCount(), items);
+    QVERIFY(!view->child(items));
 }
 
 QTEST_MAIN(ViewAccessibleTest)

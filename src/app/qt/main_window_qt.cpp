@@ -137,6 +137,7 @@ MainWindow::MainWindow() {
         theWindow->updateModifiedMark();
     };
     installViewAccessibility();
+    accessibleRingPlace = ringPlaceShown;
     viewHooks.discardBackBuffer = [] {
         if (theWindow) theWindow->view()->discardBackBuffer();
     };
@@ -446,6 +447,7 @@ void MainWindow::updateKeyboardFeedback() {
     }
     // The ring follows the row it stands on, or goes with the position it belonged to.
     m_overlay->update();
+    announceFocusIfMoved();
 }
 
 QAction* MainWindow::action(int command) const {
@@ -669,12 +671,18 @@ void MainWindow::setWindowTitle(std::string_view title) {
     updateModifiedMark();
 }
 
+void MainWindow::announceFocusIfMoved() {
+    // The accessible focus is the ring's row, or the current call: a move of either is told.
+    if (m_destroyed) return;
+    const int focus = accessibleFocus();
+    if (editor.current == m_announced && focus == m_announcedFocus) return;
+    m_announced = editor.current;
+    m_announcedFocus = focus;
+    announceAccessibleFocus(m_view);
+}
+
 void MainWindow::updateModifiedMark() {
-    // The current call is the accessible focus: a move of it is told.
-    if (editor.current != m_announced && !m_destroyed) {
-        m_announced = editor.current;
-        announceCurrentCall(m_view);
-    }
+    announceFocusIfMoved();
     const bool modified = editor.root && !editor.clean && !m_destroyed;
     // The mark's place is there only while it shows: a saved system's title is as it was.
     const QString title = modified ? m_title + QStringLiteral("[*]") : m_title;

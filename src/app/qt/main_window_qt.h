@@ -171,6 +171,7 @@ class MainWindow : public QMainWindow, public Platform {
     void onViewResized();
     // After a key or a command: the message line and the ring follow the keyboard's state.
     void updateKeyboardFeedback();
+    void announceFocusIfMoved();
 
     BiddingView* m_view = nullptr;
     KeyboardOverlay* m_overlay = nullptr;
@@ -192,6 +193,7 @@ class MainWindow : public QMainWindow, public Platform {
     QSocketNotifier* m_outputNotifier = nullptr;
     bool m_hostGone = false; // the time-out ended the editor: nobody waits for its last words
     const void* m_announced = nullptr; // the current call assistive technology was told of
+    int m_announcedFocus = -1;         // and the index of the focused item it was told of
     QString m_plainTitle;
     QString m_title; // m_plainTitle with "[*]" doubled, ready for the mark
     // Places a control at `where` in the view's coordinates, zoomed, and keeps that place for

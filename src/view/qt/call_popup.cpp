@@ -1,4 +1,5 @@
 #include "view/qt/call_popup.h"
+#include "view/qt/view_accessible.h"
 
 #include "model/call_node.h"
 #include "model/editor_state.h"
@@ -92,6 +93,7 @@ void drawCallPopup(DeviceContext& dc, const Rect& client, int round, int seat) {
     }
 
     popupRect = {left, top, right, bottom};
+    setPopupSpokenName(spokenCall(node->level, node->strain, node));
     dc.selectBrush(brushOf(kColorPopupBackground));
     dc.roundRect(left, top, right, bottom, 8, 8);
     dc.selectBrush(brushOf(kColorPopupHeading));

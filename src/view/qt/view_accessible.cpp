@@ -5,6 +5,7 @@
 #include "model/editor_state.h"
 #include "platform/text.h"
 #include "view/continuation_rows.h"
+#include "view/hit_areas.h"
 #include "view/qt/bidding_view.h"
 
 #include <QAccessible>
@@ -19,23 +20,47 @@ struct Item {
     int level;
     int strain;
     const CallNode* node;
-    bool current;
 };
 
 } // namespace
 
-// The auction from its first call to the current one, then every row of the list.
-static std::vector<Item> viewItems() {
+int (*accessibleRingPlace)() = nullptr;
+
+namespace {
+
+QString gPopupName; // the spoken name of the call the last paint's pop-up showed
+
+bool popupShown() { return popupRect.width() > 0 && popupRect.height() > 0; }
+
+// The auction from its first call to the current one, then every row of the list; the
+// focused item is the ring's row while the keyboard's ring is shown, the current call
+// otherwise.
+struct ViewItems {
     std::vector<Item> items;
+    int focus = -1;
+};
+
+ViewItems viewItems() {
+    ViewItems view;
     std::vector<const CallNode*> auction;
     for (const CallNode* n = editor.current; n && n->parent; n = n->parent)
         auction.insert(auction.begin(), n);
-    for (const CallNode* n : auction)
-        items.push_back({n->level, n->strain, n, n == editor.current});
+    for (const CallNode* n : auction) {
+        if (n == editor.current) view.focus = static_cast<int>(view.items.size());
+        view.items.push_back({n->level, n->strain, n});
+    }
+    const int auctionCount = static_cast<int>(view.items.size());
     for (const ContinuationRow& row : continuationRows())
-        items.push_back({row.level, row.strain, row.node, false});
-    return items;
+        view.items.push_back({row.level, row.strain, row.node});
+    const int ring = accessibleRingPlace ? accessibleRingPlace() : -1;
+    if (ring >= 0 && auctionCount + ring < static_cast<int>(view.items.size())) view.focus = auctionCount + ring;
+    return view;
 }
+
+// The items and, after them, the pop-up while one is shown.
+int itemCount() { return static_cast<int>(viewItems().items.size()) + (popupShown() ? 1 : 0); }
+
+} // namespace
 
 namespace {
 
@@ -48,14 +73,12 @@ class ViewInterface : public QAccessibleWidget {
         for (const auto& [index, id] : m_children)
             QAccessible::deleteAccessibleInterface(id);
     }
-    int childCount() const override { return static_cast<int>(viewItems().size()); }
+    int childCount() const override { return itemCount(); }
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* focusChild() const override {
-        const std::vector<Item> items = viewItems();
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (items[i].current) return child(static_cast<int>(i));
-        return nullptr;
+        const int focus = viewItems().focus;
+        return focus >= 0 ? child(focus) : nullptr;
     }
 
   private:
@@ -66,7 +89,7 @@ class ViewInterface : public QAccessibleWidget {
 class ItemInterface : public QAccessibleInterface {
   public:
     ItemInterface(QWidget* view, int index) : m_view(view), m_index(index) {}
-    bool isValid() const override { return m_view && m_index < static_cast<int>(viewItems().size()); }
+    bool isValid() const override { return m_view && m_index < itemCount(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return m_view ? m_view->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_view); }
@@ -76,22 +99,28 @@ class ItemInterface : public QAccessibleInterface {
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name) return {};
-        const std::vector<Item> items = viewItems();
-        if (m_index >= static_cast<int>(items.size())) return {};
+        const std::vector<Item> items = viewItems().items;
+        if (m_index == static_cast<int>(items.size())) return popupShown() ? gPopupName : QString();
+        if (m_index > static_cast<int>(items.size())) return {};
         const Item& item = items[static_cast<std::size_t>(m_index)];
         return spokenCall(item.level, item.strain, item.node);
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::Role role() const override { return isPopup() ? QAccessible::ToolTip : QAccessible::ListItem; }
     QAccessible::State state() const override {
         QAccessible::State s;
+        if (isPopup()) return s;
         s.focusable = true;
-        const std::vector<Item> items = viewItems();
-        s.focused = m_index < static_cast<int>(items.size()) && items[static_cast<std::size_t>(m_index)].current;
+        s.focused = m_index == viewItems().focus;
         return s;
     }
     int index() const { return m_index; }
+
+  private:
+    bool isPopup() const { return m_index == static_cast<int>(viewItems().items.size()); }
+
+  public:
 
   private:
     QWidget* m_view;
@@ -125,16 +154,17 @@ const char* const kStrainWordsOne[] = {"club", "diamond", "heart", "spade", "no 
 
 } // namespace
 
-void announceCurrentCall(QWidget* view) {
-    const std::vector<Item> items = viewItems();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].current) {
-            QAccessibleEvent event(view, QAccessible::Focus);
-            event.setChild(static_cast<int>(i));
-            QAccessible::updateAccessibility(&event);
-            return;
-        }
+int accessibleFocus() { return viewItems().focus; }
+
+void announceAccessibleFocus(QWidget* view) {
+    const int focus = viewItems().focus;
+    if (focus < 0) return;
+    QAccessibleEvent event(view, QAccessible::Focus);
+    event.setChild(focus);
+    QAccessible::updateAccessibility(&event);
 }
+
+void setPopupSpokenName(const QString& name) { gPopupName = name; }
 
 void installViewAccessibility() {
     static bool installed = false;

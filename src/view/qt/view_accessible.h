@@ -1,7 +1,9 @@
 // The bidding view as assistive technology reads it: the view is a list whose items are the
 // calls of the auction and the rows of the continuation list, each with a name to be spoken
-// ("two clubs: Stayman, asks for a major; artificial, forcing"). The current call is the
-// focused item. installViewAccessibility makes Qt's accessibility ask here for the view.
+// ("two clubs: Stayman, asks for a major; artificial, forcing"), and, while one is shown, the
+// description pop-up as a tool tip named like its call. The focused item is the row under
+// the keyboard's focus ring while the ring is shown, the current call otherwise.
+// installViewAccessibility makes Qt's accessibility ask here for the view.
 #pragma once
 
 #include <QString>
@@ -10,7 +12,14 @@ struct CallNode;
 class QWidget;
 
 void installViewAccessibility();
-// Tells assistive technology that the current call, the focused item, changed.
-void announceCurrentCall(QWidget* view);
+// The focus ring's place in the whole continuation list while the ring is shown at the current
+// position, otherwise -1. The keyboard code above the view fills it; unset, there is no ring.
+extern int (*accessibleRingPlace)();
+// The index of the focused item among the view's accessible children; -1 when none is.
+int accessibleFocus();
+// Tells assistive technology which item is focused now.
+void announceAccessibleFocus(QWidget* view);
+// The pop-up's paint gives the spoken name of the call it shows.
+void setPopupSpokenName(const QString& name);
 // The spoken name of a call: its words, then its meaning when it has one.
 QString spokenCall(int level, int strain, const CallNode* node);
