@@ -13,8 +13,13 @@
 #include "view/qt/paint_view.h"
 #include "view/view_options.h"
 
+#include "platform/qt/dialog_builder.h"
+
 #include <QAction>
+#include <QListWidget>
 #include <QPushButton>
+
+#include <set>
 
 namespace {
 
@@ -41,6 +46,65 @@ void startZoomed(GuiSession& session, const char* zoom, const std::string& aucti
     session.startAtBookmark(kSystem, auction);
 }
 
+// What a template dialog looked like: its size, font, every control's place, and the box
+// around what its own painting drew above its first control.
+struct DialogLook {
+    QSize size;
+    int fontPixels = 0;
+    std::map<QString, QRect> controls;
+    std::set<QString> lists; // lists fit whole rows of their zoomed font: their height is their own
+    QRect painted;
+};
+
+DialogLook lookOf(TemplateDialog& d) {
+    DialogLook look;
+    look.size = d.size();
+    look.fontPixels = d.font().pixelSize();
+    int firstTop = d.height();
+    for (QWidget* c : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->objectName().startsWith("control_")) {
+            look.controls[c->objectName()] = c->geometry();
+            if (qobject_cast<QListWidget*>(c)) look.lists.insert(c->objectName());
+            if (c->isVisible()) firstTop = std::min(firstTop, c->geometry().top());
+        }
+    const QImage image = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor background = image.pixelColor(0, 0);
+    for (int y = 0; y < firstTop; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != background) look.painted |= QRect(x, y, 1, 1);
+    return look;
+}
+
+// `big` is `small` at twice the size, within a pixel of rounding (two for what anti-aliased
+// text reaches).
+bool twiceAsLarge(const QRect& small, const QRect& big, int slack, QString& why) {
+    const bool ok = std::abs(big.left() - 2 * small.left()) <= slack && std::abs(big.top() - 2 * small.top()) <= slack &&
+                    std::abs(big.width() - 2 * small.width()) <= slack &&
+                    std::abs(big.height() - 2 * small.height()) <= slack;
+    if (!ok)
+        why = QString("%1,%2 %3x%4 is not twice %5,%6 %7x%8")
+                  .arg(big.left()).arg(big.top()).arg(big.width()).arg(big.height())
+                  .arg(small.left()).arg(small.top()).arg(small.width()).arg(small.height());
+    return ok;
+}
+
+// The dialog that `open` brings up, looked at and cancelled, with the view at `zoom`.
+DialogLook dialogAt(const char* zoom, const std::function<void(MainWindow&)>& open) {
+    GuiSession session;
+    startZoomed(session, zoom, "001N");
+    DialogLook look;
+    bool seen = false;
+    driveNextDialog([&](TemplateDialog& d) {
+        look = lookOf(d);
+        saveShot(d, d.windowTitle() + "-" + zoom);
+        seen = true;
+        d.done(2);
+    });
+    open(session.window());
+    if (!seen) qWarning("no dialog came up");
+    return look;
+}
+
 } // namespace
 
 class ZoomTest : public QObject {
@@ -49,6 +113,7 @@ class ZoomTest : public QObject {
     void twiceTheZoomIsThePicturePaintedAtTwiceTheResolution();
     void zoomStepsThroughItsRangeAndIsRemembered();
     void fourColorSuitsPaintClubsGreenAndDiamondsOrange();
+    void templateDialogsGrowWithTheZoom();
 };
 
 void ZoomTest::twiceTheZoomIsThePicturePaintedAtTwiceTheResolution() {
@@ -151,6 +216,39 @@ void ZoomTest::fourColorSuitsPaintClubsGreenAndDiamondsOrange() {
     window.close();
     QCOMPARE(readIniValue((session.dataDir() / "quorlin.ini").string(), "VIEW", "FOUR_COLOR_SUITS", ""),
              std::string("Y"));
+}
+
+void ZoomTest::templateDialogsGrowWithTheZoom() {
+    // Define paints the auction above its controls; Colours its sample beside the list.
+    const std::pair<const char*, std::function<void(MainWindow&)>> dialogs[] = {
+        {"Define", [](MainWindow& w) { clickControl(w, kCmdDefine); }},
+        {"Colours", [](MainWindow& w) { triggerCommand(w, kCmdColors); }},
+    };
+    for (const auto& [name, open] : dialogs) {
+        const DialogLook normal = dialogAt("100", open);
+        const DialogLook zoomed = dialogAt("200", open);
+        QVERIFY2(!normal.controls.empty(), name);
+        QCOMPARE(normal.fontPixels, 11);
+        QCOMPARE(zoomed.fontPixels, 22);
+        QString why;
+        QVERIFY2(twiceAsLarge(QRect(QPoint(), normal.size), QRect(QPoint(), zoomed.size), 1, why), qPrintable(why));
+        QCOMPARE(zoomed.controls.size(), normal.controls.size());
+        for (const auto& [control, place] : normal.controls) {
+            QRect big = zoomed.controls.at(control);
+            if (normal.lists.count(control)) {
+                QVERIFY(big.height() >= 2 * place.height() - 30 && big.height() <= 2 * place.height() + 30);
+                big.setHeight(2 * place.height());
+            }
+            QVERIFY2(twiceAsLarge(place, big, 1, why), qPrintable(name + (" " + control) + ": " + why));
+        }
+        if (QString(name) == "Define") {
+            QVERIFY(!normal.painted.isEmpty());
+            QVERIFY2(twiceAsLarge(normal.painted, zoomed.painted, 3, why), qPrintable(why));
+        }
+    }
+    // Back at 100 % a dialog is as it always was.
+    const DialogLook again = dialogAt("100", dialogs[0].second);
+    QCOMPARE(again.size, dialogAt("100", dialogs[0].second).size);
 }
 
 QTEST_MAIN(ZoomTest)

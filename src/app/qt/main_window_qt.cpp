@@ -317,6 +317,7 @@ void MainWindow::create() {
     setWindowIcon(loadResourceIcon("QUORLIN_ICON"));
     move(editor.windowLeft, editor.windowTop);
     m_view->setZoom(viewOptions.zoom / 100.0);
+    setDialogZoom(m_view->zoom());
     fitToClient(kEditorClientWidth, kEditorClientHeight, true);
 
     completeStartup();
@@ -378,6 +379,7 @@ QFont MainWindow::zoomedControlFont() const {
 
 void MainWindow::applyViewOptions() {
     const qreal zoom = clampZoom(viewOptions.zoom) / 100.0;
+    setDialogZoom(zoom); // the dialogs opened from now on
     if (zoom != m_view->zoom()) {
         m_view->setZoom(zoom);
         // The controls keep their places in the view and their text its size against the view.

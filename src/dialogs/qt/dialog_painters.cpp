@@ -44,7 +44,8 @@ void paintDefineBand(TemplateDialog& dialog, QPainter& painter) {
     const CallNode* node = editor.defineNode;
     if (!node) return;
     DeviceContext dc(painter);
-    const Rect client{0, 0, dialog.width(), dialog.height()};
+    const QRect size = dialog.unzoomed(dialog.rect());
+    const Rect client{0, 0, size.width(), size.height()};
     if (node->isRoot()) {
         dc.selectFont(largeFont);
         dc.setTextColor(QColor(0, 0, 0));
@@ -61,7 +62,7 @@ void paintColorSample(TemplateDialog& dialog, QPainter& painter) {
     DeviceContext dc(painter);
     dc.selectFont(largeFont);
 
-    const QRect place = list->geometry();
+    const QRect place = dialog.unzoomed(list->geometry());
     const int left = place.left();
     const int top = place.top() + place.height() + kSampleGap;
     const int right = left + kSampleWidth;

@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPainter>
+
+#include <cmath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -142,18 +144,39 @@ QFont dialogFont() {
     return font;
 }
 
-TemplateDialog::TemplateDialog(const DialogResource& resource, QWidget* parent) : QDialog(parent) {
+namespace {
+double gDialogZoom = 1.0;
+} // namespace
+
+void setDialogZoom(double zoom) { gDialogZoom = zoom > 0 ? zoom : 1.0; }
+double dialogZoom() { return gDialogZoom; }
+
+QRect TemplateDialog::zoomed(const QRect& r) const {
+    if (m_zoom == 1.0) return r;
+    const auto z = [this](int v) { return static_cast<int>(std::lround(v * m_zoom)); };
+    return QRect(QPoint(z(r.left()), z(r.top())), QPoint(z(r.left() + r.width()) - 1, z(r.top() + r.height()) - 1));
+}
+
+QRect TemplateDialog::unzoomed(const QRect& r) const {
+    if (m_zoom == 1.0) return r;
+    const auto u = [this](int v) { return static_cast<int>(std::lround(v / m_zoom)); };
+    return QRect(QPoint(u(r.left()), u(r.top())), QPoint(u(r.left() + r.width()) - 1, u(r.top() + r.height()) - 1));
+}
+
+TemplateDialog::TemplateDialog(const DialogResource& resource, QWidget* parent) : QDialog(parent), m_zoom(gDialogZoom) {
     setWindowTitle(resource.caption);
-    setFont(dialogFont());
+    QFont font = dialogFont();
+    font.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * m_zoom)));
+    setFont(font);
     setModal(true);
-    const QRect frame = dialogUnitsToPixels(0, 0, resource.width, resource.height);
+    const QRect frame = zoomed(dialogUnitsToPixels(0, 0, resource.width, resource.height));
     setFixedSize(frame.size());
     std::vector<Placed> tabStops;
     for (const DialogControlResource& c : resource.controls) {
         QWidget* widget = makeControl(c, this);
         if (!widget) continue;
         if (widget->focusPolicy() & Qt::TabFocus) tabStops.push_back({widget, c.x, c.y});
-        const QRect place = dialogUnitsToPixels(c.x, c.y, c.width, c.height);
+        const QRect place = zoomed(dialogUnitsToPixels(c.x, c.y, c.width, c.height));
         if (c.type == "icon")
             widget->move(place.topLeft());
         else if (c.type == "combobox")
@@ -202,6 +225,7 @@ void TemplateDialog::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     if (!onPaint) return;
     QPainter painter(this);
+    painter.scale(m_zoom, m_zoom);
     onPaint(painter);
 }
 

@@ -32,6 +32,10 @@ class PlainTextEdit : public QPlainTextEdit {
 QRect dialogUnitsToPixels(int x, int y, int width, int height);
 // The dialogs' own font, the stand-in for the 8-point dialog font.
 QFont dialogFont();
+// The zoom the next dialogs are built at (1 = 100 %): their controls, font and own painting
+// grow by it, while their handlers keep working in the template's unzoomed pixels.
+void setDialogZoom(double zoom);
+double dialogZoom();
 
 // A dialog built from a template. Its buttons 1 (OK) and 2 (Cancel) end it with their own
 // number as the result; every other button is handed to `onCommand`. Escape and the close
@@ -47,7 +51,13 @@ class TemplateDialog : public QDialog {
     // The controls that Tab reaches, in the order they stand on screen (row by row from the
     // top, left to right), which is the order Tab and Shift+Tab follow.
     const std::vector<QWidget*>& tabStops() const { return m_tabStops; }
+    // The zoom the dialog was built at, and a rectangle of its client area between the
+    // template's pixels (what handlers and painters use) and the widgets' zoomed ones.
+    double zoom() const { return m_zoom; }
+    QRect zoomed(const QRect& r) const;
+    QRect unzoomed(const QRect& r) const;
     std::function<void(int)> onCommand;
+    // Paints in the template's pixels: the painter is scaled by the zoom.
     std::function<void(QPainter&)> onPaint;
     bool handlesOkCancel = false;
 
@@ -60,6 +70,7 @@ class TemplateDialog : public QDialog {
   private:
     std::map<int, QWidget*> m_controls;
     std::vector<QWidget*> m_tabStops;
+    double m_zoom = 1.0;
 };
 
 // Template `name` built as a dialog owned by `parent`; nullptr when there is no such template.

@@ -97,19 +97,23 @@ class TemplateDialogWindow final : public DialogWindow {
 
     Point position() override { return {m_dialog.x(), m_dialog.y()}; }
     void moveTo(int left, int top) override { m_dialog.move(left, top); }
-    Size clientSize() override { return {m_dialog.width(), m_dialog.height()}; }
-    void resizeClient(int width, int height) override { m_dialog.setFixedSize(width, height); }
+    Size clientSize() override {
+        const QRect client = m_dialog.unzoomed(m_dialog.rect());
+        return {client.width(), client.height()};
+    }
+    void resizeClient(int width, int height) override { m_dialog.setFixedSize(m_dialog.zoomed(QRect(0, 0, width, height)).size()); }
     void invalidate() override { m_dialog.update(); }
     void end(int result) override { m_dialog.done(result); }
 
     Rect controlRect(int id) override {
         QWidget* c = m_dialog.control(id);
         if (!c) return {};
-        const QRect g = c->geometry();
+        const QRect g = m_dialog.unzoomed(c->geometry());
         return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
     }
     void moveControl(int id, const Rect& where) override {
-        if (QWidget* c = m_dialog.control(id)) c->setGeometry(where.left, where.top, where.width(), where.height());
+        if (QWidget* c = m_dialog.control(id))
+            c->setGeometry(m_dialog.zoomed(QRect(where.left, where.top, where.width(), where.height())));
     }
     void enableControl(int id, bool enabled) override {
         if (QWidget* c = m_dialog.control(id)) c->setEnabled(enabled);
