@@ -28,27 +28,7 @@ std::vector<std::string> gOrder;
 
 void registerPair(const std::string& name, int pairs, std::function<double()> floor, std::function<double()> step) {
     gOrder.push_back(name);
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [=](benchmark::State& state) {
-                                     bool floorFirst = true;
-                                     for (auto _ : state) {
-                                         double f = 0, t = 0;
-                                         if (floorFirst) {
-                                             f = floor();
-                                             t = step();
-                                         } else {
-                                             t = step();
-                                             f = floor();
-                                         }
-                                         floorFirst = !floorFirst;
-                                         gSamples[name].floor.push_back(f);
-                                         gSamples[name].step.push_back(t);
-                                         state.SetIterationTime(t);
-                                     }
-                                 })
-        ->Iterations(pairs)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    registerTimedPair(name, pairs, floor, step, gSamples[name]); // a map's elements stay where they are
 }
 
 } // namespace

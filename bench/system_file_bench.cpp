@@ -299,28 +299,7 @@ void registerPair(const std::string& name, int pairs, std::function<double()> fl
         floor = [floor] { return inFreshFork(floor); };
         step = [step] { return inFreshFork(step); };
     }
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [name, floor, step](benchmark::State& state) {
-                                     PairSamples& s = gSamples[name];
-                                     bool floorFirst = true;
-                                     for (auto _ : state) {
-                                         double f = 0, t = 0;
-                                         if (floorFirst) {
-                                             f = floor();
-                                             t = step();
-                                         } else {
-                                             t = step();
-                                             f = floor();
-                                         }
-                                         floorFirst = !floorFirst;
-                                         s.floor.push_back(f);
-                                         s.step.push_back(t);
-                                         state.SetIterationTime(t);
-                                     }
-                                 })
-        ->Iterations(pairs)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    registerTimedPair(name, pairs, floor, step, gSamples[name]); // a map's elements stay where they are
 }
 
 void printSamples() {
