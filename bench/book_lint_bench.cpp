@@ -92,8 +92,8 @@ std::vector<std::string> gOrder;
 
 // A pair: the floor and the step in alternating order; the whole modes go into `name`, their
 // work after the load against the floor into `name` + " after the load" when `work` is set.
-void registerPair(const std::string& name, int pairs, std::function<ModeTime()> floor, std::function<ModeTime()> step,
-                  bool work) {
+void registerPair(const std::string& name, int pairs, std::function<ModeTime()> floor,
+                  std::function<ModeTime()> step, bool work) {
     gOrder.push_back(name);
     if (work) gOrder.push_back(name + " after the load");
     benchmark::RegisterBenchmark(name.c_str(),
@@ -144,14 +144,18 @@ int main(int argc, char** argv) {
     shapes::makeConventions(kDir, kConventions, kConventionLines);
     editor.dataDir = kDir;
 
-    registerPair("lint/load", 11, [] { return timeLoad(kSystem); }, [] { return timeLint(kSystem); }, true);
-    registerPair("lint/load, real-looking", 11, [] { return timeLoad(kReal); }, [] { return timeLint(kReal); }, true);
-    registerPair("book/load", 11, [] { return timeLoad(kSystem); }, [] { return timeBook(kSystem); }, true);
+    registerPair(
+        "lint/load", 11, [] { return timeLoad(kSystem); }, [] { return timeLint(kSystem); }, true);
+    registerPair(
+        "lint/load, real-looking", 11, [] { return timeLoad(kReal); }, [] { return timeLint(kReal); }, true);
+    registerPair(
+        "book/load", 11, [] { return timeLoad(kSystem); }, [] { return timeBook(kSystem); }, true);
     // Whole processes, as a user runs them.
     const std::string front = VANTREL_FRONT;
     auto book = [front](const char* file) {
         return [front, file] {
-            double t = runProcess({front, "--book", "--data-dir", kDir, kDir + "/" + file, kDir + "/book.html"});
+            double t =
+                runProcess({front, "--book", "--data-dir", kDir, kDir + "/" + file, kDir + "/book.html"});
             return ModeTime{t, t};
         };
     };

@@ -53,7 +53,8 @@ int makeSecond() {
             n = n->firstChild;
             continue;
         }
-        while (n && !n->nextSibling) n = n->parent == editor.root ? nullptr : n->parent;
+        while (n && !n->nextSibling)
+            n = n->parent == editor.root ? nullptr : n->parent;
         if (n) n = n->nextSibling;
     }
     int changed = 0;
@@ -67,7 +68,9 @@ int makeSecond() {
                 break;
             }
             [[fallthrough]];
-        case 0: c->description = std::string(c->description.view()) + " (revised)"; break;
+        case 0:
+            c->description = std::string(c->description.view()) + " (revised)";
+            break;
         case 2:
             if (c->isBid()) {
                 c->disposition = c->disposition % 14 + 1;
@@ -125,7 +128,8 @@ double timeDiff() {
 std::map<std::string, PairSamples> gSamples;
 std::vector<std::string> gOrder;
 
-void registerPair(const std::string& name, int pairs, std::function<double()> floor, std::function<double()> step) {
+void registerPair(const std::string& name, int pairs, std::function<double()> floor,
+                  std::function<double()> step) {
     gOrder.push_back(name);
     registerTimedPair(name, pairs, floor, step, gSamples[name]);
 }
@@ -144,14 +148,20 @@ int main(int argc, char** argv) {
     registerPair("diff/load both", 15, timeLoads, timeDiff);
     const std::string front = VANTREL_FRONT;
     registerPair(
-        "vantrel --diff/--check of both", 15, [front] { return runProcess({front, "--check", kFirst, kSecond}); },
-        [front] { return runProcess({front, "--diff", kFirst, kSecond}, 1); });
+        "vantrel --diff/--check of both", 15,
+        [front] {
+            return runProcess({front, "--check", kFirst, kSecond});
+        },
+        [front] {
+            return runProcess({front, "--diff", kFirst, kSecond}, 1);
+        });
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     std::printf("\n%d of %d calls changed; %zu differences listed\n", changed, kLines, gDifferences);
     printSummaryHeader();
-    for (const std::string& name : gOrder) printSummaryLine(name, gSamples[name]);
+    for (const std::string& name : gOrder)
+        printSummaryLine(name, gSamples[name]);
     std::filesystem::remove_all(kDir);
     resetEditorState();
     return 0;

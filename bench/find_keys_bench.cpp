@@ -28,9 +28,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -70,7 +70,8 @@ std::size_t plainScan(const CallNode* root, std::string_view word) {
             n = n->firstChild;
             continue;
         }
-        while (n && n != root && !n->nextSibling) n = n->parent;
+        while (n && n != root && !n->nextSibling)
+            n = n->parent;
         n = n && n != root ? n->nextSibling : nullptr;
     }
     return found;
@@ -79,7 +80,8 @@ std::size_t plainScan(const CallNode* root, std::string_view word) {
 std::map<std::string, PairSamples> gSamples;
 std::vector<std::string> gOrder;
 
-void registerPair(const std::string& name, int pairs, std::function<double()> floor, std::function<double()> step) {
+void registerPair(const std::string& name, int pairs, std::function<double()> floor,
+                  std::function<double()> step) {
     gOrder.push_back(name);
     registerTimedPair(name, pairs, floor, step, gSamples[name]);
 }
@@ -106,48 +108,51 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "find and the plain scan disagree\n");
         return 1;
     }
-    registerPair("find/scan", 31,
-                 [&] {
-                     const double start = cpuNow();
-                     benchmark::DoNotOptimize(plainScan(editor.root, word));
-                     return since(start);
-                 },
-                 [&] {
-                     const double start = cpuNow();
-                     benchmark::DoNotOptimize(findInSystem(editor.root, "R\xc3\x89LAY").size() + // É folds to e
-                                              findInSystem(editor.root, "Relay").size());
-                     return since(start) / 2;
-                 });
+    registerPair(
+        "find/scan", 31,
+        [&] {
+            const double start = cpuNow();
+            benchmark::DoNotOptimize(plainScan(editor.root, word));
+            return since(start);
+        },
+        [&] {
+            const double start = cpuNow();
+            benchmark::DoNotOptimize(findInSystem(editor.root, "R\xc3\x89LAY").size() + // É folds to e
+                                     findInSystem(editor.root, "Relay").size());
+            return since(start) / 2;
+        });
 
     QImage buffer;
     const Rect client{0, 0, kEditorClientWidth, kEditorClientHeight};
     paintView(buffer, client, 1.0);
-    registerPair("typed/paint", 101,
-                 [&] {
-                     const double start = cpuNow();
-                     paintView(buffer, client, 1.0);
-                     benchmark::DoNotOptimize(buffer.constBits());
-                     return since(start);
-                 },
-                 [&] {
-                     editor.current = editor.root;
-                     const double start = cpuNow();
-                     onTypedCharacter('1');
-                     onTypedCharacter('n');
-                     paintView(buffer, client, 1.0);
-                     benchmark::DoNotOptimize(buffer.constBits());
-                     const double t = since(start);
-                     if (!editor.current || editor.current->level != 1 || editor.current->strain != 4)
-                         std::fprintf(stderr, "the typed call was not made\n");
-                     return t;
-                 });
+    registerPair(
+        "typed/paint", 101,
+        [&] {
+            const double start = cpuNow();
+            paintView(buffer, client, 1.0);
+            benchmark::DoNotOptimize(buffer.constBits());
+            return since(start);
+        },
+        [&] {
+            editor.current = editor.root;
+            const double start = cpuNow();
+            onTypedCharacter('1');
+            onTypedCharacter('n');
+            paintView(buffer, client, 1.0);
+            benchmark::DoNotOptimize(buffer.constBits());
+            const double t = since(start);
+            if (!editor.current || editor.current->level != 1 || editor.current->strain != 4)
+                std::fprintf(stderr, "the typed call was not made\n");
+            return t;
+        });
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printSummaryHeader();
-    for (const std::string& name : gOrder) printSummaryLine(name, gSamples[name]);
+    for (const std::string& name : gOrder)
+        printSummaryLine(name, gSamples[name]);
     std::printf("\nfind over %d calls: median %.2f ms (aim 50 ms); typed call with its paint: median %.2f ms "
                 "(a 60 Hz frame is 16.7 ms)\n",
                 kLines, 1000 * quantile(gSamples["find/scan"].step, 0.5),

@@ -91,8 +91,8 @@ bool recordTrip(Peers& p, long long record) {
 // One bare datagram to the echo child and back.
 bool echoTrip(Peers& p, sockaddr_un& echoAddress) {
     unsigned char bytes[kMessageBytes] = {};
-    if (sendto(p.port, bytes, sizeof bytes, 0, reinterpret_cast<sockaddr*>(&echoAddress), sizeof echoAddress) !=
-        static_cast<ssize_t>(sizeof bytes))
+    if (sendto(p.port, bytes, sizeof bytes, 0, reinterpret_cast<sockaddr*>(&echoAddress),
+               sizeof echoAddress) != static_cast<ssize_t>(sizeof bytes))
         return false;
     pollfd f{p.port, POLLIN, 0};
     if (poll(&f, 1, 5000) != 1) return false;
@@ -156,8 +156,8 @@ Peers& peers() {
         p.editor = fork();
         if (p.editor == 0) {
             dup2(pipeFds[1], STDOUT_FILENO);
-            execl(VANTREL_EDITOR, VANTREL_EDITOR, "--unattended", "--data-dir", p.dir.c_str(), hostSwitch.c_str(),
-                  static_cast<char*>(nullptr));
+            execl(VANTREL_EDITOR, VANTREL_EDITOR, "--unattended", "--data-dir", p.dir.c_str(),
+                  hostSwitch.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(pipeFds[1]);
@@ -175,12 +175,14 @@ Peers& peers() {
         }
         setBlock(p, "\x03" + card);
         if (postHostMessage(p.port, p.editor, {kMessage, 1, 1}) != PostResult::Sent ||
-            !waitMessage(p, 2100 + kMode, got) || !readExactly(p.editorOutput, static_cast<std::size_t>(got.lParam)) ||
+            !waitMessage(p, 2100 + kMode, got) ||
+            !readExactly(p.editorOutput, static_cast<std::size_t>(got.lParam)) ||
             !waitMessage(p, 2000 + kMode, got)) {
             p.why = "the card did not open";
             return p;
         }
-        setBlock(p, "\x0B\x01\x06" "ab001N");
+        setBlock(p, "\x0B\x01\x06"
+                    "ab001N");
         p.ready = true;
         return p;
     }();
@@ -241,11 +243,13 @@ void describeRoundTripAgainstPingPong(benchmark::State& state) {
             auto start = Clock::now();
             for (int i = 0; i < kTripsPerBatch; ++i)
                 if (!echoTrip(p, echoAddress)) state.SkipWithError("the echo did not come back");
-            const double floor = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kTripsPerBatch;
+            const double floor =
+                std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kTripsPerBatch;
             start = Clock::now();
             for (int i = 0; i < kTripsPerBatch; ++i)
                 if (!recordTrip(p, 2)) state.SkipWithError("no answer to a describe request");
-            const double step = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kTripsPerBatch;
+            const double step =
+                std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kTripsPerBatch;
             floors.push_back(floor);
             steps.push_back(step);
             ratios.push_back(step / floor);

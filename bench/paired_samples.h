@@ -31,8 +31,8 @@ inline double quantile(std::vector<double> v, double q) {
 }
 
 inline void printSummaryHeader() {
-    std::printf("\n%-34s %6s %10s %10s %8s %15s %15s\n", "pair (step / floor)", "pairs", "floor ms", "step ms", "ratio",
-                "quartiles", "min-max");
+    std::printf("\n%-34s %6s %10s %10s %8s %15s %15s\n", "pair (step / floor)", "pairs", "floor ms",
+                "step ms", "ratio", "quartiles", "min-max");
 }
 
 inline void printSummaryLine(const std::string& name, const PairSamples& s) {
@@ -43,8 +43,9 @@ inline void printSummaryLine(const std::string& name, const PairSamples& s) {
     char quartiles[32], extremes[32];
     std::snprintf(quartiles, sizeof quartiles, "%.2f-%.2f", quantile(ratios, 0.25), quantile(ratios, 0.75));
     std::snprintf(extremes, sizeof extremes, "%.2f-%.2f", quantile(ratios, 0), quantile(ratios, 1));
-    std::printf("%-34s %6zu %10.2f %10.2f %8.2f %15s %15s\n", name.c_str(), ratios.size(), 1000 * quantile(s.floor, 0.5),
-                1000 * quantile(s.step, 0.5), quantile(ratios, 0.5), quartiles, extremes);
+    std::printf("%-34s %6zu %10.2f %10.2f %8.2f %15s %15s\n", name.c_str(), ratios.size(),
+                1000 * quantile(s.floor, 0.5), 1000 * quantile(s.step, 0.5), quantile(ratios, 0.5), quartiles,
+                extremes);
 }
 
 // Runs a program to its end with its output thrown away; the wall time of the whole process.
@@ -64,7 +65,8 @@ inline double runProcess(const std::vector<std::string>& words, int highestGood 
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
     auto t1 = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) > highestGood) std::fprintf(stderr, "%s failed\n", words[0].c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > highestGood)
+        std::fprintf(stderr, "%s failed\n", words[0].c_str());
     return std::chrono::duration<double>(t1 - t0).count();
 }
 

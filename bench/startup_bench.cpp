@@ -14,9 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <tuple>
 #include <map>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -26,7 +26,8 @@ const std::string kSystem = kDir + "/system.bss"; // 100,000 lines
 std::map<std::string, PairSamples> gSamples;
 std::vector<std::string> gOrder;
 
-void registerPair(const std::string& name, int pairs, std::function<double()> floor, std::function<double()> step) {
+void registerPair(const std::string& name, int pairs, std::function<double()> floor,
+                  std::function<double()> step) {
     gOrder.push_back(name);
     registerTimedPair(name, pairs, floor, step, gSamples[name]); // a map's elements stay where they are
 }
@@ -34,7 +35,8 @@ void registerPair(const std::string& name, int pairs, std::function<double()> fl
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::filesystem::create_directories(kDir + "/data");
     resetCardingAgreements();
     makeBenchmarkSystem(kSystem, 100000);
@@ -43,14 +45,18 @@ int main(int argc, char** argv) {
     const std::string shot = kDir + "/shot.png", data = kDir + "/data", example = kDir + "/example";
     // The editor writes its settings into its data directory: the example is copied first.
     std::filesystem::copy(examples, example, std::filesystem::copy_options::recursive);
-    for (const auto& [name, file, dataDir] : {std::tuple<std::string, std::string, std::string>{
-                                                  "start with 100,000 lines/bare window + check", kSystem, data},
-                                              {"start with the example/bare window + check",
-                                               example + "/natural.bss", example}}) {
+    for (const auto& [name, file, dataDir] :
+         {std::tuple<std::string, std::string, std::string>{"start with 100,000 lines/bare window + check",
+                                                            kSystem, data},
+          {"start with the example/bare window + check", example + "/natural.bss", example}}) {
         registerPair(
             name, 15,
-            [=] { return runProcess({bare, shot}) + runProcess({front, "--check", "--data-dir", dataDir, file}); },
-            [=] { return runProcess({front, "--data-dir", dataDir, "--screenshot", shot, file}); });
+            [=] {
+                return runProcess({bare, shot}) + runProcess({front, "--check", "--data-dir", dataDir, file});
+            },
+            [=] {
+                return runProcess({front, "--data-dir", dataDir, "--screenshot", shot, file});
+            });
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -17,13 +17,13 @@
 // whole-process figures, a plain C++ program that does the same (line_floor) against
 // `vantrel --check`, and the same program's bare start against `vantrel --version`.
 #include "files/file_commands.h"
-#include "platform/safe_replace.h"
 #include "files/loader.h"
 #include "files/writer.h"
 #include "model/call_node.h"
 #include "model/carding.h"
 #include "model/editor_state.h"
 #include "model/node_pool.h"
+#include "platform/safe_replace.h"
 
 #include "benchmark_system.h"
 #include "paired_samples.h"
@@ -39,8 +39,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -104,8 +104,8 @@ const std::string kOrdinary = kDir + "/ordinary.bss"; // 80,000 lines
 const std::string kVariants = kDir + "/variants.bss"; // 80,000 variants of one call
 const std::string kLarge = kDir + "/large.bss";       // 1,000,000 lines
 const std::string kOut = kDir + "/out.bss";
-const std::string kReal = kDir + "/real.bss";         // 200,000 real-looking lines, depth first
-const std::string kShuffled = kDir + "/shuffled.bss"; // the same lines in random order
+const std::string kReal = kDir + "/real.bss";                  // 200,000 real-looking lines, depth first
+const std::string kShuffled = kDir + "/shuffled.bss";          // the same lines in random order
 const std::string kUtf8Variants = kDir + "/variants-utf8.bss"; // 80,000 variants, UTF-8 qualifiers
 
 // The shared benchmark system of `lines` lines, written to `path`; its tree is freed.
@@ -292,8 +292,8 @@ class PeakProbe {
 
 // Registers a pair: each iteration runs the floor and the step, in alternating order, and
 // reports the step's time; both times are kept for the summary.
-void registerPair(const std::string& name, int pairs, std::function<double()> floor, std::function<double()> step,
-                  bool forked = true) {
+void registerPair(const std::string& name, int pairs, std::function<double()> floor,
+                  std::function<double()> step, bool forked = true) {
     gOrder.push_back(name);
     if (forked) {
         floor = [floor] { return inFreshFork(floor); };
@@ -334,11 +334,12 @@ void printMemory(const char* label, const std::string& path) {
     int nodes = countNodes(editor.root);
     clearDescriptions(editor.root);
     long long bare = gLiveBytes + pool - before;
-    std::printf("%s: %d nodes from %.1f MB; %.1f bytes a node without description text (sizeof(CallNode) %zu), "
-                "%.1f with it; tree %.1f MB, peak while loading %.1f MB (%.2f x the tree)\n",
-                label, nodes, static_cast<double>(fileSize(path)) / 1e6, static_cast<double>(bare) / nodes,
-                sizeof(CallNode), static_cast<double>(tree) / nodes, static_cast<double>(tree) / 1e6,
-                static_cast<double>(peak) / 1e6, static_cast<double>(peak) / static_cast<double>(tree));
+    std::printf(
+        "%s: %d nodes from %.1f MB; %.1f bytes a node without description text (sizeof(CallNode) %zu), "
+        "%.1f with it; tree %.1f MB, peak while loading %.1f MB (%.2f x the tree)\n",
+        label, nodes, static_cast<double>(fileSize(path)) / 1e6, static_cast<double>(bare) / nodes,
+        sizeof(CallNode), static_cast<double>(tree) / nodes, static_cast<double>(tree) / 1e6,
+        static_cast<double>(peak) / 1e6, static_cast<double>(peak) / static_cast<double>(tree));
     freeTree();
     newSystem();
 }
@@ -373,10 +374,13 @@ int main(int argc, char** argv) {
 
     const std::string front = VANTREL_FRONT, floorProgram = LINE_FLOOR;
 
-    registerPair("load/getline", 15, [] { return readLinesFloor(kSystem); }, [] { return loadStep(kSystem); });
-    registerPair("load real/getline", 15, [] { return readLinesFloor(kReal); }, [] { return loadStep(kReal); });
-    registerPair("load random order/getline", 9, [] { return readLinesFloor(kShuffled); },
-                 [] { return loadStep(kShuffled); });
+    registerPair(
+        "load/getline", 15, [] { return readLinesFloor(kSystem); }, [] { return loadStep(kSystem); });
+    registerPair(
+        "load real/getline", 15, [] { return readLinesFloor(kReal); }, [] { return loadStep(kReal); });
+    registerPair(
+        "load random order/getline", 9, [] { return readLinesFloor(kShuffled); },
+        [] { return loadStep(kShuffled); });
     registerPair(
         "write/getline", 15, [] { return readLinesFloor(kSystem); },
         [] {
@@ -409,24 +413,49 @@ int main(int argc, char** argv) {
             if (!saved) std::fprintf(stderr, "save failed\n");
             return seconds(t0, t1);
         });
-    registerPair("variants80k/ordinary80k", 9, [] { return loadStep(kOrdinary); }, [] { return loadStep(kVariants); });
-    registerPair("utf8 variants80k/ordinary80k", 9, [] { return loadStep(kOrdinary); },
-                 [] { return loadStep(kUtf8Variants); });
-    registerPair("variants80k/getline", 9, [] { return readLinesFloor(kVariants); },
-                 [] { return loadStep(kVariants); });
-    registerPair("load1M/getline", 5, [] { return readLinesFloor(kLarge); }, [] { return loadStep(kLarge); });
     registerPair(
-        "check process/floor process", 15, [=] { return runProcess({floorProgram, kSystem}); },
-        [=] { return runProcess({front, "--check", kSystem}); }, false);
+        "variants80k/ordinary80k", 9, [] { return loadStep(kOrdinary); }, [] { return loadStep(kVariants); });
     registerPair(
-        "check real/floor process", 15, [=] { return runProcess({floorProgram, kReal}); },
-        [=] { return runProcess({front, "--check", kReal}); }, false);
+        "utf8 variants80k/ordinary80k", 9, [] { return loadStep(kOrdinary); },
+        [] { return loadStep(kUtf8Variants); });
     registerPair(
-        "check random order/floor process", 9, [=] { return runProcess({floorProgram, kShuffled}); },
-        [=] { return runProcess({front, "--check", kShuffled}); }, false);
+        "variants80k/getline", 9, [] { return readLinesFloor(kVariants); },
+        [] { return loadStep(kVariants); });
+    registerPair(
+        "load1M/getline", 5, [] { return readLinesFloor(kLarge); }, [] { return loadStep(kLarge); });
+    registerPair(
+        "check process/floor process", 15,
+        [=] {
+            return runProcess({floorProgram, kSystem});
+        },
+        [=] {
+            return runProcess({front, "--check", kSystem});
+        },
+        false);
+    registerPair(
+        "check real/floor process", 15,
+        [=] {
+            return runProcess({floorProgram, kReal});
+        },
+        [=] {
+            return runProcess({front, "--check", kReal});
+        },
+        false);
+    registerPair(
+        "check random order/floor process", 9,
+        [=] {
+            return runProcess({floorProgram, kShuffled});
+        },
+        [=] {
+            return runProcess({front, "--check", kShuffled});
+        },
+        false);
     registerPair(
         "version process/bare start", 31, [=] { return runProcess({floorProgram}); },
-        [=] { return runProcess({front, "--version"}); }, false);
+        [=] {
+            return runProcess({front, "--version"});
+        },
+        false);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -456,24 +485,26 @@ int main(int argc, char** argv) {
         freeTree();
         newSystem();
         const double resident = static_cast<double>(peak - emptyPeak) * 1e3;
-        std::printf("%s, resident in vantrel --check: %.1f MB for %d nodes, %.1f bytes a node besides %.1f MB of "
-                    "description text (%.1f with it)\n",
-                    label, resident / 1e6, nodes, (resident - static_cast<double>(text)) / nodes,
-                    static_cast<double>(text) / 1e6, resident / nodes);
+        std::printf(
+            "%s, resident in vantrel --check: %.1f MB for %d nodes, %.1f bytes a node besides %.1f MB of "
+            "description text (%.1f with it)\n",
+            label, resident / 1e6, nodes, (resident - static_cast<double>(text)) / nodes,
+            static_cast<double>(text) / 1e6, resident / nodes);
     }
     std::remove(empty.c_str());
     const long checkPeak = probe.peakKb({front, "--check", kLarge});
     const long bookPeak = probe.peakKb({front, "--book", kLarge, kDir + "/book.html"});
-    std::printf("peak resident memory, 1,000,000 lines: vantrel --book %.1f MB, vantrel --check %.1f MB (%.2f x)\n",
-                static_cast<double>(bookPeak) / 1e3, static_cast<double>(checkPeak) / 1e3,
-                static_cast<double>(bookPeak) / static_cast<double>(checkPeak));
+    std::printf(
+        "peak resident memory, 1,000,000 lines: vantrel --book %.1f MB, vantrel --check %.1f MB (%.2f x)\n",
+        static_cast<double>(bookPeak) / 1e3, static_cast<double>(checkPeak) / 1e3,
+        static_cast<double>(bookPeak) / static_cast<double>(checkPeak));
     probe.stop();
 
     if (keep) {
         std::printf("the generated files are in %s\n", kDir.c_str());
     } else {
-        for (const std::string& p : {kSystem, kOrdinary, kVariants, kLarge, kOut, kReal, kShuffled, kUtf8Variants,
-                                     kDir + "/book.html"})
+        for (const std::string& p : {kSystem, kOrdinary, kVariants, kLarge, kOut, kReal, kShuffled,
+                                     kUtf8Variants, kDir + "/book.html"})
             std::remove(p.c_str());
         ::rmdir(kDir.c_str());
     }

@@ -23,18 +23,18 @@
 
 namespace shapes {
 
-inline const char* const kUtf8Pieces[] = {"\u2660", "\u2665", "\u2666", "\u2663", "\u00e9", "\u00e8", "\u00fc",
-                                          "\u00f6", "\u00f1", "\u00df", "\u2013", "\u2014", "\u2265", "\u2264",
-                                          "\u00bd", "\u201c", "\u201d", "\u00b0", "\u00e5", "\u00e7"};
+inline const char* const kUtf8Pieces[] = {
+    "\u2660", "\u2665", "\u2666", "\u2663", "\u00e9", "\u00e8", "\u00fc", "\u00f6", "\u00f1", "\u00df",
+    "\u2013", "\u2014", "\u2265", "\u2264", "\u00bd", "\u201c", "\u201d", "\u00b0", "\u00e5", "\u00e7"};
 
 inline std::string sentence(std::mt19937& rng, std::size_t lo, std::size_t hi, bool utf8) {
     static const char* const words[] = {
-        "natural",  "forcing",   "one",       "round",     "shows",    "five",      "four",      "cards",
-        "in",       "the",       "suit",      "opener",    "responder", "denies",  "a",         "major",
-        "stopper",  "invites",   "game",      "slam",      "interest", "relay",     "asks",      "for",
-        "shape",    "points",    "balanced",  "unbalanced", "singleton", "void",   "with",      "support",
-        "partner",  "rebid",     "transfer",  "puppet",    "control",  "cue",       "bid",       "values",
-        "minimum",  "maximum",   "range",     "hcp",       "fit",      "length",    "strength",  "weak"};
+        "natural", "forcing", "one",      "round",      "shows",     "five",   "four",     "cards",
+        "in",      "the",     "suit",     "opener",     "responder", "denies", "a",        "major",
+        "stopper", "invites", "game",     "slam",       "interest",  "relay",  "asks",     "for",
+        "shape",   "points",  "balanced", "unbalanced", "singleton", "void",   "with",     "support",
+        "partner", "rebid",   "transfer", "puppet",     "control",   "cue",    "bid",      "values",
+        "minimum", "maximum", "range",    "hcp",        "fit",       "length", "strength", "weak"};
     std::uniform_int_distribution<std::size_t> target(lo, hi);
     std::uniform_int_distribution<int> word(0, static_cast<int>(std::size(words)) - 1);
     std::uniform_int_distribution<int> piece(0, static_cast<int>(std::size(kUtf8Pieces)) - 1);
@@ -153,7 +153,8 @@ inline void makeUtf8Variants(const std::string& path, int count, unsigned seed =
         std::string q;
         const int n = parts(rng);
         for (int i = 0; i < n; ++i) {
-            std::string next = percent(rng) < 40 ? std::string(kUtf8Pieces[piece(rng)]) : std::string(1, static_cast<char>(ascii(rng)));
+            std::string next = percent(rng) < 40 ? std::string(kUtf8Pieces[piece(rng)])
+                                                 : std::string(1, static_cast<char>(ascii(rng)));
             if (q.size() + next.size() > 50) break;
             q += next;
         }

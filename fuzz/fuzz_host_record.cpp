@@ -43,8 +43,10 @@ bool pathsStayInside(std::string_view text) {
             std::size_t field = 0;
             while (field <= argument.size()) {
                 std::size_t tab = argument.find('\t', field);
-                std::string_view path = argument.substr(field, tab == std::string_view::npos ? argument.npos : tab - field);
-                if (path.find('/') != std::string_view::npos && path.rfind(kFuzzDir + "/", 0) != 0) return false;
+                std::string_view path =
+                    argument.substr(field, tab == std::string_view::npos ? argument.npos : tab - field);
+                if (path.find('/') != std::string_view::npos && path.rfind(kFuzzDir + "/", 0) != 0)
+                    return false;
                 if (tab == std::string_view::npos) break;
                 field = tab + 1;
             }
@@ -116,14 +118,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         answers += p.wParam == 2000 + mode;
     if (answers > 1) __builtin_trap();
     std::string_view record;
-    std::string_view text = block.substr(0, block.size() < kSharedTextLimit ? block.size() : kSharedTextLimit);
+    std::string_view text =
+        block.substr(0, block.size() < kSharedTextLimit ? block.size() : kSharedTextLimit);
     text = text.substr(0, text.find('\0'));
     const bool exists = pickHostRecord(text, number, record);
     if (editor.hostBlock.view && exists != (answers == 1)) __builtin_trap();
     if (editor.hostTitle.size() > kHostTitleLimit) __builtin_trap();
     for (const std::string& d : editor.cardDirectories)
         if (d.size() > 499) __builtin_trap();
-    if (editor.fileName.size() > kPathLimit || editor.filePath.size() > kPathLimit || editor.fileDir.size() > kPathLimit)
+    if (editor.fileName.size() > kPathLimit || editor.filePath.size() > kPathLimit ||
+        editor.fileDir.size() > kPathLimit)
         __builtin_trap();
     if (editor.root) checkTree(editor.root);
     return 0;

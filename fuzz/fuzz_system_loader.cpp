@@ -62,14 +62,15 @@ void writeFile(const fs::path& path, std::string_view bytes) {
 // and the carding record.
 void dumpNode(std::string& out, const CallNode* node, int depth) {
     for (; node; node = node->nextSibling) {
-        out += std::to_string(depth) + ' ' + std::to_string(node->level) + ' ' + std::to_string(node->strain) +
-               ' ' + std::to_string(node->round) + ' ' + std::to_string(node->seat) + ' ' +
-               std::to_string(node->weOpen) + ' ' + std::to_string(node->onPath) + ' ' +
-               std::to_string(node->origin) + ' ' + std::to_string(node->generic) + ' ' +
-               std::to_string(node->dealerCondition) + ' ' + std::to_string(node->vulCondition) + ' ' +
-               std::to_string(node->disposition) + ' ' + std::to_string(node->minLength) + ' ' +
-               std::to_string(node->maxLength) + ' ' + std::to_string(node->artificial) + ' ' + node->outcomes +
-               " {" + node->qualifier + "} [" + std::string(node->description.view()) + "]";
+        out += std::to_string(depth) + ' ' + std::to_string(node->level) + ' ' +
+               std::to_string(node->strain) + ' ' + std::to_string(node->round) + ' ' +
+               std::to_string(node->seat) + ' ' + std::to_string(node->weOpen) + ' ' +
+               std::to_string(node->onPath) + ' ' + std::to_string(node->origin) + ' ' +
+               std::to_string(node->generic) + ' ' + std::to_string(node->dealerCondition) + ' ' +
+               std::to_string(node->vulCondition) + ' ' + std::to_string(node->disposition) + ' ' +
+               std::to_string(node->minLength) + ' ' + std::to_string(node->maxLength) + ' ' +
+               std::to_string(node->artificial) + ' ' + node->outcomes + " {" + node->qualifier + "} [" +
+               std::string(node->description.view()) + "]";
         int entry = 0;
         for (const IncludeEntry* e = editor.includeList; e && e != node->includeEntry; e = e->next)
             ++entry;

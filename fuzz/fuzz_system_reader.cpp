@@ -1,13 +1,13 @@
 // Feeds arbitrary bytes to the system file reader, then checks the writer against it: what
 // the writer makes of any tree the reader built must be read back without a rejected line,
 // and reading and writing it again gives the same bytes.
-#include "model/editor_state.h"
-#include "model/carding.h"
 #include "files/file_commands.h"
-#include "files/writer.h"
-#include "model/include_list.h"
 #include "files/loader.h"
+#include "files/writer.h"
 #include "model/call_node.h"
+#include "model/carding.h"
+#include "model/editor_state.h"
+#include "model/include_list.h"
 
 #include <cstddef>
 #include <cstdint>

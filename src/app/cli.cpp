@@ -149,7 +149,8 @@ int runCommandLineTool(int argc, char** argv) {
     // that answer as diff does say 1 for "different", so theirs is trouble, 2.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const int error = errno;
-        print(stderr, std::string("vantrel: cannot write the standard output: ") + std::strerror(error) + "\n");
+        print(stderr,
+              std::string("vantrel: cannot write the standard output: ") + std::strerror(error) + "\n");
         CommandLine args;
         std::string ignored;
         parseCommandLine(argc, argv, args, ignored);

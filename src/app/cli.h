@@ -1,7 +1,8 @@
 // The command-line modes, which need no display and open no window: --check, --convert,
-// --book, --lint, --find, --diff, --textconv, --merge3, --help and --version. The `vantrel` binary runs them from the core alone; a mode that needs
-// the window system after all says so in commandLineToolNeedsWindowSystem, and `vantrel` then
-// leaves it to the editor binary, which runs the same modes with Qt at hand.
+// --book, --lint, --find, --diff, --textconv, --merge3, --help and --version. The `vantrel` binary runs them
+// from the core alone; a mode that needs the window system after all says so in
+// commandLineToolNeedsWindowSystem, and `vantrel` then leaves it to the editor binary, which runs the same
+// modes with Qt at hand.
 #pragma once
 
 // Whether the arguments ask for one of the command-line modes.

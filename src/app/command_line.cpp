@@ -9,10 +9,10 @@ struct ModeWord {
     RunMode mode;
 };
 constexpr ModeWord kModeWords[] = {
-    {"--check", RunMode::Check}, {"--convert", RunMode::Convert}, {"--book", RunMode::Book},
-    {"--lint", RunMode::Lint},   {"--help", RunMode::Help},       {"--version", RunMode::Version},
-    {"--find", RunMode::Find},
-    {"--diff", RunMode::Diff},   {"--textconv", RunMode::Textconv}, {"--merge3", RunMode::Merge3},
+    {"--check", RunMode::Check},   {"--convert", RunMode::Convert}, {"--book", RunMode::Book},
+    {"--lint", RunMode::Lint},     {"--help", RunMode::Help},       {"--version", RunMode::Version},
+    {"--find", RunMode::Find},     {"--diff", RunMode::Diff},       {"--textconv", RunMode::Textconv},
+    {"--merge3", RunMode::Merge3},
 };
 
 const RunMode* modeOf(std::string_view arg) {
@@ -35,7 +35,8 @@ bool isDigit(char c) {
 }
 
 // The options that take a value, as the next argument or after '='.
-constexpr std::string_view kValueOptions[] = {"--data-dir", "--screenshot", "--state-file", "--html", "--user-script"};
+constexpr std::string_view kValueOptions[] = {"--data-dir", "--screenshot", "--state-file", "--html",
+                                              "--user-script"};
 
 bool takesValue(std::string_view name) {
     for (std::string_view option : kValueOptions)
@@ -183,8 +184,9 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         }
         if (const RunMode* mode = modeOf(arg)) {
             if (modeGiven) {
-                error = "only one of --check, --convert, --book, --lint, --find, --diff, --textconv, --merge3, "
-                        "--help and --version";
+                error =
+                    "only one of --check, --convert, --book, --lint, --find, --diff, --textconv, --merge3, "
+                    "--help and --version";
                 return false;
             }
             modeGiven = true;
@@ -210,7 +212,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
                 return false;
             }
             out.hostSwitch = std::string(arg);
-            if (arg.size() <= 3 && i + 1 < argc && isDigit(argv[i + 1][0])) out.hostSwitch += " " + std::string(argv[++i]);
+            if (arg.size() <= 3 && i + 1 < argc && isDigit(argv[i + 1][0]))
+                out.hostSwitch += " " + std::string(argv[++i]);
             continue;
         }
         const std::size_t equals = arg.find('=');
@@ -292,6 +295,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
     if (error.empty() && out.mode != RunMode::Editor &&
         (!out.hostSwitch.empty() || !out.screenshot.empty() || !out.stateFile.empty() || out.unattended ||
          !out.userScript.empty()))
-        error = "the command-line modes take no -B, --screenshot, --state-file, --unattended or --user-script";
+        error =
+            "the command-line modes take no -B, --screenshot, --state-file, --unattended or --user-script";
     return error.empty();
 }

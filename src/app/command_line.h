@@ -18,8 +18,8 @@ struct CommandLine {
     bool unattended = false;
     std::string hostSwitch;         // "-B2 4711" as the legacy command line spells it; empty stand-alone
     std::vector<std::string> files; // in the order given
-    bool withIncludes = false; // --diff: compare what the included files define too
-    std::string htmlOut;       // --diff: --html OUT.html
+    bool withIncludes = false;      // --diff: compare what the included files define too
+    std::string htmlOut;            // --diff: --html OUT.html
 
     // What the start-up reads as the legacy command line: the host switch, or the one file.
     std::string legacyCommandLine() const;

@@ -7,8 +7,8 @@
 #include "book/book_menu.h"
 #include "book/call_text.h"
 #include "cards/card_chooser.h"
-#include "compare/compare_menu.h"
 #include "cards/save_card_dialog.h"
+#include "compare/compare_menu.h"
 #include "dialogs/colors_dialog.h"
 #include "dialogs/define_dialog.h"
 #include "files/file_commands.h"
@@ -18,8 +18,8 @@
 #include "model/call_name.h"
 #include "model/call_node.h"
 #include "model/carding.h"
-#include "model/history.h"
 #include "model/editor_state.h"
+#include "model/history.h"
 #include "model/navigation.h"
 #include "model/upper_hooks.h"
 #include "model/visibility.h"
@@ -100,8 +100,9 @@ void pasteCommand() {
         endEdit(editor.current);
         requestInvalidateView(true);
     } else if (source && editor.current) {
-        platform().showStatusMessage(source == editor.current ? "Nothing pasted: the copied call is this one"
-                                                              : "Nothing pasted: the copied call is no longer in the system");
+        platform().showStatusMessage(source == editor.current
+                                         ? "Nothing pasted: the copied call is this one"
+                                         : "Nothing pasted: the copied call is no longer in the system");
     }
     focus();
     hover();
@@ -165,11 +166,14 @@ bool askBeforeMerge(const std::string& path, const MergeReplacements& replaced) 
         parts.push_back(calls + ")");
     }
     if (replaced.name || replaced.summary)
-        parts.push_back(std::string("your system's ") +
-                        (replaced.name && replaced.summary ? "name and summary" : replaced.name ? "name" : "summary"));
+        parts.push_back(std::string("your system's ") + (replaced.name && replaced.summary
+                                                             ? "name and summary"
+                                                         : replaced.name ? "name"
+                                                                         : "summary"));
     if (replaced.carding) parts.push_back("your carding");
     const std::size_t slash = path.rfind('/');
-    std::string text = "Merging " + (slash == std::string::npos ? path : path.substr(slash + 1)) + " replaces ";
+    std::string text =
+        "Merging " + (slash == std::string::npos ? path : path.substr(slash + 1)) + " replaces ";
     for (std::size_t i = 0; i < parts.size(); ++i)
         text += (i ? ", " : "") + parts[i];
     return platform().messageBox(text + ".", kCaptionMessage, BoxIcon::Question, BoxButtons::MergeCancel) ==
@@ -267,7 +271,8 @@ void deleteCommand() {
     CallNode* node = editor.current;
     if (node && editor.constructive) node = node->parent;
     if (!node || !node->parent) return; // the root cannot be deleted
-    int answer = platform().messageBox(deleteQuestion(node), kCaptionConfirm, BoxIcon::Question, BoxButtons::YesNo);
+    int answer =
+        platform().messageBox(deleteQuestion(node), kCaptionConfirm, BoxIcon::Question, BoxButtons::YesNo);
     if (answer != kAnswerYes) return;
     // Up leaves the branch first (two calls in Constructive mode, as Up always moves there).
     platform().sendCommand(kCmdUp);

@@ -6,9 +6,9 @@
 #include <span>
 
 // Flags of a command's menu item.
-constexpr unsigned kItemChecked = 1;         // the item starts with its check mark
-constexpr unsigned kItemGrayed = 2;          // the item starts grayed
-constexpr unsigned kItemSeparatorBefore = 4; // a separator line comes before the item
+constexpr unsigned kItemChecked = 1;              // the item starts with its check mark
+constexpr unsigned kItemGrayed = 2;               // the item starts grayed
+constexpr unsigned kItemSeparatorBefore = 4;      // a separator line comes before the item
 constexpr unsigned kItemAbsentInHostedViewer = 8; // no item while hosted in the modes 0 and 1
 
 // A command button along the bottom of the client area: its text, left edge and width.

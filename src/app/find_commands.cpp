@@ -32,10 +32,12 @@ const CallNode* callAtHand() {
 // The first child of `node` with the call, under the side `weOpen`; with a qualifier only one
 // of that name (ignoring case), else the one on the remembered path or the first.
 CallNode* childFor(CallNode* node, EnteredCall call, const std::string& qualifier, int weOpen) {
-    if (!qualifier.empty()) return findChild(node, call.level, call.strain, qualifier.c_str(), -1, -1, weOpen, 0);
+    if (!qualifier.empty())
+        return findChild(node, call.level, call.strain, qualifier.c_str(), -1, -1, weOpen, 0);
     CallNode* first = findChild(node, call.level, call.strain, nullptr, -1, -1, weOpen, 0);
     for (CallNode* c = first; c; c = c->nextSibling)
-        if (c->onPath && c->level == call.level && c->strain == call.strain && c->weOpen == weOpen && !c->generic)
+        if (c->onPath && c->level == call.level && c->strain == call.strain && c->weOpen == weOpen &&
+            !c->generic)
             return c;
     return first;
 }
@@ -70,10 +72,12 @@ void FindHandler::search(DialogWindow& dialog) {
     lastFindText() = searched;
     matches = findInSystem(editor.root, searched);
     dialog.clearList(kFindList);
-    for (const SearchMatch& m : matches) dialog.addListItem(kFindList, auctionText(m.node) + "    " + matchText(m));
+    for (const SearchMatch& m : matches)
+        dialog.addListItem(kFindList, auctionText(m.node) + "    " + matchText(m));
     const std::size_t n = matches.size();
     dialog.setControlText(kFindSummary, n == 0 ? "No call holds \"" + searched + "\"."
-                                               : std::to_string(n) + (n == 1 ? " call holds \"" : " calls hold \"") +
+                                               : std::to_string(n) +
+                                                     (n == 1 ? " call holds \"" : " calls hold \"") +
                                                      searched + "\". Enter or a double-click goes to one.");
     if (n > 0) {
         dialog.selectListItem(kFindList, 0);
@@ -135,7 +139,8 @@ std::size_t followPlannedAuction(const PlannedAuction& plan, bool create) {
     CallNode* node = editor.root;
     std::size_t found = 0;
     for (; found < plan.calls.size(); ++found) {
-        CallNode* child = node ? childFor(node, plan.calls[found], plan.qualifiers[found], plan.weOpen) : nullptr;
+        CallNode* child =
+            node ? childFor(node, plan.calls[found], plan.qualifiers[found], plan.weOpen) : nullptr;
         if (!child && plan.written[found] >= 0) break;
         node = child;
     }
@@ -183,13 +188,14 @@ void GoToAuctionHandler::onCommand(DialogWindow& dialog, int control, int notifi
     if (found < plan.calls.size()) {
         const std::string missing = planText(plan, found);
         if (!editor.editorMode) {
-            dialog.setControlText(kGoToStatus, "Not in the system from " + enteredCallText(plan.calls[found]) +
+            dialog.setControlText(kGoToStatus, "Not in the system from " +
+                                                   enteredCallText(plan.calls[found]) +
                                                    " on; the viewer goes only to defined calls.");
             return;
         }
-        const int answer = platform().messageBox("The system has no " + missing +
-                                                     " there yet.\nMake the missing calls?",
-                                                 kCaptionMessage, BoxIcon::Question, BoxButtons::YesNo);
+        const int answer =
+            platform().messageBox("The system has no " + missing + " there yet.\nMake the missing calls?",
+                                  kCaptionMessage, BoxIcon::Question, BoxButtons::YesNo);
         if (answer != kAnswerYes) return;
         followPlannedAuction(plan, true);
     }
@@ -216,12 +222,15 @@ void PasteShiftedHandler::onCommand(DialogWindow& dialog, int control, int notif
     }
     if (control != kOk || notification != kNotifyClicked) return;
     std::string text = dialog.controlText(kShiftSteps);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    while (!text.empty() && text.front() == ' ')
+        text.erase(0, 1);
     if (!text.empty() && text[0] == '+') text.erase(0, 1);
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < -34 || value > 34) {
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < -34 ||
+        value > 34) {
         dialog.setControlText(kShiftStatus, "Type a whole number of steps from -34 to 34.");
         return;
     }

@@ -5,8 +5,8 @@
 #include "cards/card_chooser.h"
 #include "cards/card_lists.h"
 #include "files/file_commands.h"
-#include "files/window_title.h"
 #include "files/loader.h"
+#include "files/window_title.h"
 #include "host/call_lookup.h"
 #include "host/card_directories.h"
 #include "host/host_link.h"
@@ -40,7 +40,6 @@ enum HostCommand {
     kHostCardDirectories = 10,
     kHostHeartbeat = 11,
 };
-
 
 // Records that came while a modal box or dialog was open, in the order they came.
 std::deque<std::string> waitingRecords;

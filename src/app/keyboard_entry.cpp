@@ -24,7 +24,8 @@ bool listShown() {
 // The calls from the first one down to the current position.
 std::vector<EnteredCall> auctionCalls() {
     std::vector<EnteredCall> calls;
-    for (const CallNode* n = editor.current; n && n->parent; n = n->parent) calls.push_back({n->level, n->strain});
+    for (const CallNode* n = editor.current; n && n->parent; n = n->parent)
+        calls.push_back({n->level, n->strain});
     std::reverse(calls.begin(), calls.end());
     return calls;
 }
@@ -130,8 +131,9 @@ int ringPageRow() {
 }
 
 int ringPlaceShown() {
-    return keyboardEntry.ringShown && keyboardEntry.ringAt == editor.current && listShown() ? keyboardEntry.ringPlace
-                                                                                             : -1;
+    return keyboardEntry.ringShown && keyboardEntry.ringAt == editor.current && listShown()
+               ? keyboardEntry.ringPlace
+               : -1;
 }
 
 bool onListKey(ListKey key) {

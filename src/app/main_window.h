@@ -12,6 +12,6 @@ void onKeyDown(Key key);
 // cancelled); hosted, the window is hidden and false is returned.
 bool onCloseRequest();
 // Timer 1 while hosted: when the heartbeat is more than 60 s old, or the host has read nothing
-// of the editor's standard output for as long, the host is gone, and the editor ends as on the host's close (unsaved work in the Work mode kept as the temporary card).
-// Returns whether the host is gone.
+// of the editor's standard output for as long, the host is gone, and the editor ends as on the host's close
+// (unsaved work in the Work mode kept as the temporary card). Returns whether the host is gone.
 bool onHostTimer();

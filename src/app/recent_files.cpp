@@ -76,7 +76,8 @@ void openRecentFile(int index) {
         // Asked for before any save question: there is nothing to open.
         files.erase(files.begin() + index);
         writeList();
-        platform().messageBox("File not found: " + path + "\n\nIt has been taken off the list of recent files.",
+        platform().messageBox("File not found: " + path +
+                                  "\n\nIt has been taken off the list of recent files.",
                               kCaptionError, BoxIcon::Warning, BoxButtons::Ok);
         return;
     }

@@ -158,7 +158,8 @@ void writeViewOptions(IniFile& file) {
     for (const auto& size : sizes)
         writeIfChosen(file, kSettings, windowKey(size.stem), std::to_string(size.value), size.value == 0);
     writeIfChosen(file, kView, "ZOOM", std::to_string(viewOptions.zoom), viewOptions.zoom == kZoomDefault);
-    writeIfChosen(file, kView, "FOUR_COLOR_SUITS", yesNo(viewOptions.fourColorSuits), !viewOptions.fourColorSuits);
+    writeIfChosen(file, kView, "FOUR_COLOR_SUITS", yesNo(viewOptions.fourColorSuits),
+                  !viewOptions.fourColorSuits);
 }
 
 // Whether the settings file may be read and written: missing, or a regular file or symbolic

@@ -1,12 +1,12 @@
 #include "book/book_commands.h"
 
-#include "model/editor_state.h"
 #include "book/book_html.h"
 #include "book/line_sources.h"
 #include "book/lint.h"
-#include "platform/safe_replace.h"
 #include "files/loader.h"
 #include "model/call_node.h"
+#include "model/editor_state.h"
+#include "platform/safe_replace.h"
 #include "platform/text.h"
 
 #include <cstdio>
@@ -56,7 +56,8 @@ BookPdfWriter bookPdfWriter() {
 int runBookCommand(const std::string& system, const std::string& out) {
     // A slip of the arguments must not write a book over a system file.
     if (endsWithIgnoringCase(out, ".bss")) {
-        print(stderr, "vantrel: will not write the book to " + out + ": it names a system file; write OUT.html or OUT.pdf\n");
+        print(stderr, "vantrel: will not write the book to " + out +
+                          ": it names a system file; write OUT.html or OUT.pdf\n");
         return 1;
     }
     if (!loadFresh(system)) {
@@ -66,7 +67,8 @@ int runBookCommand(const std::string& system, const std::string& out) {
     std::string reason;
     if (endsWithIgnoringCase(out, ".pdf")) {
         if (!gPdfWriter) {
-            print(stderr, "vantrel: could not write " + out + ": this program writes no PDF; write OUT.html\n");
+            print(stderr,
+                  "vantrel: could not write " + out + ": this program writes no PDF; write OUT.html\n");
             return 1;
         }
         if (!gPdfWriter(systemBook(), out, reason)) {
@@ -76,7 +78,8 @@ int runBookCommand(const std::string& system, const std::string& out) {
         return 0;
     }
     // Written as it is made: the book of a large system is several times the size of its tree.
-    if (!writeFileSafely(out, [](const ByteWriter& write) { return writeBookHtml(write); }, reason)) {
+    if (!writeFileSafely(
+            out, [](const ByteWriter& write) { return writeBookHtml(write); }, reason)) {
         print(stderr, "vantrel: could not write " + out + ": " + reason + "\n");
         return 1;
     }

@@ -3,10 +3,10 @@
 #include "book/call_text.h"
 #include "book/html_text.h"
 #include "cards/carding_page.h"
-#include "model/editor_state.h"
-#include "model/carding.h"
-#include "model/include_list.h"
 #include "model/call_node.h"
+#include "model/carding.h"
+#include "model/editor_state.h"
+#include "model/include_list.h"
 #include "platform/large_buffer.h"
 #include "platform/text.h"
 
@@ -110,8 +110,10 @@ bool onSide(const CallNode* opening, Side side) {
 
 // An anchor name made of the call's letters: "1C", "2N", "P".
 std::string callCode(const CallNode* node) {
-    if (node->level == 0) return std::string(1, kLevelZeroLetters[static_cast<std::size_t>(node->strain) & 3]);
-    return std::string(1, static_cast<char>('0' + node->level)) + kStrainLetters[static_cast<std::size_t>(node->strain) % 5];
+    if (node->level == 0)
+        return std::string(1, kLevelZeroLetters[static_cast<std::size_t>(node->strain) & 3]);
+    return std::string(1, static_cast<char>('0' + node->level)) +
+           kStrainLetters[static_cast<std::size_t>(node->strain) % 5];
 }
 
 // Sorts children in place by callOrder, keeping the order of equal ones (insertion sort: child
@@ -121,7 +123,8 @@ void sortByCall(std::vector<const CallNode*>& v) {
         const CallNode* x = v[i];
         const int key = callOrder(x);
         std::size_t j = i;
-        for (; j > 0 && callOrder(v[j - 1]) > key; --j) v[j] = v[j - 1];
+        for (; j > 0 && callOrder(v[j - 1]) > key; --j)
+            v[j] = v[j - 1];
         v[j] = x;
     }
 }
@@ -130,7 +133,8 @@ void sortByCall(std::vector<const CallNode*>& v) {
 // columns are named, so that every appendix has a name and an anchor of its own.
 std::string appendixLetters(std::size_t number) {
     std::string letters;
-    for (std::size_t n = number + 1; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    for (std::size_t n = number + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
     return letters;
 }
 
@@ -176,7 +180,8 @@ class BookWriter {
             if (c.carding)
                 out += "<a href=\"#carding-summary\">Summary</a> <a href=\"#carding-leads\">Leads</a> "
                        "<a href=\"#carding-signals\">Signals</a> ";
-            for (const SectionPlan& s : c.sections) out += "<a href=\"#" + s.id + "\">" + s.heading + "</a> ";
+            for (const SectionPlan& s : c.sections)
+                out += "<a href=\"#" + s.id + "\">" + s.heading + "</a> ";
             out += "</td></tr>\n";
         }
         out += "</table>\n";
@@ -244,13 +249,16 @@ class BookWriter {
             planSections(c, sides[s], sideIds[s]);
             if (sides[s] != Side::Generic || !c.sections.empty()) chapters.push_back(std::move(c));
         }
-        if (editor.cardingPresent && carding) chapters.push_back(ChapterPlan{"carding", "Defensive carding", Scope{}, true, {}});
+        if (editor.cardingPresent && carding)
+            chapters.push_back(ChapterPlan{"carding", "Defensive carding", Scope{}, true, {}});
         std::size_t number = 0;
         for (const IncludeEntry* e = editor.includeList; e; e = e->next, ++number) {
             const std::string letters = appendixLetters(number);
-            ChapterPlan c{"appendix-" + letters, "Appendix " + letters + ": ", Scope{e, &scopes_[e]}, false, {}};
+            ChapterPlan c{
+                "appendix-" + letters, "Appendix " + letters + ": ", Scope{e, &scopes_[e]}, false, {}};
             appendIncludeTitle(c.title, e);
-            for (int s = 0; s < 3; ++s) planSections(c, sides[s], c.id + "-" + sideIds[s]);
+            for (int s = 0; s < 3; ++s)
+                planSections(c, sides[s], c.id + "-" + sideIds[s]);
             chapters.push_back(std::move(c));
         }
         return chapters;
@@ -259,12 +267,14 @@ class BookWriter {
     // A section per opening call of the side that has a call in the chapter's scope.
     void planSections(ChapterPlan& chapter, Side side, const std::string& idPrefix) {
         // An appendix looks only at the openings of its file and those on the way to its calls.
-        const std::vector<const CallNode*>* indexed = chapter.scope.index ? indexedChildren(editor.root, chapter.scope) : nullptr;
+        const std::vector<const CallNode*>* indexed =
+            chapter.scope.index ? indexedChildren(editor.root, chapter.scope) : nullptr;
         if (chapter.scope.index && !indexed) return;
         const std::vector<const CallNode*>& openings = indexed ? *indexed : openings_;
         for (std::size_t i = 0; i < openings.size();) {
             std::size_t j = i;
-            while (j < openings.size() && callOrder(openings[j]) == callOrder(openings[i])) ++j;
+            while (j < openings.size() && callOrder(openings[j]) == callOrder(openings[i]))
+                ++j;
             SectionPlan s;
             for (std::size_t k = i; k < j; ++k)
                 if (onSide(openings[k], side)) s.openings.push_back(openings[k]);
@@ -276,7 +286,8 @@ class BookWriter {
             s.columns = variants;
             rows_ += variants;
             for (const CallNode* o : s.openings)
-                if (!skippedForOwn(o, chapter.scope)) s.columns = std::max(s.columns, widestBelow(o, chapter.scope, rows_));
+                if (!skippedForOwn(o, chapter.scope))
+                    s.columns = std::max(s.columns, widestBelow(o, chapter.scope, rows_));
             if (s.columns == 0) continue; // nothing of this opening in scope
             s.id = idPrefix + "-" + callCode(s.openings.front());
             appendAuctionCall(s.heading, s.openings.front(), false);
@@ -298,7 +309,8 @@ class BookWriter {
             // An appendix: only the calls of its file and those on the way to them.
             const std::vector<const CallNode*>* children = indexedChildren(parent, scope);
             if (!children) return 0;
-            for (const CallNode* c : *children) count(c);
+            for (const CallNode* c : *children)
+                count(c);
             for (const CallNode* c : *children)
                 if (c->firstChild) widest = std::max(widest, widestBelow(c, scope, rows));
             return widest;
@@ -308,7 +320,8 @@ class BookWriter {
             count(c);
         }
         for (const CallNode* c = parent->firstChild; c; c = c->nextSibling)
-            if (c->firstChild && !skippedForOwn(c, scope)) widest = std::max(widest, widestBelow(c, scope, rows));
+            if (c->firstChild && !skippedForOwn(c, scope))
+                widest = std::max(widest, widestBelow(c, scope, rows));
         return widest;
     }
 
@@ -324,13 +337,15 @@ class BookWriter {
     // children is then put in the order players list calls, as sortedChildren does. The walk
     // also notes where the system's own calls end: the own chapters skip the branches below.
     void indexIncludedCalls() {
-        for (const IncludeEntry* e = editor.includeList; e; e = e->next) listed_.insert(e);
+        for (const IncludeEntry* e = editor.includeList; e; e = e->next)
+            listed_.insert(e);
         if (listed_.empty()) return;
         indexBelow(editor.root);
         for (auto& [entry, index] : scopes_)
             for (auto& [node, children] : index.children)
-                std::stable_sort(children.begin(), children.end(),
-                                 [](const CallNode* a, const CallNode* b) { return callOrder(a) < callOrder(b); });
+                std::stable_sort(children.begin(), children.end(), [](const CallNode* a, const CallNode* b) {
+                    return callOrder(a) < callOrder(b);
+                });
     }
 
     bool isListedInclude(const CallNode* node) const {
@@ -354,13 +369,16 @@ class BookWriter {
                     index.children[n->parent].push_back(n);
             }
             if (c->firstChild && indexBelow(c)) own = true;
-            if (own) ownBelow = true;
-            else noOwnBelow_.push_back(c);
+            if (own)
+                ownBelow = true;
+            else
+                noOwnBelow_.push_back(c);
         }
         // Only the highest branches without own calls are kept: this one's parent keeps it
         // when it has none either.
         if (ownBelow || parent == editor.root) {
-            for (std::size_t k = mark; k < noOwnBelow_.size(); ++k) skipForOwn_.insert(noOwnBelow_[k]);
+            for (std::size_t k = mark; k < noOwnBelow_.size(); ++k)
+                skipForOwn_.insert(noOwnBelow_[k]);
         }
         noOwnBelow_.resize(mark);
         return ownBelow;
@@ -441,7 +459,8 @@ class BookWriter {
 
     // The children of `c` that the scope's part of the book walks, in the order players list
     // them; for the own system all of them, in a list kept for the depth.
-    const std::vector<const CallNode*>& childrenInScope(const CallNode* c, const Scope& scope, std::size_t depth) {
+    const std::vector<const CallNode*>& childrenInScope(const CallNode* c, const Scope& scope,
+                                                        std::size_t depth) {
         if (!scope.index) return sortedChildren(c, depth);
         const std::vector<const CallNode*>* children = indexedChildren(c, scope);
         return children ? *children : kNoChildren;
@@ -480,7 +499,8 @@ class BookWriter {
             const std::vector<const CallNode*>& children = childrenInScope(c, scope, depth);
             for (std::size_t i = 0; i < children.size();) {
                 std::size_t j = i;
-                while (j < children.size() && callOrder(children[j]) == callOrder(children[i])) ++j;
+                while (j < children.size() && callOrder(children[j]) == callOrder(children[i]))
+                    ++j;
                 appendGroup(children, i, j, scope, depth + 1);
                 i = j;
             }
@@ -489,7 +509,8 @@ class BookWriter {
     }
 
     // One call of an auction; the opponents' in parentheses.
-    static void appendAuctionCall(std::string& out, const CallNode* c, bool withQualifier, bool otherSide = false) {
+    static void appendAuctionCall(std::string& out, const CallNode* c, bool withQualifier,
+                                  bool otherSide = false) {
         bool theirs = !isOwnSideCall(c) != otherSide;
         if (theirs) out += '(';
         appendCall(out, c->level, c->strain);
@@ -501,8 +522,8 @@ class BookWriter {
         }
     }
 
-    void appendRow(const std::vector<const CallNode*>& siblings, std::size_t from, std::size_t to, const Scope& scope,
-                   std::size_t variants) {
+    void appendRow(const std::vector<const CallNode*>& siblings, std::size_t from, std::size_t to,
+                   const Scope& scope, std::size_t variants) {
         begin(BookPiece::Kind::Row);
         std::string& out = book_.text;
         out += "<tr><td class=\"auction\">"sv;
@@ -552,7 +573,8 @@ class BookWriter {
 
         // The facts, as the call's pop-up shows them.
         out += "<div class=\"facts\">"sv;
-        if ((v->isBid() || v->disposition != 0) && v->disposition >= 0 && v->disposition < kDispositionCount) {
+        if ((v->isBid() || v->disposition != 0) && v->disposition >= 0 &&
+            v->disposition < kDispositionCount) {
             out += "<span class=\"fact disposition\">"sv;
             out += kDispositionNames[v->disposition];
             out += kFactGap;
@@ -571,7 +593,8 @@ class BookWriter {
         // The possible contracts only when some are ruled out: most calls allow them all, and
         // the full list on every call would only hide the ones that say something.
         int possible = 0;
-        for (int k = 0; k < kOutcomeCount; ++k) possible += v->outcomes[k] == 'Y';
+        for (int k = 0; k < kOutcomeCount; ++k)
+            possible += v->outcomes[k] == 'Y';
         if (possible < kOutcomeCount) {
             out += "<span class=\"fact\">"sv;
             bool any = false;
@@ -600,7 +623,8 @@ class BookWriter {
     // The defensive carding as the carding pages show it: the free text, the opening leads
     // with the led card marked, the signals by contract kind, situation and priority.
     void appendCarding() {
-        std::string text = std::string("<h3 id=\"carding-summary\">") + kCardingSummaryTitle + "</h3>\n<p class=\"carding\">";
+        std::string text = std::string("<h3 id=\"carding-summary\">") + kCardingSummaryTitle +
+                           "</h3>\n<p class=\"carding\">";
         appendMarkedText(text, carding->description);
         text += "</p>\n";
         block(text);
@@ -647,15 +671,15 @@ class BookWriter {
     std::vector<const CallNode*> openings_; // the root's children in the order players list them
     std::size_t columns_ = 1;               // variant columns of the section being written
     std::size_t rows_ = 0;                  // calls the book shows, counted by the plan
-    std::string prefix_; // the auction before the calls being written, as HTML
+    std::string prefix_;                    // the auction before the calls being written, as HTML
     // The sorted children, one list per depth; a deque, so that growing it leaves the lists of
     // the levels above where they are.
     std::deque<std::vector<const CallNode*>> lists_;
-    std::unordered_set<const IncludeEntry*> listed_;                  // the entries of the include list
-    std::unordered_map<const IncludeEntry*, ScopeIndex> scopes_;      // their calls
-    std::unordered_set<const CallNode*> otherSideLeaders_;           // see noteOtherSideLeaders
-    std::unordered_set<const CallNode*> skipForOwn_;                 // see indexBelow
-    std::vector<const CallNode*> noOwnBelow_;                        // indexBelow's candidates
+    std::unordered_set<const IncludeEntry*> listed_;             // the entries of the include list
+    std::unordered_map<const IncludeEntry*, ScopeIndex> scopes_; // their calls
+    std::unordered_set<const CallNode*> otherSideLeaders_;       // see noteOtherSideLeaders
+    std::unordered_set<const CallNode*> skipForOwn_;             // see indexBelow
+    std::vector<const CallNode*> noOwnBelow_;                    // indexBelow's candidates
     static inline const std::vector<const CallNode*> kNoChildren;
     const std::function<bool(std::string_view)>* write_ = nullptr; // a streamed book's writer
     bool writeFailed_ = false;
@@ -707,7 +731,8 @@ PrintRow printRow(const Book& book, const BookPiece& piece) {
             row.variants.emplace_back(content);
             std::size_t span = 1;
             if (std::size_t c = tag.find("colspan=\""); c != std::string_view::npos)
-                span = static_cast<std::size_t>(std::max(1, std::atoi(std::string(tag.substr(c + 9)).c_str())));
+                span =
+                    static_cast<std::size_t>(std::max(1, std::atoi(std::string(tag.substr(c + 9)).c_str())));
             row.columns += span;
         }
         at = close + kCellEnd.size();

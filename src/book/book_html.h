@@ -33,7 +33,9 @@ struct Book {
     std::string text;  // the whole book as one HTML file; each piece is a part of it
     std::vector<BookPiece> pieces;
 
-    std::string_view html(const BookPiece& p) const { return std::string_view(text).substr(p.begin, p.end - p.begin); }
+    std::string_view html(const BookPiece& p) const {
+        return std::string_view(text).substr(p.begin, p.end - p.begin);
+    }
 };
 
 // The book of the system in editor.root with its include list and, when

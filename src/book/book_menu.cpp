@@ -33,7 +33,8 @@ bool isInTree(const CallNode* root, const CallNode* node) {
             n = n->firstChild;
             continue;
         }
-        while (n && n != root && !n->nextSibling) n = n->parent;
+        while (n && n != root && !n->nextSibling)
+            n = n->parent;
         n = n && n != root ? n->nextSibling : nullptr;
     }
     return false;
@@ -90,17 +91,20 @@ std::vector<CheckFinding> checkFindings() {
 
 void CheckSystemHandler::onInit(DialogWindow& dialog) {
     std::size_t errors = 0;
-    for (const CheckFinding& f : findings) errors += f.text.rfind("error: ", 0) == 0;
+    for (const CheckFinding& f : findings)
+        errors += f.text.rfind("error: ", 0) == 0;
     const std::size_t warnings = findings.size() - errors;
     std::string summary;
     if (findings.empty()) {
         summary = "No problems found.";
     } else {
-        summary = std::to_string(errors) + (errors == 1 ? " error, " : " errors, ") + std::to_string(warnings) +
-                  (warnings == 1 ? " warning" : " warnings") + ". Double-click one to go to its call.";
+        summary = std::to_string(errors) + (errors == 1 ? " error, " : " errors, ") +
+                  std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") +
+                  ". Double-click one to go to its call.";
     }
     dialog.setControlText(kCheckSummary, summary);
-    for (const CheckFinding& f : findings) dialog.addListItem(kCheckList, f.text);
+    for (const CheckFinding& f : findings)
+        dialog.addListItem(kCheckList, f.text);
     if (!findings.empty()) dialog.selectListItem(kCheckList, 0);
     dialog.enableControl(kCheckGoTo, !findings.empty());
     dialog.focusControl(kCheckList);
@@ -135,7 +139,8 @@ void goToCall(CallNode* node) {
     // The view shows the sequences of one side at a time.
     if (!node->generic && node->weOpen != editor.weOpen) platform().sendCommand(kCmdWeOpen);
     clearPath();
-    for (CallNode* n = node; n && !n->isRoot(); n = n->parent) n->onPath = 1;
+    for (CallNode* n = node; n && !n->isRoot(); n = n->parent)
+        n->onPath = 1;
     editor.current = node;
     editor.rootPage = kRootPageBidding;
     syncFilters();

@@ -23,7 +23,8 @@ std::string callText(int level, int strain) {
 
 std::string auctionText(const CallNode* node) {
     std::vector<const CallNode*> calls;
-    for (const CallNode* n = node; n && !n->isRoot(); n = n->parent) calls.push_back(n);
+    for (const CallNode* n = node; n && !n->isRoot(); n = n->parent)
+        calls.push_back(n);
     std::string out;
     for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
         const CallNode* c = *it;
@@ -43,10 +44,14 @@ std::string auctionText(const CallNode* node) {
 
 std::string_view callerName(const CallNode* node) {
     switch (node->seat) {
-    case 4: return "opener";
-    case 2: return "responder";
-    case 1: return "opener's LHO";
-    default: return "opener's RHO";
+    case 4:
+        return "opener";
+    case 2:
+        return "responder";
+    case 1:
+        return "opener's LHO";
+    default:
+        return "opener's RHO";
     }
 }
 

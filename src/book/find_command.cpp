@@ -56,7 +56,8 @@ std::string shownPath(const std::string& loaderName, const std::string& system) 
 
 std::string matchText(const SearchMatch& match) {
     const CallNode* node = match.node;
-    if (match.field == MatchField::Qualifier) return "{" + withSuitSymbols(toDisplayText(node->qualifier)) + "}";
+    if (match.field == MatchField::Qualifier)
+        return "{" + withSuitSymbols(toDisplayText(node->qualifier)) + "}";
     return withSuitSymbols(toDisplayText(descriptionLine(node->description.view(), match.line)));
 }
 

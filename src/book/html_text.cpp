@@ -12,11 +12,16 @@ namespace {
 // What a byte becomes in HTML: empty when it stays as it is.
 std::string_view escapeOf(char c) {
     switch (c) {
-    case '&': return "&amp;"sv;
-    case '<': return "&lt;"sv;
-    case '>': return "&gt;"sv;
-    case '"': return "&quot;"sv;
-    case '\'': return "&#39;"sv;
+    case '&':
+        return "&amp;"sv;
+    case '<':
+        return "&lt;"sv;
+    case '>':
+        return "&gt;"sv;
+    case '"':
+        return "&quot;"sv;
+    case '\'':
+        return "&#39;"sv;
     default:
         // XML allows no control characters but tab, CR and LF; none of them belongs in a line
         // of the book.
@@ -29,10 +34,13 @@ std::string_view escapeOf(char c) {
 struct ByteKinds {
     unsigned char kind[256] = {};
     constexpr ByteKinds() {
-        for (int c = 0x80; c < 256; ++c) kind[c] = 4;
-        for (int c = 0; c < 32; ++c) kind[c] = 1;
+        for (int c = 0x80; c < 256; ++c)
+            kind[c] = 4;
+        for (int c = 0; c < 32; ++c)
+            kind[c] = 1;
         kind[127] = 1;
-        for (unsigned char c : {'&', '<', '>', '"', '\''}) kind[c] = 1;
+        for (unsigned char c : {'&', '<', '>', '"', '\''})
+            kind[c] = 1;
         kind[static_cast<unsigned char>('\r')] = 2;
         kind[static_cast<unsigned char>('\n')] = 2;
         kind[static_cast<unsigned char>('!')] = 3;
@@ -47,8 +55,7 @@ bool isAscii(std::string_view text) {
 }
 
 // Plain ASCII reads the same by either rule of the display; only other texts are converted.
-template <typename F>
-void withDisplayText(std::string_view stored, F&& f) {
+template <typename F> void withDisplayText(std::string_view stored, F&& f) {
     if (isAscii(stored)) {
         f(stored);
     } else {
@@ -59,11 +66,20 @@ void withDisplayText(std::string_view stored, F&& f) {
 
 int markedSuit(char letter) {
     switch (letter) {
-    case 'c': case 'C': return 0;
-    case 'd': case 'D': return 1;
-    case 'h': case 'H': return 2;
-    case 's': case 'S': return 3;
-    default: return -1;
+    case 'c':
+    case 'C':
+        return 0;
+    case 'd':
+    case 'D':
+        return 1;
+    case 'h':
+    case 'H':
+        return 2;
+    case 's':
+    case 'S':
+        return 3;
+    default:
+        return -1;
     }
 }
 
@@ -90,13 +106,21 @@ void appendSuit(std::string& out, int strain) {
     // span itself, so that the book's style sheets (and so a two-colour book) stay as they are.
     const bool fourColors = viewOptions.fourColorSuits;
     switch (strain) {
-    case 0: out += fourColors ? "<span style=\"color: #008000\">\u2663</span>"sv : "\u2663"sv; break;
-    case 1:
-        out += fourColors ? "<span style=\"color: #e67300\">\u2666</span>"sv : "<span class=\"red\">\u2666</span>"sv;
+    case 0:
+        out += fourColors ? "<span style=\"color: #008000\">\u2663</span>"sv : "\u2663"sv;
         break;
-    case 2: out += "<span class=\"red\">\u2665</span>"sv; break;
-    case 3: out += "\u2660"sv; break;
-    default: break;
+    case 1:
+        out += fourColors ? "<span style=\"color: #e67300\">\u2666</span>"sv
+                          : "<span class=\"red\">\u2666</span>"sv;
+        break;
+    case 2:
+        out += "<span class=\"red\">\u2665</span>"sv;
+        break;
+    case 3:
+        out += "\u2660"sv;
+        break;
+    default:
+        break;
     }
 }
 

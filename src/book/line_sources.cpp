@@ -54,7 +54,8 @@ void observe(CallNode* node, bool applied, const CallLine& line, const std::stri
         e.defined = true;
     }
     if (applied && line.definesBid() && line.writtenMaxLength < line.minLength)
-        gRecording->invertedLengths.push_back({node, file, lineNumber, line.minLength, line.writtenMaxLength});
+        gRecording->invertedLengths.push_back(
+            {node, file, lineNumber, line.minLength, line.writtenMaxLength});
 }
 
 } // namespace

@@ -41,8 +41,8 @@ bool sameSide(int seatA, int seatB) {
 
 struct AuctionState {
     const CallNode* lastBid = nullptr;
-    int doubled = 0;                   // 0 none, 1 doubled, 2 redoubled since the last bid
-    int passes = 0;                    // passes in a row since the last bid, double or redouble
+    int doubled = 0; // 0 none, 1 doubled, 2 redoubled since the last bid
+    int passes = 0;  // passes in a row since the last bid, double or redouble
 };
 
 // Why `call` cannot follow an auction in `state`; empty when it can.
@@ -52,19 +52,22 @@ std::string impossibility(const CallNode* call, const AuctionState& state) {
         return callName(call) + " after the auction has ended (" + (opened ? "three passes" : "four passes") +
                ")";
     if (call->level > 0) {
-        if (opened && bidRank(call->level, call->strain) <= bidRank(state.lastBid->level, state.lastBid->strain))
+        if (opened &&
+            bidRank(call->level, call->strain) <= bidRank(state.lastBid->level, state.lastBid->strain))
             return "insufficient bid: " + callName(call) + " is not higher than " + callName(state.lastBid);
         return {};
     }
     if (call->strain == kCallDouble) {
         if (!opened) return "double with no bid to double";
-        if (sameSide(call->seat, state.lastBid->seat)) return "double of partner's " + callName(state.lastBid);
+        if (sameSide(call->seat, state.lastBid->seat))
+            return "double of partner's " + callName(state.lastBid);
         if (state.doubled)
             return "double of " + callName(state.lastBid) + ", which is already " +
                    (state.doubled == 1 ? "doubled" : "redoubled");
     } else if (call->strain == kCallRedouble) {
         if (state.doubled == 0) return "redouble without a double";
-        if (state.doubled == 2) return "redouble of " + callName(state.lastBid) + ", which is already redoubled";
+        if (state.doubled == 2)
+            return "redouble of " + callName(state.lastBid) + ", which is already redoubled";
         if (!sameSide(call->seat, state.lastBid->seat)) return "redouble of partner's double";
     }
     return {};
@@ -113,11 +116,13 @@ struct HandState {
     std::array<std::array<const CallNode*, 4>, 5> minimumBy{};
     std::array<std::array<const CallNode*, 4>, 5> maximumBy{};
     HandState() {
-        for (auto& seat : maximum) seat.fill(kNoUpperLength);
+        for (auto& seat : maximum)
+            seat.fill(kNoUpperLength);
     }
     int total(int seat) const {
         int sum = 0;
-        for (int m : minimum[seat]) sum += m;
+        for (int m : minimum[seat])
+            sum += m;
         return sum;
     }
 };
@@ -160,7 +165,8 @@ const HandState* handStep(const CallNode* c, const HandState& state, HandState& 
         for (int s = 3; s >= 0; --s) {
             if (next.minimum[seat][s] == 0) continue;
             if (!parts.empty()) parts += ", ";
-            parts += suitLength(next.minimum[seat][s], s, true) + " (" + callName(next.minimumBy[seat][s]) + ")";
+            parts +=
+                suitLength(next.minimum[seat][s], s, true) + " (" + callName(next.minimumBy[seat][s]) + ")";
         }
         add(out, c, LintSeverity::Error,
             who + " shows " + std::to_string(total) + " cards or more: " + parts + in(c));
@@ -192,12 +198,18 @@ bool isForcingDisposition(int disposition) {
 
 std::string_view forcingWords(int disposition) {
     switch (disposition) {
-    case 5: return "forcing";
-    case 6: return "forcing to game";
-    case 10: return "a transfer";
-    case 11: return "a puppet";
-    case 12: return "a relay";
-    default: return "an asking bid";
+    case 5:
+        return "forcing";
+    case 6:
+        return "forcing to game";
+    case 10:
+        return "a transfer";
+    case 11:
+        return "a puppet";
+    case 12:
+        return "a relay";
+    default:
+        return "an asking bid";
     }
 }
 
@@ -252,8 +264,8 @@ void walkOutcomes(const CallNode* parent, LintMessages& out) {
 }
 
 std::string invertedText(const CallNode* node, int minLength, int maxLength) {
-    return auctionText(node) + " shows at least " + suitLength(minLength, node->strain, false) + " but at most " +
-           suitLength(maxLength, node->strain, false);
+    return auctionText(node) + " shows at least " + suitLength(minLength, node->strain, false) +
+           " but at most " + suitLength(maxLength, node->strain, false);
 }
 
 void lengthStep(const CallNode* c, LintMessages& out) {
@@ -281,7 +293,8 @@ std::string conditionsText(const CallNode* node) {
 
 std::string lowerQualifier(const CallNode* node) {
     std::string q = node->qualifier;
-    for (char& ch : q) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (char& ch : q)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return q;
 }
 
@@ -316,10 +329,12 @@ void duplicatesAmong(const CallNode* parent, LintMessages& out) {
                          [](const CallNode* a, const CallNode* b) { return lookupKey(a) < lookupKey(b); });
         for (std::size_t i = 0; i < children.size();) {
             std::size_t j = i + 1;
-            while (j < children.size() && lookupKey(children[j]) == lookupKey(children[i])) ++j;
+            while (j < children.size() && lookupKey(children[j]) == lookupKey(children[i]))
+                ++j;
             if (j - i > 1) {
                 keyed.clear();
-                for (std::size_t k = i; k < j; ++k) keyed.emplace_back(lowerQualifier(children[k]), children[k]);
+                for (std::size_t k = i; k < j; ++k)
+                    keyed.emplace_back(lowerQualifier(children[k]), children[k]);
                 std::stable_sort(keyed.begin(), keyed.end(),
                                  [](const auto& a, const auto& b) { return a.first < b.first; });
                 for (std::size_t k = 1; k < keyed.size(); ++k)
@@ -335,7 +350,8 @@ void duplicatesAmong(const CallNode* parent, LintMessages& out) {
 
 void walkDuplicates(const CallNode* parent, LintMessages& out) {
     duplicatesAmong(parent, out);
-    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) walkDuplicates(c, out);
+    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling)
+        walkDuplicates(c, out);
 }
 
 // ---- what the host cannot reach ----
@@ -345,7 +361,8 @@ constexpr std::size_t kUnreachableNamed = 3;
 
 void collectDefined(const CallNode* node, std::vector<const CallNode*>& out) {
     if (carriesDefinition(node)) out.push_back(node);
-    for (const CallNode* c = node->firstChild; c; c = c->nextSibling) collectDefined(c, out);
+    for (const CallNode* c = node->firstChild; c; c = c->nextSibling)
+        collectDefined(c, out);
 }
 
 bool hidesFromHost(const CallNode* c) {
@@ -455,7 +472,8 @@ void checkLengthRanges(const CallNode* root, const LineSources* sources, LintMes
 static void addRedefinitions(const LineSources* sources, LintMessages& out) {
     if (!sources) return;
     for (const auto& again : sources->redefinitions) {
-        std::string what = again.node->isRoot() ? std::string("the system's root line") : auctionText(again.node);
+        std::string what =
+            again.node->isRoot() ? std::string("the system's root line") : auctionText(again.node);
         add(out, again.node, LintSeverity::Warning,
             what + " is defined again; this line replaces the meaning given on line " +
                 std::to_string(again.firstLine),
@@ -483,7 +501,8 @@ LintMessages lintSystem(const CallNode* root, const LineSources* sources) {
     // A call on an impossible auction has that error; what else could be said of it or of
     // the calls after it would only bury it.
     std::vector<const CallNode*> impossible;
-    for (const LintMessage& m : out) impossible.push_back(m.node);
+    for (const LintMessage& m : out)
+        impossible.push_back(m.node);
     std::sort(impossible.begin(), impossible.end());
     const std::size_t auctionErrors = out.size();
     append(out, f.hands);

@@ -212,7 +212,8 @@ void openConventionsManager() {
             for (const CardListEntry* c = cardLists[kConventionList].head; c && !listed; c = c->next)
                 listed = equalsIgnoringCase(c->path, e->name);
             if (!listed)
-                addCardListEntry(e->name, readCardDescription(conventionFile(e->name)).value_or(std::string()),
+                addCardListEntry(e->name,
+                                 readCardDescription(conventionFile(e->name)).value_or(std::string()),
                                  kConventionList, 1);
         }
     } else {

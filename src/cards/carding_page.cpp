@@ -35,7 +35,8 @@ std::vector<ShownLeadCard> shownLeadCards(const LeadHolding& holding) {
     for (const char* p = holding.holding; *p; ++p) {
         ShownLeadCard card;
         card.text = *p == 'T' ? std::string("10") : std::string(1, *p);
-        const bool counts = smallCardLed ? card.text[0] == 'x' : std::strchr(holding.leadCards, *p) != nullptr;
+        const bool counts =
+            smallCardLed ? card.text[0] == 'x' : std::strchr(holding.leadCards, *p) != nullptr;
         if (counts && ++count == holding.choice) {
             card.led = true;
             ++count; // no later card is marked
@@ -53,7 +54,8 @@ const char* signalHeading(int kind, int situation) {
 std::string signalLine(int priority, int method) {
     const bool known = method >= 0 && method < kSignalMethodCount;
     char text[80];
-    std::snprintf(text, sizeof text, "%i. %s", priority + 1, known ? std::string(kSignalNamesPage[method]).c_str() : "");
+    std::snprintf(text, sizeof text, "%i. %s", priority + 1,
+                  known ? std::string(kSignalNamesPage[method]).c_str() : "");
     return text;
 }
 
@@ -121,13 +123,13 @@ DefensiveSignalsLayout layOutDefensiveSignals(const Rect& frame) {
         const int left = kind * width / 2 + 5;
         int rowTop = kCardingFrameTop;
         for (int situation = 0; situation < 3; ++situation) {
-            layout.rows.push_back({signalHeading(kind, situation),
-                                   {left, rowTop, frame.right, rowTop + rowHeight},
-                                   kind == 0});
+            layout.rows.push_back(
+                {signalHeading(kind, situation), {left, rowTop, frame.right, rowTop + rowHeight}, kind == 0});
             rowTop += rowHeight;
             for (int priority = 0; priority < 3; ++priority) {
                 const int value = carding ? carding->signals[kind][situation][priority] : 0;
-                layout.rows.push_back({signalLine(priority, value), {left, rowTop, frame.right, rowTop + rowHeight}, false});
+                layout.rows.push_back(
+                    {signalLine(priority, value), {left, rowTop, frame.right, rowTop + rowHeight}, false});
                 rowTop += rowHeight;
             }
         }

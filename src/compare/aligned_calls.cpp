@@ -38,6 +38,8 @@ int compareCalls(const CallNode* a, const CallNode* b) {
 void aligned_detail::sortedChildren(const CallNode* parent, std::vector<const CallNode*>& out) {
     out.clear();
     if (!parent) return;
-    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const CallNode* a, const CallNode* b) { return compareCalls(a, b) < 0; });
+    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling)
+        out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const CallNode* a, const CallNode* b) { return compareCalls(a, b) < 0; });
 }

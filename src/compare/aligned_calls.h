@@ -41,8 +41,8 @@ template <std::size_t N> using ListPool = std::deque<std::array<std::vector<cons
 void sortedChildren(const CallNode* parent, std::vector<const CallNode*>& out);
 
 template <std::size_t N, typename Visit>
-void walkChildren(const std::array<const CallNode*, N>& parents, std::size_t depth,
-                  ListPool<N>& pool, Visit& visit) {
+void walkChildren(const std::array<const CallNode*, N>& parents, std::size_t depth, ListPool<N>& pool,
+                  Visit& visit) {
     if (pool.size() <= depth) pool.resize(depth + 1);
     // The lists of this depth are filled here and read until the loop below ends; the calls
     // below use the lists of the next depth.
@@ -62,7 +62,8 @@ void walkChildren(const std::array<const CallNode*, N>& parents, std::size_t dep
         if (!least) return;
         std::array<const CallNode*, N> group{};
         for (std::size_t i = 0; i < N; ++i)
-            if (at[i] < lists[i].size() && compareCalls(lists[i][at[i]], least) == 0) group[i] = lists[i][at[i]++];
+            if (at[i] < lists[i].size() && compareCalls(lists[i][at[i]], least) == 0)
+                group[i] = lists[i][at[i]++];
         visit(group, depth + 1);
         walkChildren(group, depth + 1, pool, visit);
     }

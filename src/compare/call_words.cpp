@@ -20,11 +20,20 @@ bool hasDefinition(const CallNode* node) {
 // The suit that "!" followed by `c` stands for in a stored text, -1 for none.
 int suitOfMarker(char c) {
     switch (c) {
-    case 'c': case 'C': return 0;
-    case 'd': case 'D': return 1;
-    case 'h': case 'H': return 2;
-    case 's': case 'S': return 3;
-    default: return -1;
+    case 'c':
+    case 'C':
+        return 0;
+    case 'd':
+    case 'D':
+        return 1;
+    case 'h':
+    case 'H':
+        return 2;
+    case 's':
+    case 'S':
+        return 3;
+    default:
+        return -1;
     }
 }
 
@@ -33,8 +42,8 @@ bool isSuitBid(const CallNode* node) {
 }
 
 std::string contractsText(const char* outcomes) {
-    static constexpr std::string_view kNames[kOutcomeCount] = {kSuitSymbols[0], kSuitSymbols[1], kSuitSymbols[2],
-                                                               kSuitSymbols[3], "NT", "defend"};
+    static constexpr std::string_view kNames[kOutcomeCount] = {
+        kSuitSymbols[0], kSuitSymbols[1], kSuitSymbols[2], kSuitSymbols[3], "NT", "defend"};
     std::string out;
     int possible = 0;
     for (int i = 0; i < kOutcomeCount; ++i) {
@@ -53,7 +62,8 @@ std::string lengthWords(const CallNode* node) {
 }
 
 std::string dispositionName(int disposition) {
-    if (disposition >= 0 && disposition < kDispositionCount) return std::string(kDispositionNames[disposition]);
+    if (disposition >= 0 && disposition < kDispositionCount)
+        return std::string(kDispositionNames[disposition]);
     return "disposition " + std::to_string(disposition);
 }
 
@@ -149,7 +159,8 @@ std::vector<std::string> meaningChanges(const CallNode* from, const CallNode* to
     }
     change("artificial", from->artificial ? "yes" : "no", to->artificial ? "yes" : "no");
     change("contracts", contractsText(from->outcomes), contractsText(to->outcomes));
-    if (!root) change("description", quotedText(from->description.view()), quotedText(to->description.view()));
+    if (!root)
+        change("description", quotedText(from->description.view()), quotedText(to->description.view()));
     return out;
 }
 

@@ -91,9 +91,11 @@ int runMerge3Command(const std::string& base, const std::string& ours, const std
     // player.
     std::vector<Difference> lost = compareSystems(o.view(), written.view(), false);
     if (!lost.empty()) {
-        std::string said = "vantrel: " + ours + ": the merged system cannot be written without changing it; " +
-                           ours + " is left as it was:\n";
-        for (std::size_t i = 0; i < lost.size() && i < 5; ++i) said += "vantrel:   " + lost[i].text() + "\n";
+        std::string said = "vantrel: " + ours +
+                           ": the merged system cannot be written without changing it; " + ours +
+                           " is left as it was:\n";
+        for (std::size_t i = 0; i < lost.size() && i < 5; ++i)
+            said += "vantrel:   " + lost[i].text() + "\n";
         if (lost.size() > 5) said += "vantrel:   and " + std::to_string(lost.size() - 5) + " more\n";
         print(stderr, said);
         return kCompareTrouble;
@@ -114,9 +116,10 @@ int runMerge3Command(const std::string& base, const std::string& ours, const std
     // Each conflict's line in the merged file: the merged tree's calls found in the tree read
     // back from it.
     std::unordered_map<const CallNode*, const CallNode*> readBack;
-    walkAlignedCalls<2>({o.root, written.root}, [&readBack](const std::array<const CallNode*, 2>& nodes, std::size_t) {
-        if (nodes[0] && nodes[1]) readBack.emplace(nodes[0], nodes[1]);
-    });
+    walkAlignedCalls<2>({o.root, written.root},
+                        [&readBack](const std::array<const CallNode*, 2>& nodes, std::size_t) {
+                            if (nodes[0] && nodes[1]) readBack.emplace(nodes[0], nodes[1]);
+                        });
     const int cardingLine = cardingLineNumber(text);
     std::string out;
     for (const MergeConflict& c : conflicts) {
@@ -135,8 +138,8 @@ int runMerge3Command(const std::string& base, const std::string& ours, const std
                 }
             }
         }
-        out += ours + ":" + std::to_string(line) + ": conflict: " + c.subject + ": ours " + c.ours + " / theirs " +
-               c.theirs + "\n";
+        out += ours + ":" + std::to_string(line) + ": conflict: " + c.subject + ": ours " + c.ours +
+               " / theirs " + c.theirs + "\n";
     }
     print(stdout, out);
     return kCompareDifferent;

@@ -25,8 +25,8 @@ void compareWithCommand() {
     SystemTree other;
     std::string error;
     if (!readSystemApart(chosen.path, false, other, error)) {
-        platform().messageBox("Could not compare with " + chosen.path + ": " + error, kCaptionError, BoxIcon::Warning,
-                              BoxButtons::Ok);
+        platform().messageBox("Could not compare with " + chosen.path + ": " + error, kCaptionError,
+                              BoxIcon::Warning, BoxButtons::Ok);
         return;
     }
     std::vector<CheckFinding> findings = compareFindings(other.view());

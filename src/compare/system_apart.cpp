@@ -105,10 +105,24 @@ struct ParkedSystem::Saved {
 };
 
 ParkedSystem::ParkedSystem()
-    : saved_(new Saved{editor.root, editor.current, editor.copySource, editor.includeList, editor.loadingInclude,
-                       editor.baseCardName, editor.cardingPresent, editor.clean, editor.cardView,
-                       editor.dealerFilter, editor.vulFilter, editor.quietLoad, editor.merging, editor.loadFailure,
-                       editor.nodesLoaded, {}, &platform(), {}}) {
+    : saved_(new Saved{editor.root,
+                       editor.current,
+                       editor.copySource,
+                       editor.includeList,
+                       editor.loadingInclude,
+                       editor.baseCardName,
+                       editor.cardingPresent,
+                       editor.clean,
+                       editor.cardView,
+                       editor.dealerFilter,
+                       editor.vulFilter,
+                       editor.quietLoad,
+                       editor.merging,
+                       editor.loadFailure,
+                       editor.nodesLoaded,
+                       {},
+                       &platform(),
+                       {}}) {
     readCardingValues(saved_->carding);
     editor.root = editor.current = editor.copySource = nullptr;
     editor.includeList = editor.loadingInclude = nullptr;
@@ -209,7 +223,8 @@ namespace {
 // Reads with `read` (which fills the state's fresh system) while the open system is parked,
 // and takes the result.
 template <typename Read>
-bool readParked(const std::string& name, SystemTree& out, std::string& error, LineSources* sources, Read read) {
+bool readParked(const std::string& name, SystemTree& out, std::string& error, LineSources* sources,
+                Read read) {
     ParkedSystem parked;
     newSystem();
     if (sources) startRecording(*sources);
@@ -232,7 +247,8 @@ bool readSystemTextApart(std::string_view text, const std::string& name, SystemT
 
 bool readSystemApart(const std::string& path, bool withIncludes, SystemTree& out, std::string& error,
                      LineSources* sources) {
-    if (withIncludes) return readParked(path, out, error, sources, [&] { return loadSystemFile(path, false); });
+    if (withIncludes)
+        return readParked(path, out, error, sources, [&] { return loadSystemFile(path, false); });
     std::string bytes;
     if (!readFileBytes(path, bytes, error)) return false;
     return readSystemTextApart(bytes, path, out, error, sources);

@@ -24,34 +24,36 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
     return out;
 }
 
-void compareCalls(const SystemView& first, const SystemView& second, bool withIncludes, std::vector<Difference>& out) {
+void compareCalls(const SystemView& first, const SystemView& second, bool withIncludes,
+                  std::vector<Difference>& out) {
     std::vector<const CallNode*> nearest; // by depth: the first system's call, or its nearest ancestor
     std::string opening;
-    walkAlignedCalls<2>({first.root, second.root}, [&](const std::array<const CallNode*, 2>& nodes, std::size_t depth) {
-        const CallNode* a = nodes[0];
-        const CallNode* b = nodes[1];
-        if (nearest.size() <= depth) nearest.resize(depth + 1);
-        nearest[depth] = a ? a : depth > 0 ? nearest[depth - 1] : nullptr;
-        if (depth == 1) opening = callLabel(a ? a : b);
-        const bool inFirst = isComparedCall(a, withIncludes);
-        const bool inSecond = isComparedCall(b, withIncludes);
-        if (!inFirst && !inSecond) return;
-        Difference d;
-        d.area = depth == 0 ? Difference::Area::System : Difference::Area::Call;
-        if (depth > 0) d.opening = opening;
-        d.first = nearest[depth];
-        d.second = b;
-        d.subject = callLabel(a ? a : b);
-        if (inFirst && inSecond) {
-            if (sameMeaning(a, b)) return;
-            d.kind = Difference::Kind::Changed;
-            d.detail = joined(meaningChanges(a, b), "; ");
-        } else {
-            d.kind = inSecond ? Difference::Kind::Added : Difference::Kind::Removed;
-            d.detail = meaningText(inSecond ? b : a);
-        }
-        out.push_back(std::move(d));
-    });
+    walkAlignedCalls<2>({first.root, second.root},
+                        [&](const std::array<const CallNode*, 2>& nodes, std::size_t depth) {
+                            const CallNode* a = nodes[0];
+                            const CallNode* b = nodes[1];
+                            if (nearest.size() <= depth) nearest.resize(depth + 1);
+                            nearest[depth] = a ? a : depth > 0 ? nearest[depth - 1] : nullptr;
+                            if (depth == 1) opening = callLabel(a ? a : b);
+                            const bool inFirst = isComparedCall(a, withIncludes);
+                            const bool inSecond = isComparedCall(b, withIncludes);
+                            if (!inFirst && !inSecond) return;
+                            Difference d;
+                            d.area = depth == 0 ? Difference::Area::System : Difference::Area::Call;
+                            if (depth > 0) d.opening = opening;
+                            d.first = nearest[depth];
+                            d.second = b;
+                            d.subject = callLabel(a ? a : b);
+                            if (inFirst && inSecond) {
+                                if (sameMeaning(a, b)) return;
+                                d.kind = Difference::Kind::Changed;
+                                d.detail = joined(meaningChanges(a, b), "; ");
+                            } else {
+                                d.kind = inSecond ? Difference::Kind::Added : Difference::Kind::Removed;
+                                d.detail = meaningText(inSecond ? b : a);
+                            }
+                            out.push_back(std::move(d));
+                        });
 }
 
 void compareCarding(const SystemView& first, const SystemView& second, std::vector<Difference>& out) {
@@ -66,7 +68,8 @@ void compareCarding(const SystemView& first, const SystemView& second, std::vect
     };
     if (!first.cardingPresent && !second.cardingPresent) return;
     if (first.cardingPresent != second.cardingPresent) {
-        add(second.cardingPresent ? Difference::Kind::Added : Difference::Kind::Removed, "carding agreements", {});
+        add(second.cardingPresent ? Difference::Kind::Added : Difference::Kind::Removed, "carding agreements",
+            {});
         return;
     }
     for (int table : {kLeadNotrump, kLeadSuits}) {
@@ -77,8 +80,8 @@ void compareCarding(const SystemView& first, const SystemView& second, std::vect
             if (a[i] == b[i]) continue;
             const BuiltInHolding& h = *holdings[i];
             add(Difference::Kind::Changed,
-                std::string("lead ") + (table == kLeadNotrump ? "against notrump" : "against suits") + " from " +
-                    ledCardText(h.holding, h.leadCards, 0),
+                std::string("lead ") + (table == kLeadNotrump ? "against notrump" : "against suits") +
+                    " from " + ledCardText(h.holding, h.leadCards, 0),
                 ledCardText(h.holding, h.leadCards, a[i]) + std::string(kArrow) +
                     ledCardText(h.holding, h.leadCards, b[i]));
         }
@@ -99,7 +102,8 @@ void compareCarding(const SystemView& first, const SystemView& second, std::vect
 
 std::vector<std::string> includeLines(const IncludeEntry* list) {
     std::vector<std::string> out;
-    for (const IncludeEntry* e = list; e; e = e->next) out.push_back(std::string(e->isBaseCard ? "$" : "+") + e->name);
+    for (const IncludeEntry* e = list; e; e = e->next)
+        out.push_back(std::string(e->isBaseCard ? "$" : "+") + e->name);
     return out;
 }
 
@@ -136,24 +140,32 @@ void compareIncludes(const SystemView& first, const SystemView& second, std::vec
             added = true;
         }
     // The same lines in another order: a later include redefines what an earlier one did.
-    if (!removed && !added) add(Difference::Kind::Changed, "order", joined(a, ", ") + std::string(kArrow) + joined(b, ", "));
+    if (!removed && !added)
+        add(Difference::Kind::Changed, "order", joined(a, ", ") + std::string(kArrow) + joined(b, ", "));
 }
 
 std::string_view kindWord(Difference::Kind kind) {
     switch (kind) {
-    case Difference::Kind::Added: return "added";
-    case Difference::Kind::Removed: return "removed";
-    default: return "changed";
+    case Difference::Kind::Added:
+        return "added";
+    case Difference::Kind::Removed:
+        return "removed";
+    default:
+        return "changed";
     }
 }
 
 // The heading a difference is listed under.
 std::string groupOf(const Difference& d) {
     switch (d.area) {
-    case Difference::Area::System: return "system";
-    case Difference::Area::Call: return d.opening;
-    case Difference::Area::Carding: return "carding";
-    default: return "includes";
+    case Difference::Area::System:
+        return "system";
+    case Difference::Area::Call:
+        return d.opening;
+    case Difference::Area::Carding:
+        return "carding";
+    default:
+        return "includes";
     }
 }
 
@@ -197,7 +209,8 @@ std::string diffPage(const std::vector<Difference>& differences, const std::stri
     appendEscaped(out, toDisplayText(firstName) + " \u2192 " + toDisplayText(secondName));
     out += " \u2013 comparison</title>\n<style>";
     out += kBookStyleSheet;
-    out += "td.kind { width: 10%; padding: 1.4mm 3mm 1.4mm 0; border-top: 1px solid #c8cdd8; font-weight: bold; }\n"
+    out += "td.kind { width: 10%; padding: 1.4mm 3mm 1.4mm 0; border-top: 1px solid #c8cdd8; font-weight: "
+           "bold; }\n"
            "td.change { padding: 1.4mm 0; border-top: 1px solid #c8cdd8; }\n"
            ".added { color: #1d6b2a; } .removed { color: #c8102e; } .changed { color: #2d3a5a; }\n";
     out += "</style>\n</head>\n<body>\n<h1>Comparison</h1>\n<p class=\"summary\">";

@@ -59,7 +59,8 @@ class CallMerge {
         const CallNode* b = nodes[0];
         const CallNode* o = nodes[1];
         const CallNode* t = nodes[2];
-        const bool inB = isComparedCall(b, false), inO = isComparedCall(o, false), inT = isComparedCall(t, false);
+        const bool inB = isComparedCall(b, false), inO = isComparedCall(o, false),
+                   inT = isComparedCall(t, false);
         if (sameCall(o, inO, t, inT)) return;
         if (sameCall(b, inB, o, inO)) {
             // Only their side changed the call.
@@ -75,7 +76,8 @@ class CallMerge {
         c.subject = callLabel(o ? o : t ? t : b);
         c.ours = inO ? sideText(o) : "removed";
         c.theirs = inT ? sideText(t) : "removed";
-        for (std::size_t d = depth + 1; d-- > 0 && !c.node;) c.node = merged_[d];
+        for (std::size_t d = depth + 1; d-- > 0 && !c.node;)
+            c.node = merged_[d];
         conflicts_.push_back(std::move(c));
     }
 
@@ -124,7 +126,9 @@ void mergeCarding(const SystemTree& base, SystemTree& ours, const SystemTree& th
         if (!s.cardingPresent) return std::nullopt;
         return get(s.carding);
     };
-    CardingValues merged = ours.cardingPresent ? ours.carding : theirs.cardingPresent ? theirs.carding : base.carding;
+    CardingValues merged = ours.cardingPresent     ? ours.carding
+                           : theirs.cardingPresent ? theirs.carding
+                                                   : base.carding;
     bool present = false;
     auto merge = [&](auto get, auto set, const std::string& subject, auto shown) {
         bool conflict = false;
@@ -134,7 +138,9 @@ void mergeCarding(const SystemTree& base, SystemTree& ours, const SystemTree& th
             present = true;
         }
         if (conflict) {
-            auto side = [&](const SystemTree& s) { return s.cardingPresent ? shown(get(s.carding)) : std::string("no carding agreements"); };
+            auto side = [&](const SystemTree& s) {
+                return s.cardingPresent ? shown(get(s.carding)) : std::string("no carding agreements");
+            };
             conflicts.push_back({subject, side(ours), side(theirs), nullptr});
         }
     };
@@ -142,11 +148,15 @@ void mergeCarding(const SystemTree& base, SystemTree& ours, const SystemTree& th
         std::vector<const BuiltInHolding*> holdings = leadTableHoldings(table);
         for (std::size_t i = 0; i < holdings.size(); ++i) {
             const BuiltInHolding& h = *holdings[i];
-            auto get = [table, i](const CardingValues& c) { return (table == kLeadNotrump ? c.notrump : c.suits)[i]; };
-            auto set = [table, i](CardingValues& c, int v) { (table == kLeadNotrump ? c.notrump : c.suits)[i] = v; };
+            auto get = [table, i](const CardingValues& c) {
+                return (table == kLeadNotrump ? c.notrump : c.suits)[i];
+            };
+            auto set = [table, i](CardingValues& c, int v) {
+                (table == kLeadNotrump ? c.notrump : c.suits)[i] = v;
+            };
             merge(get, set,
-                  std::string("lead ") + (table == kLeadNotrump ? "against notrump" : "against suits") + " from " +
-                      ledCardText(h.holding, h.leadCards, 0),
+                  std::string("lead ") + (table == kLeadNotrump ? "against notrump" : "against suits") +
+                      " from " + ledCardText(h.holding, h.leadCards, 0),
                   [&h](int v) { return ledCardText(h.holding, h.leadCards, v); });
         }
     }
@@ -154,17 +164,19 @@ void mergeCarding(const SystemTree& base, SystemTree& ours, const SystemTree& th
         for (int s = 0; s < 3; ++s)
             for (int p = 0; p < 3; ++p)
                 merge([k, s, p](const CardingValues& c) { return c.signals[k][s][p]; },
-                      [k, s, p](CardingValues& c, int v) { c.signals[k][s][p] = v; }, "signals " + signalPlace(k, s, p),
-                      [](int v) { return signalName(v); });
-    merge([](const CardingValues& c) { return c.text; }, [](CardingValues& c, const std::string& v) { c.text = v; },
-          "carding text", [](const std::string& v) { return quotedText(v); });
+                      [k, s, p](CardingValues& c, int v) { c.signals[k][s][p] = v; },
+                      "signals " + signalPlace(k, s, p), [](int v) { return signalName(v); });
+    merge([](const CardingValues& c) { return c.text; },
+          [](CardingValues& c, const std::string& v) { c.text = v; }, "carding text",
+          [](const std::string& v) { return quotedText(v); });
     ours.carding = merged;
     ours.cardingPresent = present;
 }
 
 std::vector<std::string> includeLines(const IncludeEntry* list) {
     std::vector<std::string> out;
-    for (const IncludeEntry* e = list; e; e = e->next) out.push_back(std::string(e->isBaseCard ? "$" : "+") + e->name);
+    for (const IncludeEntry* e = list; e; e = e->next)
+        out.push_back(std::string(e->isBaseCard ? "$" : "+") + e->name);
     return out;
 }
 
@@ -202,7 +214,9 @@ std::vector<MergeConflict> mergeSystems(const SystemTree& base, SystemTree& ours
     std::vector<MergeConflict> conflicts;
     CallMerge merge(conflicts);
     walkAlignedCalls<3>({base.root, ours.root, theirs.root},
-                        [&merge](const std::array<const CallNode*, 3>& nodes, std::size_t depth) { merge.visit(nodes, depth); });
+                        [&merge](const std::array<const CallNode*, 3>& nodes, std::size_t depth) {
+                            merge.visit(nodes, depth);
+                        });
     mergeCarding(base, ours, theirs, conflicts);
     mergeIncludes(base, ours, theirs);
     return conflicts;

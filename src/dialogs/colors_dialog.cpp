@@ -1,8 +1,8 @@
 #include "dialogs/colors_dialog.h"
 
+#include "dialogs/dialog_hooks.h"
 #include "model/colors.h"
 #include "model/editor_state.h"
-#include "dialogs/dialog_hooks.h"
 #include "platform/dialog_window.h"
 #include "platform/platform.h"
 #include "view/layout.h"

@@ -1,12 +1,12 @@
 #include "dialogs/define_dialog.h"
 
-#include "platform/command_ids.h"
-#include "model/editor_state.h"
 #include "model/call_name.h"
 #include "model/call_node.h"
-#include "model/history.h"
 #include "model/domains.h"
+#include "model/editor_state.h"
+#include "model/history.h"
 #include "model/visibility.h"
+#include "platform/command_ids.h"
 #include "platform/dialog_window.h"
 #include "platform/platform.h"
 #include "platform/text.h"
@@ -17,10 +17,10 @@
 
 namespace {
 
-constexpr int kMinLengthItems = 9;          // "0" to "8"
-constexpr int kMaxLengthItems = 9;          // "0" to "7" and "Any"
-constexpr const char* kOutcomeNames[kOutcomeCount] = {"Clubs",   "Diamonds", "Hearts",
-                                                      "Spades",  "Notrump",  "Defend undoubled"};
+constexpr int kMinLengthItems = 9; // "0" to "8"
+constexpr int kMaxLengthItems = 9; // "0" to "7" and "Any"
+constexpr const char* kOutcomeNames[kOutcomeCount] = {"Clubs",  "Diamonds", "Hearts",
+                                                      "Spades", "Notrump",  "Defend undoubled"};
 
 class DefineHandler final : public DialogHandler {
   public:
@@ -193,12 +193,14 @@ void fillDefineDialog(DialogWindow& dialog, CallNode* node) {
 void onDefineCommand(DialogWindow& dialog, int control, int notification) {
     if (control == kDefineMinLength && notification == kNotifySelectionChanged) {
         const int minimum = dialog.listSelection(kDefineMinLength);
-        if (dialog.listSelection(kDefineMaxLength) < minimum) dialog.selectListItem(kDefineMaxLength, minimum);
+        if (dialog.listSelection(kDefineMaxLength) < minimum)
+            dialog.selectListItem(kDefineMaxLength, minimum);
         return;
     }
     if (control == kDefineMaxLength && notification == kNotifySelectionChanged) {
         const int maximum = dialog.listSelection(kDefineMaxLength);
-        if (maximum < dialog.listSelection(kDefineMinLength)) dialog.selectListItem(kDefineMinLength, maximum);
+        if (maximum < dialog.listSelection(kDefineMinLength))
+            dialog.selectListItem(kDefineMinLength, maximum);
         return;
     }
     if (notification != kNotifyClicked) return;

@@ -14,10 +14,10 @@ class DialogWindow;
 constexpr const char* kDefineTemplate = "DESCRIBEBID";
 
 // Controls of DESCRIBEBID.
-constexpr int kDefineDescription = 1000;      // multi-line edit
-constexpr int kDefineDisposition = 1001;      // list: the 15 dispositions
-constexpr int kDefineMinLength = 1002;        // list: "0" to "8"
-constexpr int kDefineMaxLength = 1003;        // list: "0" to "7", "Any"
+constexpr int kDefineDescription = 1000; // multi-line edit
+constexpr int kDefineDisposition = 1001; // list: the 15 dispositions
+constexpr int kDefineMinLength = 1002;   // list: "0" to "8"
+constexpr int kDefineMaxLength = 1003;   // list: "0" to "7", "Any"
 constexpr int kDefineDispositionLabel = 1004;
 constexpr int kDefineMinLengthLabel = 1005;
 constexpr int kDefineMaxLengthLabel = 1006;
@@ -26,7 +26,7 @@ constexpr int kDefineOutcomes = 1008;         // multiple-selection list
 constexpr int kDefineQualifierLabel = 1009;   // "Qualify", "Name" for the root
 constexpr int kDefineQualifier = 1010;        // single-line edit
 constexpr int kDefineOkUp = 1011;
-constexpr int kDefineArtificial = 1012;       // check box
+constexpr int kDefineArtificial = 1012; // check box
 constexpr int kDefineOutcomesLabel = 1013;
 constexpr int kDefineCancelUp = 1014;
 constexpr int kDefineCancelNext = 1015;
@@ -37,11 +37,26 @@ constexpr int kDefineHelp = 9;
 
 // Every control of the template, in its order; the auction band moves all of them down.
 constexpr int kDefineControls[] = {
-    kDefineDispositionLabel, kDefineDisposition, kDefineMinLengthLabel, kDefineMinLength,
-    kDefineMaxLengthLabel,   kDefineMaxLength,   kDefineOutcomesLabel,  kDefineOutcomes,
-    kDefineArtificial,       kDefineDescriptionLabel, kDefineDescription, kDefineQualifierLabel,
-    kDefineQualifier,        kDefineOk,          kDefineOkUp,           kDefineOkNext,
-    kDefineCancel,           kDefineCancelUp,    kDefineCancelNext,     kDefineHelp,
+    kDefineDispositionLabel,
+    kDefineDisposition,
+    kDefineMinLengthLabel,
+    kDefineMinLength,
+    kDefineMaxLengthLabel,
+    kDefineMaxLength,
+    kDefineOutcomesLabel,
+    kDefineOutcomes,
+    kDefineArtificial,
+    kDefineDescriptionLabel,
+    kDefineDescription,
+    kDefineQualifierLabel,
+    kDefineQualifier,
+    kDefineOk,
+    kDefineOkUp,
+    kDefineOkNext,
+    kDefineCancel,
+    kDefineCancelUp,
+    kDefineCancelNext,
+    kDefineHelp,
 };
 
 // The line drawn in the band when the root is defined.

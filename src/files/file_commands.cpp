@@ -74,8 +74,9 @@ bool writeOpenFile(bool quiet, bool askIfChanged) {
     notifyOpenFile();
     if (!quiet) {
         const int calls = countCallLines() - static_cast<int>(report.refused.size() + report.braces.size());
-        platform().showStatusMessage("Saved " + (editor.fileName.empty() ? editor.filePath : editor.fileName) +
-                                     ": " + callCount(calls));
+        platform().showStatusMessage("Saved " +
+                                     (editor.fileName.empty() ? editor.filePath : editor.fileName) + ": " +
+                                     callCount(calls));
     }
     if (systemFileUsedHook) systemFileUsedHook(editor.filePath);
     if (!quiet && !report.empty())

@@ -94,7 +94,8 @@ struct PreviousPath {
 
     // How many of the line's first tokens the previous line had, under the same keys.
     std::size_t shared(const CallLine& line, bool lineGeneric) const {
-        if (!valid || line.weOpen != weOpen || line.dealer != dealer || line.vul != vul || lineGeneric != generic)
+        if (!valid || line.weOpen != weOpen || line.dealer != dealer || line.vul != vul ||
+            lineGeneric != generic)
             return 0;
         std::size_t n = 0;
         while (n < size && n < line.path.size() && line.path[n].level == steps[n].level &&
@@ -118,8 +119,8 @@ CallLineObserver gCallLineObserver = nullptr;
 // Finds or creates the nodes of the line's path and stores its definition. False only when
 // memory ran out. `defined` is the node the line names; `applied` says whether the line's
 // definition was stored in it (an included line can leave an own node as it was).
-bool applyCallLine(const CallLine& line, bool included, bool generic, PreviousPath& previous, CallNode*& defined,
-                   bool& applied) {
+bool applyCallLine(const CallLine& line, bool included, bool generic, PreviousPath& previous,
+                   CallNode*& defined, bool& applied) {
     applied = false;
     CallNode* node = editor.root;
     bool existed = false; // the defined node was there before the line
@@ -208,12 +209,13 @@ template <typename Reader> bool readLines(Reader& reader, bool included, const s
     PreviousPath previous;
     CardingLine cardingLine;
     IncludeAppender includes; // a file may hold any number of include lines
-    int generic = 0; // set by the first '?' line, kept for the rest of the file
+    int generic = 0;          // set by the first '?' line, kept for the rest of the file
     std::string_view line;
     const char* reason = nullptr;
     bool first = true;
     while (reader.next(line)) {
-        if (first && reader.lineNumber() == 1 && line.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
+        if (first && reader.lineNumber() == 1 &&
+            line.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
             line.remove_prefix(kUtf8ByteOrderMark.size());
             if (line.empty()) continue;
         }
@@ -227,9 +229,11 @@ template <typename Reader> bool readLines(Reader& reader, bool included, const s
             }
             bool baseCard = lineKind(line) == LineKind::BaseCard;
             std::string_view include = includeName(line);
-            if (include.size() <= static_cast<std::size_t>(kIncludeNameLimit) && !isIncludeNameInsideFolder(include)) {
+            if (include.size() <= static_cast<std::size_t>(kIncludeNameLimit) &&
+                !isIncludeNameInsideFolder(include)) {
                 reportLineFailure(name, reader.lineNumber(),
-                                  "an include name must name a file inside its folder: " + std::string(include));
+                                  "an include name must name a file inside its folder: " +
+                                      std::string(include));
                 return 0;
             }
             if (baseCard && editor.merging) {

@@ -35,22 +35,32 @@ char upperCase(char c) {
 // A switch rather than a search of the letters: it runs for every call of every line.
 int strainOfLetter(char c) {
     switch (upperCase(c)) {
-    case 'C': return kStrainClubs;
-    case 'D': return kStrainDiamonds;
-    case 'H': return kStrainHearts;
-    case 'S': return kStrainSpades;
-    case 'N': return kStrainNotrump;
-    default: return -1;
+    case 'C':
+        return kStrainClubs;
+    case 'D':
+        return kStrainDiamonds;
+    case 'H':
+        return kStrainHearts;
+    case 'S':
+        return kStrainSpades;
+    case 'N':
+        return kStrainNotrump;
+    default:
+        return -1;
     }
 }
 
 // Pass, Double or Redouble (strain 1 to 3), or -1.
 int levelZeroOfLetter(char c) {
     switch (upperCase(c)) {
-    case 'P': return kCallPass;
-    case 'D': return kCallDouble;
-    case 'R': return kCallRedouble;
-    default: return -1;
+    case 'P':
+        return kCallPass;
+    case 'D':
+        return kCallDouble;
+    case 'R':
+        return kCallRedouble;
+    default:
+        return -1;
     }
 }
 
@@ -356,7 +366,8 @@ void appendCallLine(std::string& out, const CallNode* node, std::string_view pat
     appendCallLine(out, node, path, node->description);
 }
 
-void appendCallLine(std::string& out, const CallNode* node, std::string_view path, std::string_view description) {
+void appendCallLine(std::string& out, const CallNode* node, std::string_view path,
+                    std::string_view description) {
     if (!node->weOpen) out += '*';
     out += static_cast<char>('0' + node->dealerCondition);
     out += static_cast<char>('0' + node->vulCondition);

@@ -81,7 +81,7 @@ struct CallLine {
     int minLength = 0;   // bids in a suit only
     int maxLength = kNoUpperLength;
     int writtenMaxLength = kNoUpperLength; // the maximum as the line wrote it, before it was raised
-    std::string_view description; // field 11 cut to 503 bytes, backslash pairs not yet turned
+    std::string_view description;          // field 11 cut to 503 bytes, backslash pairs not yet turned
 
     bool definesRoot() const { return path.empty(); }
     bool definesBid() const { return !path.empty() && path.back().level > 0; }
@@ -128,7 +128,8 @@ void appendCardingText(std::string& out, std::string_view text);
 // with its CR LF. The root's line carries the system's name instead of a path.
 void appendCallLine(std::string& out, const CallNode* node, std::string_view path);
 // The same with `description` written in place of the node's own.
-void appendCallLine(std::string& out, const CallNode* node, std::string_view path, std::string_view description);
+void appendCallLine(std::string& out, const CallNode* node, std::string_view path,
+                    std::string_view description);
 
 // The number of positions of a lead holding that its lead letters name: the valid choices
 // of the holding are 1 to this number.

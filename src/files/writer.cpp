@@ -17,7 +17,8 @@ namespace {
 // definition (the artificial mark, outcomes and qualifier alone are none).
 bool isWrittenWithoutDescription(const CallNode* node) {
     if (node->isRoot()) return true;
-    return node->isBid() && (node->disposition != 0 || node->minLength != 0 || node->maxLength != kNoUpperLength);
+    return node->isBid() &&
+           (node->disposition != 0 || node->minLength != 0 || node->maxLength != kNoUpperLength);
 }
 
 bool isWritten(const CallNode* node) {
@@ -37,7 +38,8 @@ int countCallLines() {
             n = n->firstChild;
             continue;
         }
-        while (n != root && !n->nextSibling) n = n->parent;
+        while (n != root && !n->nextSibling)
+            n = n->parent;
         n = n == root ? nullptr : n->nextSibling;
     }
     return count;
@@ -177,8 +179,9 @@ std::string describeWriteReport(const WriteReport& report) {
         text += p;
     };
     if (!report.shortened.empty())
-        paragraph((report.shortened.size() == 1 ? "The description of 1 call was" :
-                   "The descriptions of " + std::to_string(report.shortened.size()) + " calls were") +
+        paragraph((report.shortened.size() == 1
+                       ? "The description of 1 call was"
+                       : "The descriptions of " + std::to_string(report.shortened.size()) + " calls were") +
                   std::string(" shortened to fit a line: ") + callList(report.shortened));
     auto couldNotBeSaved = [](std::size_t n) {
         return countOfCalls(n) + " could not be saved, since " + (n == 1 ? "its auction" : "their auctions");

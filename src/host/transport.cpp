@@ -129,12 +129,12 @@ PostResult postHostMessage(int fd, long long toHandle, const HostMessage& messag
     unsigned char bytes[kMessageBytes];
     encodeHostMessage(message, bytes);
     for (;;) {
-        ssize_t sent =
-            sendto(fd, bytes, sizeof bytes, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ssize_t sent = sendto(fd, bytes, sizeof bytes, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&address),
+                              sizeof address);
         if (sent == static_cast<ssize_t>(sizeof bytes)) return PostResult::Sent;
         if (sent < 0 && errno == EINTR) continue;
         return sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS) ? PostResult::Full
-                                                                                      : PostResult::Gone;
+                                                                                         : PostResult::Gone;
     }
 }
 
@@ -176,7 +176,8 @@ PostResult HostSender::sendFirst() {
             sent = send(m_fd, bytes, sizeof bytes, MSG_NOSIGNAL);
         } while (sent < 0 && errno == EINTR);
         if (sent == static_cast<ssize_t>(sizeof bytes)) return PostResult::Sent;
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS)) return PostResult::Full;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS))
+            return PostResult::Full;
         closeSocket();
     }
     return PostResult::Gone;
@@ -322,7 +323,8 @@ void writeStandardOutput(std::string_view text) {
 
 // ----- standard output
 
-HostOutput::HostOutput(int fd, std::function<void(const HostMessage&)> post) : m_fd(fd), m_post(std::move(post)) {
+HostOutput::HostOutput(int fd, std::function<void(const HostMessage&)> post)
+    : m_fd(fd), m_post(std::move(post)) {
     struct stat info;
     if (fstat(fd, &info) != 0 || !(S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) return;
     const int flags = fcntl(fd, F_GETFL);

@@ -158,7 +158,7 @@ class HostOutput {
     void queue(Item item, Clock::time_point now);
 
     int m_fd = -1;
-    int m_oldFlags = -1; // the descriptor's flags before it was made non-blocking; -1: untouched
+    int m_oldFlags = -1;   // the descriptor's flags before it was made non-blocking; -1: untouched
     bool m_broken = false; // the reader is gone: texts are dropped, messages still posted
     std::function<void(const HostMessage&)> m_post;
     std::deque<Item> m_items;

@@ -137,10 +137,12 @@ std::vector<CallKeys::Result> CallKeys::key(char typed, bool doubleLegal) {
     } else if (strainOfLetter(c) >= 0) {
         out.push_back(refused(std::string("Type the level first, as in 1") + c + "."));
     } else {
-        std::string shown = static_cast<unsigned char>(typed) >= 0x20 && static_cast<unsigned char>(typed) < 0x7F
-                                ? std::string(1, typed)
-                                : std::string("that key");
-        out.push_back(refused("Not a call: " + shown + ". Type a level and a strain (1c .. 7n), p, x or xx."));
+        std::string shown =
+            static_cast<unsigned char>(typed) >= 0x20 && static_cast<unsigned char>(typed) < 0x7F
+                ? std::string(1, typed)
+                : std::string("that key");
+        out.push_back(
+            refused("Not a call: " + shown + ". Type a level and a strain (1c .. 7n), p, x or xx."));
     }
     return out;
 }
@@ -207,7 +209,8 @@ std::size_t readOneCall(const Reader& r, EnteredCall& call) {
     const int strain = strainOfLetter(after.text[after.pos]);
     if (strain < 0) return 0;
     call = {c - '0', strain};
-    if (strain == kStrainNotrump && after.pos + 1 < r.text.size() && lower(r.text[after.pos + 1]) == 't') return 3;
+    if (strain == kStrainNotrump && after.pos + 1 < r.text.size() && lower(r.text[after.pos + 1]) == 't')
+        return 3;
     return 2;
 }
 
@@ -235,8 +238,9 @@ WrittenAuction readWrittenAuction(std::string_view text) {
     std::size_t openAt = 0;
     auto notAnAuction = [&](std::size_t at) {
         std::string rest(text.substr(at, 12));
-        fail(out, text, at, "Not an auction from character " + std::to_string(columnOf(text, at)) + " on: \"" +
-                                rest + (text.size() - at > 12 ? "...\"" : "\""));
+        fail(out, text, at,
+             "Not an auction from character " + std::to_string(columnOf(text, at)) + " on: \"" + rest +
+                 (text.size() - at > 12 ? "...\"" : "\""));
     };
     while (!r.atEnd()) {
         if (std::size_t n = r.separatorLength()) {
@@ -267,13 +271,15 @@ WrittenAuction readWrittenAuction(std::string_view text) {
         if (!r.atEnd() && text[r.pos] == '{') {
             const std::size_t close = text.find('}', r.pos);
             if (close == std::string_view::npos) {
-                fail(out, text, r.pos, "The qualifier at character " + std::to_string(columnOf(text, r.pos)) +
-                                           " has no closing }");
+                fail(out, text, r.pos,
+                     "The qualifier at character " + std::to_string(columnOf(text, r.pos)) +
+                         " has no closing }");
                 return out;
             }
             if (close - r.pos - 1 > static_cast<std::size_t>(kQualifierLimit)) {
-                fail(out, text, r.pos, "The qualifier at character " + std::to_string(columnOf(text, r.pos)) +
-                                           " is longer than 50 characters");
+                fail(out, text, r.pos,
+                     "The qualifier at character " + std::to_string(columnOf(text, r.pos)) +
+                         " is longer than 50 characters");
                 return out;
             }
             call.qualifier = std::string(text.substr(r.pos + 1, close - r.pos - 1));
@@ -289,8 +295,9 @@ WrittenAuction readWrittenAuction(std::string_view text) {
                 return notAnAuction(r.pos), out;
         }
     }
-    if (open) fail(out, text, openAt, "The parenthesis at character " + std::to_string(columnOf(text, openAt)) +
-                                          " is not closed");
+    if (open)
+        fail(out, text, openAt,
+             "The parenthesis at character " + std::to_string(columnOf(text, openAt)) + " is not closed");
     return out;
 }
 
@@ -332,7 +339,8 @@ std::string whyIllegal(const std::vector<EnteredCall>& before, EnteredCall call)
         return {};
     case kCallRedouble:
         if (raised == 0) return "Redouble is not legal here: nothing is doubled.";
-        if (raised == 2) return "Redouble is not legal here: " + enteredCallText(bid) + " is already redoubled.";
+        if (raised == 2)
+            return "Redouble is not legal here: " + enteredCallText(bid) + " is already redoubled.";
         if (opponentsBid) return "Redouble is not legal here: only the side doubled may redouble.";
         return {};
     default:
@@ -370,7 +378,8 @@ PlannedAuction planAuction(const WrittenAuction& written, int weOpen, int constr
     bool passesWritten = true;
     if (constructive) {
         bool anyTheirs = false;
-        for (const WrittenCall& c : calls) anyTheirs = anyTheirs || c.theirs;
+        for (const WrittenCall& c : calls)
+            anyTheirs = anyTheirs || c.theirs;
         if (!anyTheirs && calls.size() < 2) passesWritten = false;
         if (!anyTheirs)
             for (std::size_t i = 1; i < calls.size(); i += 2)

@@ -12,10 +12,14 @@ constexpr const char* kSuitSymbols[4] = {"\u2663", "\u2666", "\u2665", "\u2660"}
 std::string callName(int level, int strain) {
     if (level == 0) {
         switch (strain) {
-        case kCallPass: return "P";
-        case kCallDouble: return "X";
-        case kCallRedouble: return "XX";
-        default: return {};
+        case kCallPass:
+            return "P";
+        case kCallDouble:
+            return "X";
+        case kCallRedouble:
+            return "XX";
+        default:
+            return {};
         }
     }
     std::string out(1, static_cast<char>('0' + level));

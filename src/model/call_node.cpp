@@ -43,7 +43,7 @@ CallNode::~CallNode() {
 void setQualifier(CallNode* node, std::string_view text) {
     const char* old = node->qualifier;
     node->qualifier = qualifierText(cutText(text, kQualifierLimit));
-    releaseQualifier(old); // after the copy: `text` may be the old qualifier itself
+    releaseQualifier(old);        // after the copy: `text` may be the old qualifier itself
     dropChildIndex(node->parent); // the node's key in its parent's index changed
 }
 

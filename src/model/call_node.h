@@ -3,8 +3,9 @@
 // description the system's summary.
 //
 // Ownership: every node is owned by its parent's child list, the root by editor.root; a node
-// owns its qualifier and description texts and the index of its children. includeEntry refers to (does not own) the include-list entry whose
-// file created the node. editor.current and editor.copySource only refer to nodes.
+// owns its qualifier and description texts and the index of its children. includeEntry refers to (does not
+// own) the include-list entry whose file created the node. editor.current and editor.copySource only refer to
+// nodes.
 #pragma once
 
 #include "model/child_index.h"
@@ -37,17 +38,17 @@ struct CallNodeFields {
     // at least 16-byte aligned, so the first 16 bytes always lie in one cache line, and a
     // lookup that walks a child list in random order reads one line a sibling.
     CallNode* nextSibling = nullptr;
-    std::int16_t level = 0;               // 0 root/Pass/Double/Redouble, 1..7 bids
-    std::int16_t strain = 0;              // bids 0..4 (C D H S N); level 0: 1 Pass, 2 Double, 3 Redouble
+    std::int16_t level = 0;  // 0 root/Pass/Double/Redouble, 1..7 bids
+    std::int16_t strain = 0; // bids 0..4 (C D H S N); level 0: 1 Pass, 2 Double, 3 Redouble
     std::int16_t dealerCondition = 0;
     std::int16_t vulCondition = 0;
     // Zero-terminated, at most 50 bytes; the node's own heap text, or the shared empty text
     // kNoQualifier. Read it freely; change it only with setQualifier.
     const char* qualifier = kNoQualifier;
-    std::int16_t weOpen = 0;              // 1: sequences in which our side opens; 0: the opponents open
-    std::int16_t generic = 0;             // 1: matched against the tail of an auction only
-    std::int16_t onPath = 0;              // remembered-path mark
-    std::int16_t origin = 0;              // kOriginOwn, kOriginIncluded, kOriginOwnAlsoIncluded
+    std::int16_t weOpen = 0;  // 1: sequences in which our side opens; 0: the opponents open
+    std::int16_t generic = 0; // 1: matched against the tail of an auction only
+    std::int16_t onPath = 0;  // remembered-path mark
+    std::int16_t origin = 0;  // kOriginOwn, kOriginIncluded, kOriginOwnAlsoIncluded
     // Where a lookup goes next: the children, by their index once they have one.
     CallNode* firstChild = nullptr;
     mutable ChildIndexHandle childIndex; // finds children by call; built when a lookup needs it

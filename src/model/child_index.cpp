@@ -45,8 +45,8 @@ char foldCase(char c) {
 // every lookup among them would read them all, as if there were no index.
 std::uint64_t hashSeed() {
     static const std::uint64_t seed = [] {
-        std::uint64_t drawn = static_cast<std::uint64_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count());
+        std::uint64_t drawn =
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         try {
             std::random_device device;
             drawn ^= (static_cast<std::uint64_t>(device()) << 32) ^ device();

@@ -148,7 +148,6 @@ struct EditorState {
     bool merging = false;
     long long nodesLoaded = 0; // nodes the current top-level load and its includes made
 
-
     // The host link's shared block; `hostBlockOpen` once the object is open (its view may
     // still be missing).
     SharedBlock hostBlock;

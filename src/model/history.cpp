@@ -150,8 +150,12 @@ void swapCarding(CardingState& other) {
 
 void apply(Action& a, bool undo) {
     switch (a.kind) {
-    case Action::Kind::Fields: swapFields(a.node, a.saved.get()); break;
-    case Action::Kind::Carding: swapCarding(*a.carding); break;
+    case Action::Kind::Fields:
+        swapFields(a.node, a.saved.get());
+        break;
+    case Action::Kind::Carding:
+        swapCarding(*a.carding);
+        break;
     case Action::Kind::Linked:
         if (undo)
             unlink(a);
@@ -203,10 +207,18 @@ std::size_t stepBytes(const Step& s) {
     std::size_t bytes = sizeof(Step) + s.label.size() + s.actions.capacity() * sizeof(Action);
     for (const Action& a : s.actions) {
         switch (a.kind) {
-        case Action::Kind::Fields: bytes += nodeBytes(a.saved.get()); break;
-        case Action::Kind::Carding: bytes += sizeof(CardingState) + a.carding->values.choices.size() * sizeof(int); break;
-        case Action::Kind::Linked: bytes += nodeBytes(a.node); break;
-        case Action::Kind::Unlinked: bytes += branchBytes(a.node); break;
+        case Action::Kind::Fields:
+            bytes += nodeBytes(a.saved.get());
+            break;
+        case Action::Kind::Carding:
+            bytes += sizeof(CardingState) + a.carding->values.choices.size() * sizeof(int);
+            break;
+        case Action::Kind::Linked:
+            bytes += nodeBytes(a.node);
+            break;
+        case Action::Kind::Unlinked:
+            bytes += branchBytes(a.node);
+            break;
         }
     }
     if (s.system) bytes += snapshotBytes(*s.system);

@@ -138,8 +138,8 @@ void makeOfferedCall(int index) {
     bool mayDefine = index < 1000;
     if (index >= 1000) index -= 1000;
     if (editor.current && index >= 0 && index <= editor.offeredCount && index < kOfferedRowLimit) {
-        makeContinuationCall(editor.offeredNode[index], editor.offeredLevel[index], editor.offeredStrain[index],
-                             mayDefine);
+        makeContinuationCall(editor.offeredNode[index], editor.offeredLevel[index],
+                             editor.offeredStrain[index], mayDefine);
         return;
     }
     requestRefreshView();
@@ -176,8 +176,7 @@ void makeContinuationCall(CallNode* row, int level, int strain, bool mayDefine) 
             if (row)
                 target = findChild(current, row->level, row->strain, "", editor.dealerFilter,
                                    editor.vulFilter, editor.weOpen, 0);
-            if (!target)
-                target = createListedCall(current, level, strain);
+            if (!target) target = createListedCall(current, level, strain);
         }
 
         // Without memory for the new node the position stays where it was.

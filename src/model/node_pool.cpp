@@ -30,7 +30,8 @@ constexpr std::size_t kHeader = (sizeof(void*) * 2 + kAlignment - 1) / kAlignmen
 } // namespace
 
 NodePool::NodePool(std::size_t slotSize, std::size_t blockSize)
-    : slotSize_((slotSize < sizeof(void*) ? sizeof(void*) : slotSize + kAlignment - 1) / kAlignment * kAlignment),
+    : slotSize_((slotSize < sizeof(void*) ? sizeof(void*) : slotSize + kAlignment - 1) / kAlignment *
+                kAlignment),
       blockSize_(blockSize) {
     if (blockSize_ < kHeader + slotSize_) blockSize_ = kHeader + slotSize_;
 }
@@ -48,8 +49,8 @@ void* NodePool::allocate() {
     }
     if (static_cast<std::size_t>(freshEnd_ - fresh_) < slotSize_) {
         // The pages of a block are mapped at once: the slots are taken one after the other.
-        void* memory = ::mmap(nullptr, blockSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
-                              -1, 0);
+        void* memory = ::mmap(nullptr, blockSize_, PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (memory == MAP_FAILED) return nullptr;
         auto* block = static_cast<Block*>(memory);
         block->next = blocks_;

@@ -76,7 +76,9 @@ ShiftReport pasteShifted(CallNode* source, CallNode* dest, int steps) {
         if (CallNode* made = shifter.copy(c, nullptr, destStep)) copies.push_back(made);
     }
     if (!report.outOfMemory)
-        for (CallNode* made : copies) copyBranch(made, dest, 0);
-    for (CallNode* made : copies) freeChain(made);
+        for (CallNode* made : copies)
+            copyBranch(made, dest, 0);
+    for (CallNode* made : copies)
+        freeChain(made);
     return report;
 }

@@ -20,7 +20,7 @@ struct ShiftLeftOut {
 };
 
 struct ShiftReport {
-    int pasted = 0;                   // calls pasted, continuations included
+    int pasted = 0;                    // calls pasted, continuations included
     std::vector<ShiftLeftOut> leftOut; // in the tree's order
     bool outOfMemory = false;
 };

@@ -9,7 +9,7 @@
 namespace {
 
 // The base letters of U+00C0..U+00FF; '\0' for the two signs that are no letters.
-constexpr char kLatin1Base[] = "aaaaaaaceeeeiiiidnooooo\0ouuuuyts"   // U+00C0..U+00DF (Æ, ß below)
+constexpr char kLatin1Base[] = "aaaaaaaceeeeiiiidnooooo\0ouuuuyts"  // U+00C0..U+00DF (Æ, ß below)
                                "aaaaaaaceeeeiiiidnooooo\0ouuuuyty"; // U+00E0..U+00FF
 
 // The base letters of Latin Extended-A, U+0100..U+017F, in pairs of capital and small letter
@@ -59,7 +59,8 @@ void foldUtf8Into(std::string& out, std::string_view text) {
         std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
         if (i + n > text.size()) n = 1;
         char32_t c = n == 1 ? b : (b & (0xFF >> (n + 1)));
-        for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        for (std::size_t k = 1; k < n; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         appendFolded(out, c);
         i += n;
     }
@@ -90,7 +91,8 @@ char lowerByte(char c) {
 // found is compared; only a text with other bytes is folded into `scratch` first.
 bool holds(std::string_view stored, const std::string& needle, std::string& scratch) {
     unsigned char high = 0;
-    for (char c : stored) high |= static_cast<unsigned char>(c);
+    for (char c : stored)
+        high |= static_cast<unsigned char>(c);
     if (high >= 0x80) {
         foldStoredInto(scratch, stored);
         return scratch.find(needle) != std::string::npos;
@@ -100,12 +102,14 @@ bool holds(std::string_view stored, const std::string& needle, std::string& scra
     const char first = needle[0];
     const char other = first >= 'a' && first <= 'z' ? static_cast<char>(first - 'a' + 'A') : first;
     const std::size_t last = stored.size() - n;
-    std::size_t lower = stored.find(first), upper = other == first ? std::string_view::npos : stored.find(other);
+    std::size_t lower = stored.find(first),
+                upper = other == first ? std::string_view::npos : stored.find(other);
     while (lower != std::string_view::npos || upper != std::string_view::npos) {
         const std::size_t at = std::min(lower, upper);
         if (at > last) return false;
         std::size_t k = 1;
-        while (k < n && lowerByte(stored[at + k]) == needle[k]) ++k;
+        while (k < n && lowerByte(stored[at + k]) == needle[k])
+            ++k;
         if (k == n) return true;
         if (at == lower) lower = stored.find(first, at + 1);
         if (at == upper) upper = stored.find(other, at + 1);
@@ -128,7 +132,8 @@ int lineHolding(std::string_view text, const std::string& needle) {
 // The node after `n` in the tree's order below `root`.
 const CallNode* following(const CallNode* n, const CallNode* root) {
     if (n->firstChild) return n->firstChild;
-    while (n && n != root && !n->nextSibling) n = n->parent;
+    while (n && n != root && !n->nextSibling)
+        n = n->parent;
     return n && n != root ? n->nextSibling : nullptr;
 }
 
@@ -166,7 +171,8 @@ std::vector<SearchMatch> findInSystem(const CallNode* root, std::string_view typ
     return matches;
 }
 
-int nextMatch(const std::vector<SearchMatch>& matches, const CallNode* root, const CallNode* node, bool forward) {
+int nextMatch(const std::vector<SearchMatch>& matches, const CallNode* root, const CallNode* node,
+              bool forward) {
     if (matches.empty()) return -1;
     const int count = static_cast<int>(matches.size());
     // Where `node` stands among the matches: the number of matches before it in the tree's
@@ -174,7 +180,8 @@ int nextMatch(const std::vector<SearchMatch>& matches, const CallNode* root, con
     int before = 0;
     bool isMatch = false;
     std::size_t m = 0;
-    for (const CallNode* n = root ? root->firstChild : nullptr; n && m < matches.size(); n = following(n, root)) {
+    for (const CallNode* n = root ? root->firstChild : nullptr; n && m < matches.size();
+         n = following(n, root)) {
         if (n == node) {
             isMatch = matches[m].node == n;
             break;

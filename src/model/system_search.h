@@ -33,4 +33,5 @@ std::vector<SearchMatch> findInSystem(const CallNode* root, std::string_view typ
 // The place of `node` in that order among `matches`: the first match after it (next) or the
 // last one before it (previous), going round at the end; -1 when there are no matches. `node`
 // itself counts as neither.
-int nextMatch(const std::vector<SearchMatch>& matches, const CallNode* root, const CallNode* node, bool forward);
+int nextMatch(const std::vector<SearchMatch>& matches, const CallNode* root, const CallNode* node,
+              bool forward);

@@ -139,7 +139,8 @@ std::size_t snapshotBytes(const SystemSnapshot& snapshot) {
             n = n->firstChild;
             continue;
         }
-        while (n && !n->nextSibling) n = n->parent;
+        while (n && !n->nextSibling)
+            n = n->parent;
         if (n) n = n->nextSibling;
     }
     for (const IncludeEntry* e = snapshot.includeList; e; e = e->next)

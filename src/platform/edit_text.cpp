@@ -51,8 +51,8 @@ std::string displayEditText(std::string_view bytes, bool multiLine) {
     return lines;
 }
 
-std::size_t fittingInsertion(std::string_view start, std::string_view inserted, std::string_view end, std::size_t limit,
-                             bool multiLine) {
+std::size_t fittingInsertion(std::string_view start, std::string_view inserted, std::string_view end,
+                             std::size_t limit, bool multiLine) {
     if (storedSize(start, inserted, inserted.size(), end, multiLine) <= limit) return inserted.size();
     // Every character takes at least one stored byte: more than `limit` characters never fit.
     std::vector<std::size_t> boundaries{0};
@@ -77,11 +77,15 @@ std::string fitEditedText(std::string_view before, std::string_view after, std::
     // The shared start and end, never inside a UTF-8 sequence.
     std::size_t head = 0;
     const std::size_t most = std::min(before.size(), after.size());
-    while (head < most && before[head] == after[head]) ++head;
-    while (head > 0 && head < after.size() && isContinuationByte(after[head])) --head;
+    while (head < most && before[head] == after[head])
+        ++head;
+    while (head > 0 && head < after.size() && isContinuationByte(after[head]))
+        --head;
     std::size_t tail = 0;
-    while (tail < most - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) ++tail;
-    while (tail > 0 && isContinuationByte(after[after.size() - tail])) --tail;
+    while (tail < most - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    while (tail > 0 && isContinuationByte(after[after.size() - tail]))
+        --tail;
 
     const std::string_view start = after.substr(0, head);
     const std::string_view inserted = after.substr(head, after.size() - head - tail);

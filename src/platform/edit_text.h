@@ -15,8 +15,8 @@ std::string displayEditText(std::string_view bytes, bool multiLine);
 
 // How many bytes of `inserted` (from its beginning, at a character boundary) fit between
 // `start` and `end` (all display texts) within `limit` stored bytes.
-std::size_t fittingInsertion(std::string_view start, std::string_view inserted, std::string_view end, std::size_t limit,
-                             bool multiLine);
+std::size_t fittingInsertion(std::string_view start, std::string_view inserted, std::string_view end,
+                             std::size_t limit, bool multiLine);
 
 // What an edit holds after the user changed `before` into `after` (both display texts), kept
 // within `limit` stored bytes: what the change inserted (the part of `after` between the

@@ -82,7 +82,8 @@ class Platform {
 
     // The save dialog for a file the program exports (a web page), starting in `startDir`
     // with `suggestedName`; false when the user cancels. Without a window there is none.
-    virtual bool chooseExportFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) {
+    virtual bool chooseExportFile(std::string_view startDir, std::string_view suggestedName,
+                                  ChosenFile& chosen) {
         return false;
     }
 

@@ -99,8 +99,10 @@ bool resolveSaveTarget(const std::string& path, std::string& target, std::string
     }
 }
 
-bool writeFileSafely(const std::string& path, std::string_view bytes, std::string& error, FileStamp* written) {
-    return writeFileSafely(path, [bytes](const ByteWriter& write) { return write(bytes); }, error, written);
+bool writeFileSafely(const std::string& path, std::string_view bytes, std::string& error,
+                     FileStamp* written) {
+    return writeFileSafely(
+        path, [bytes](const ByteWriter& write) { return write(bytes); }, error, written);
 }
 
 bool writeFileSafely(const std::string& path, const std::function<bool(const ByteWriter&)>& produce,
@@ -137,7 +139,8 @@ bool writeFileSafely(const std::string& path, const std::function<bool(const Byt
     int fd = -1;
     std::string temp;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = prefix + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        temp = prefix + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+               std::to_string(attempt);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }

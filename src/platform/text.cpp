@@ -11,10 +11,14 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t i) {
     unsigned char lead = byte(i);
     std::size_t n;
     if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) n = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) n = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4) n = 4;
-    else return 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        n = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        n = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        n = 4;
+    else
+        return 0;
     if (i + n > text.size()) return 0;
     for (std::size_t k = 1; k < n; ++k)
         if ((byte(i + k) & 0xC0) != 0x80) return 0;
@@ -77,7 +81,8 @@ std::string_view cutText(std::string_view text, std::size_t limit) {
     // cut really start a valid sequence that the cut would split.
     std::size_t cut = limit;
     std::size_t back = 0;
-    while (back < 3 && cut > back && (static_cast<unsigned char>(text[cut - back - 1]) & 0xC0) == 0x80) ++back;
+    while (back < 3 && cut > back && (static_cast<unsigned char>(text[cut - back - 1]) & 0xC0) == 0x80)
+        ++back;
     if (cut > back) {
         std::size_t lead = cut - back - 1;
         std::size_t n = utf8SequenceLength(text, lead);
@@ -96,7 +101,9 @@ void copyText(char* buffer, std::string_view text, std::size_t limit) {
     buffer[cut.size()] = 0;
 }
 
-static char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+static char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -106,7 +113,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && equalsIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
+    return text.size() >= suffix.size() &&
+           equalsIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 bool isMultiByteUtf8(std::string_view bytes) {
@@ -124,7 +132,8 @@ std::string toDisplayText(std::string_view bytes) {
     if (isMultiByteUtf8(bytes)) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) appendUtf8(out, cp1252ToCodePoint(static_cast<unsigned char>(c)));
+    for (char c : bytes)
+        appendUtf8(out, cp1252ToCodePoint(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -137,7 +146,8 @@ std::string fromDisplayText(std::string_view utf8) {
         char32_t c = static_cast<unsigned char>(utf8[i]);
         if (n > 1) {
             c &= (0xFF >> (n + 1));
-            for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            for (std::size_t k = 1; k < n; ++k)
+                c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         }
         int b = codePointToCp1252(c);
         if (b < 0) return std::string(utf8);

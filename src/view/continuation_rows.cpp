@@ -14,7 +14,8 @@ struct Call {
 Call lowestSufficientBid(const CallNode* current) {
     for (const CallNode* n = current; n; n = n->parent)
         if (n->level > 0)
-            return n->strain >= kStrainNotrump ? Call{n->level + 1, kStrainClubs} : Call{n->level, n->strain + 1};
+            return n->strain >= kStrainNotrump ? Call{n->level + 1, kStrainClubs}
+                                               : Call{n->level, n->strain + 1};
     return {1, kStrainClubs};
 }
 
@@ -66,7 +67,9 @@ std::vector<ContinuationRow> continuationRows(int upTo) {
                 continue;
             }
         }
-        const RowKind kind = !node ? RowKind::Undefined : node->origin == 1 ? RowKind::Included : RowKind::Defined;
+        const RowKind kind = !node               ? RowKind::Undefined
+                             : node->origin == 1 ? RowKind::Included
+                                                 : RowKind::Defined;
         rows.push_back({call.level, call.strain, node, kind, static_cast<int>(rows.size())});
         if (CallNode* variant = node ? nextVariant(node) : nullptr) {
             node = variant;

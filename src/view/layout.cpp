@@ -71,14 +71,15 @@ void refreshScrollBar() {
         const CallNode* n = auctionEnd();
         int round = n ? n->round : kRootRound;
         // A client area too low for one row gives an empty page, never a negative one.
-        editor.pageRows = std::clamp((client.bottom - kViewerFixedHeight - kRowHeight * round) / kRowHeight, 0,
-                                     kOfferedRectLimit);
+        editor.pageRows = std::clamp((client.bottom - kViewerFixedHeight - kRowHeight * round) / kRowHeight,
+                                     0, kOfferedRectLimit);
         int top = client.bottom - kViewerBottomBand - kRowHeight * editor.pageRows;
         platform().moveScrollBar(
             {client.right - kScrollBarWidth, top, client.right, top + kRowHeight * editor.pageRows});
     } else {
         // A window that grows keeps the bar at its right edge and down to its bottom.
-        platform().moveScrollBar({client.right - kScrollBarWidth, kEditorListTop, client.right, client.bottom});
+        platform().moveScrollBar(
+            {client.right - kScrollBarWidth, kEditorListTop, client.right, client.bottom});
     }
     int page = pageSize();
     if (total > page && editor.cardScreen == kCardScreenNone) {
@@ -215,8 +216,10 @@ void refreshView() {
     }
     // Find and Go to auction move through the tree wherever no card screen covers it; Paste
     // shifted is offered where Paste is.
-    for (int command : {kCmdFind, kCmdFindNext, kCmdFindPrevious, kCmdGoToAuction}) setItem(command, noCardScreen);
-    setItem(kCmdPasteShifted, editor.copySource && editor.copySource != current && editorMode && noCardScreen);
+    for (int command : {kCmdFind, kCmdFindNext, kCmdFindPrevious, kCmdGoToAuction})
+        setItem(command, noCardScreen);
+    setItem(kCmdPasteShifted,
+            editor.copySource && editor.copySource != current && editorMode && noCardScreen);
 }
 
 void resetScroll() {

@@ -63,9 +63,14 @@ TEST(CommandLineArguments, ModesAndTheirFiles) {
     EXPECT_EQ(args.mode, RunMode::Check);
     EXPECT_EQ(args.files, (std::vector<std::string>{"a.bss", "b.bss"}));
     EXPECT_EQ(args.dataDir, "d");
-    for (const std::vector<std::string>& wrong :
-         {std::vector<std::string>{"--check"}, {"--convert", "a"}, {"--book", "a", "b", "c"}, {"a", "b"},
-          {"--screenshot"}, {"--screenshot="}, {"-x"}, {"--help", "--version"}}) {
+    for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--check"},
+                                                  {"--convert", "a"},
+                                                  {"--book", "a", "b", "c"},
+                                                  {"a", "b"},
+                                                  {"--screenshot"},
+                                                  {"--screenshot="},
+                                                  {"-x"},
+                                                  {"--help", "--version"}}) {
         std::string reason;
         EXPECT_FALSE(parse(wrong, args, reason)) << wrong[0];
         EXPECT_FALSE(reason.empty()) << wrong[0];
@@ -101,23 +106,26 @@ TEST(CommandLineArguments, AModeWordIsAModeOnlyWhereTheReaderTakesItAsOne) {
         for (std::string& w : words)
             argv.push_back(w.data());
         argv.push_back(nullptr);
-        EXPECT_EQ(namesCommandLineMode(static_cast<int>(words.size()), argv.data()), c.mode) << c.words[0] << " " << c.words[1];
+        EXPECT_EQ(namesCommandLineMode(static_cast<int>(words.size()), argv.data()), c.mode)
+            << c.words[0] << " " << c.words[1];
     }
 }
 
 // For any arguments the reader takes, they name a command-line mode exactly when the reader
 // gives one.
 TEST(CommandLineArguments, NamingAModeAgreesWithTheReaderForRandomArguments) {
-    const char* vocabulary[] = {"--check", "--convert", "--book", "--lint",     "--help",       "--version",
-                                "--data-dir", "--screenshot", "--state-file", "--data-dir=d", "--",
-                                "-B2",     "4711",      "a.bss",  "b.bss",      "--unattended"};
+    const char* vocabulary[] = {"--check",      "--convert",    "--book",     "--lint",
+                                "--help",       "--version",    "--data-dir", "--screenshot",
+                                "--state-file", "--data-dir=d", "--",         "-B2",
+                                "4711",         "a.bss",        "b.bss",      "--unattended"};
     std::mt19937 rng(21);
     int taken = 0;
     for (int round = 0; round < 20000; ++round) {
         std::vector<std::string> words{"vantrel"};
         int count = std::uniform_int_distribution<int>(1, 5)(rng);
         for (int i = 0; i < count; ++i)
-            words.push_back(vocabulary[std::uniform_int_distribution<int>(0, std::size(vocabulary) - 1)(rng)]);
+            words.push_back(
+                vocabulary[std::uniform_int_distribution<int>(0, std::size(vocabulary) - 1)(rng)]);
         std::vector<char*> argv;
         for (std::string& w : words)
             argv.push_back(w.data());
@@ -129,7 +137,8 @@ TEST(CommandLineArguments, NamingAModeAgreesWithTheReaderForRandomArguments) {
         std::string shown;
         for (const std::string& w : words)
             shown += w + " ";
-        EXPECT_EQ(namesCommandLineMode(static_cast<int>(words.size()), argv.data()), args.mode != RunMode::Editor)
+        EXPECT_EQ(namesCommandLineMode(static_cast<int>(words.size()), argv.data()),
+                  args.mode != RunMode::Editor)
             << shown;
     }
     EXPECT_GT(taken, 1000);

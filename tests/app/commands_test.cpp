@@ -586,7 +586,8 @@ TEST_F(Commands, AboutHelpAndUnknownNumbers) {
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].caption, "Error");
     EXPECT_EQ(fake.boxes[0].text.rfind("The user guide is not installed: ", 0), 0u) << fake.boxes[0].text;
-    EXPECT_NE(fake.boxes[0].text.find("/share/vantrel/guide/index.html"), std::string::npos) << fake.boxes[0].text;
+    EXPECT_NE(fake.boxes[0].text.find("/share/vantrel/guide/index.html"), std::string::npos)
+        << fake.boxes[0].text;
     fake.clearLog();
     run(12345);
     EXPECT_TRUE(fake.log.empty());

@@ -97,7 +97,8 @@ TEST_F(EditHistory, TenThousandRandomEditsUndoToTheWrittenBytesAndRedo) {
     auto below = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
     const std::string merges[] = {
         file("names.bss", "*00{Partner}=NYYYYYYTheir summary\r\n001N=NYYYYYY458Our 1NT, their words\r\n"),
-        file("adds.bss", "001C3C=NYYYYYY968New: preemptive\r\n002D2N=NYYYYYY6Feature ask\r\n+Stayman and transfers.bss\r\n"),
+        file("adds.bss", "001C3C=NYYYYYY968New: preemptive\r\n002D2N=NYYYYYY6Feature ask\r\n+Stayman and "
+                         "transfers.bss\r\n"),
         file("carding.bss", "001S=NYYYYYY558Five spades\r\n%" + std::string(58, 'B') + "Their carding\r\n"),
     };
     const std::string before = written();
@@ -123,11 +124,15 @@ TEST_F(EditHistory, TenThousandRandomEditsUndoToTheWrittenBytesAndRedo) {
         case 2: // Define: a description, a disposition, lengths, marks, sometimes a qualifier
             define(node, [&](FakeDialogWindow& w) {
                 w.type(kDefineDescription, "text " + std::to_string(edit));
-                if (w.controls[kDefineDisposition].enabled) w.pick(kDefineDisposition, static_cast<int>(below(15)));
-                if (w.controls[kDefineMinLength].enabled) w.pick(kDefineMinLength, static_cast<int>(below(9)));
+                if (w.controls[kDefineDisposition].enabled)
+                    w.pick(kDefineDisposition, static_cast<int>(below(15)));
+                if (w.controls[kDefineMinLength].enabled)
+                    w.pick(kDefineMinLength, static_cast<int>(below(9)));
                 if (w.controls[kDefineArtificial].enabled) w.setChecked(kDefineArtificial, below(2) == 1);
-                if (w.controls[kDefineOutcomes].enabled) w.setListItemSelected(kDefineOutcomes, static_cast<int>(below(6)), below(2) == 1);
-                if (w.controls[kDefineQualifier].enabled && below(3) == 0) w.type(kDefineQualifier, "v" + std::to_string(below(3)));
+                if (w.controls[kDefineOutcomes].enabled)
+                    w.setListItemSelected(kDefineOutcomes, static_cast<int>(below(6)), below(2) == 1);
+                if (w.controls[kDefineQualifier].enabled && below(3) == 0)
+                    w.type(kDefineQualifier, "v" + std::to_string(below(3)));
             });
             break;
         case 3: // Delete, answered Yes
@@ -154,7 +159,8 @@ TEST_F(EditHistory, TenThousandRandomEditsUndoToTheWrittenBytesAndRedo) {
             fake.users.push_back([&](FakeDialogWindow& w) {
                 w.pick(kNotrumpLeadList, static_cast<int>(below(22)));
                 w.press(kFirstLeadRadio + static_cast<int>(below(3)));
-                w.pick(kSignalControls[below(2)][below(3)][below(3)], static_cast<int>(below(kSignalMethodCount)));
+                w.pick(kSignalControls[below(2)][below(3)][below(3)],
+                       static_cast<int>(below(kSignalMethodCount)));
                 w.type(kCardingDescriptionEdit, "carding " + std::to_string(edit));
                 w.press(kCardingClose);
             });

@@ -44,7 +44,8 @@ class FindCommands : public ::testing::Test {
         return createNode(parent, def);
     }
     static void type(std::string_view keys) {
-        for (char c : keys) onTypedCharacter(c);
+        for (char c : keys)
+            onTypedCharacter(c);
     }
 
     DialogPlatform fake;
@@ -52,18 +53,22 @@ class FindCommands : public ::testing::Test {
 
 int childCount(const CallNode* node) {
     int n = 0;
-    for (const CallNode* c = node->firstChild; c; c = c->nextSibling) ++n;
+    for (const CallNode* c = node->firstChild; c; c = c->nextSibling)
+        ++n;
     return n;
 }
 
 // The path of `node` as "1N P 2C{q}".
 std::string path(const CallNode* node) {
     std::vector<const CallNode*> calls;
-    for (; node && node->parent; node = node->parent) calls.insert(calls.begin(), node);
+    for (; node && node->parent; node = node->parent)
+        calls.insert(calls.begin(), node);
     std::string out;
     for (const CallNode* c : calls) {
         if (!out.empty()) out += ' ';
-        out += c->level == 0 ? std::string(c->strain == 1 ? "P" : c->strain == 2 ? "X" : "XX")
+        out += c->level == 0 ? std::string(c->strain == 1   ? "P"
+                                           : c->strain == 2 ? "X"
+                                                            : "XX")
                              : std::to_string(c->level) + "CDHSN"[c->strain];
         if (c->qualifier[0]) out += std::string("{") + c->qualifier + "}";
     }
@@ -102,7 +107,8 @@ TEST_F(FindCommands, TypedCallsWalkAsClicksDoAndRefusalsChangeNothing) {
     editor.constructive = 1;
     editor.current = nt;
     type("p");
-    EXPECT_EQ(keyboardEntry.message, "Pass is not offered while Constructive is on: the opponents pass throughout.");
+    EXPECT_EQ(keyboardEntry.message,
+              "Pass is not offered while Constructive is on: the opponents pass throughout.");
     type("2d");
     EXPECT_EQ(path(editor.current), "1N 2D P"); // made after 1NT, with the automatic pass
 }
@@ -115,7 +121,8 @@ TEST_F(FindCommands, TypedCallsInTheViewerReachOnlyDefinedCallsTheFiltersShow) {
     editor.vulFilter = 2;
     type("1c");
     EXPECT_EQ(editor.current, editor.root);
-    EXPECT_EQ(keyboardEntry.message, "1\u2663 is defined here only for other dealer or vulnerability conditions.");
+    EXPECT_EQ(keyboardEntry.message,
+              "1\u2663 is defined here only for other dealer or vulnerability conditions.");
     type("2h");
     EXPECT_EQ(keyboardEntry.message, "2\u2665 is not defined here.");
     editor.vulFilter = 0;
@@ -130,13 +137,14 @@ TEST_F(FindCommands, TypedCallsInTheViewerReachOnlyDefinedCallsTheFiltersShow) {
 
 TEST_F(FindCommands, TheRingWalksEveryRowAndMakesItsCall) {
     editor.constructive = 0;
-    fake.onCommand = nullptr; // Define is only recorded
+    fake.onCommand = nullptr;               // Define is only recorded
     EXPECT_FALSE(onListKey(ListKey::Down)); // without the ring the arrows keep their meaning
     EXPECT_FALSE(onListKey(ListKey::Enter));
     EXPECT_TRUE(onListKey(ListKey::PageDown));
     EXPECT_TRUE(keyboardEntry.ringShown);
     EXPECT_EQ(keyboardEntry.ringPlace, 0);
-    for (int i = 0; i < 40; ++i) onListKey(ListKey::Down); // stops at the last of the 35 rows
+    for (int i = 0; i < 40; ++i)
+        onListKey(ListKey::Down); // stops at the last of the 35 rows
     EXPECT_EQ(keyboardEntry.ringPlace, 34);
     EXPECT_EQ(editor.scrollOffset, 20); // scrolled so that 7NT shows on the last page row
     onListKey(ListKey::PageUp);
@@ -178,7 +186,7 @@ TEST_F(FindCommands, GoToAuctionTakesPlayersNotationsAndSaysWhereATextFails) {
         {"1N-P-2C", 0, "1N P 2C", 1, ""},
         {"1NT (P) 2\u2663", 0, "1N P 2C", 1, ""},
         {"1n p 2c", 0, "1N P 2C", 1, ""},
-        {"1n 2c", 1, "1N P 2C P", 1, ""}, // Constructive: the opponents' passes left out ...
+        {"1n 2c", 1, "1N P 2C P", 1, ""},   // Constructive: the opponents' passes left out ...
         {"1n p 2c", 1, "1N P 2C P", 1, ""}, // ... or written
         {"(1H) X", 0, "1H X", 0, ""},
         {"1N P 2Z", 0, "", 1, "Not an auction from character 6 on: \"2Z\""},
@@ -235,7 +243,8 @@ TEST_F(FindCommands, GoToAuctionMakesTheMissingCallsOnlyWhenTheEditorIsAsked) {
     fake.users.push_back([](FakeDialogWindow& d) {
         d.type(kGoToText, "1N P 2H");
         d.press(1);
-        EXPECT_EQ(d.controls[kGoToStatus].text, "Not in the system from 2\u2665 on; the viewer goes only to defined calls.");
+        EXPECT_EQ(d.controls[kGoToStatus].text,
+                  "Not in the system from 2\u2665 on; the viewer goes only to defined calls.");
         d.press(2);
     });
     goToAuctionCommand();
@@ -258,7 +267,8 @@ TEST_F(FindCommands, FindListsMatchesAndGoesToTheChosenOneAndF3GoesOn) {
         ASSERT_EQ(w.controls[kFindList].items.size(), 2u);
         EXPECT_EQ(w.controls[kFindList].items[0], "1\u2663    Na\u00efve clubs");
         EXPECT_EQ(w.controls[kFindList].items[1], "1\u2666 \u2013 (P) \u2013 1\u2665    a NAIVE reply");
-        EXPECT_EQ(w.controls[kFindSummary].text, "2 calls hold \"naive\". Enter or a double-click goes to one.");
+        EXPECT_EQ(w.controls[kFindSummary].text,
+                  "2 calls hold \"naive\". Enter or a double-click goes to one.");
         w.pick(kFindList, 1);
         w.press(1); // Enter again: goes
     });
@@ -301,7 +311,8 @@ TEST_F(FindCommands, PasteShiftedProposesTheStepsAndNamesWhatIsLeftOut) {
     EXPECT_EQ(std::string(two->firstChild->description.view()), "Stayman");
     EXPECT_EQ(two->firstChild->nextSibling, nullptr);
     ASSERT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(fake.boxes[0].text, "These calls were left out:\n1NT \u2013 (P) \u2013 7\u2660: it would pass 7NT\n"
-                                  "1NT \u2013 (P) \u2013 7NT: it would pass 7NT");
+    EXPECT_EQ(fake.boxes[0].text,
+              "These calls were left out:\n1NT \u2013 (P) \u2013 7\u2660: it would pass 7NT\n"
+              "1NT \u2013 (P) \u2013 7NT: it would pass 7NT");
     EXPECT_EQ(editor.clean, 0);
 }

@@ -135,7 +135,8 @@ TEST_F(Cli, CheckSaysWhatAFileThatIsNoSystemFileIs) {
     const std::string folder = (dir / "folder.bss").string(), fifo = (dir / "fifo.bss").string();
     Outcome outcome = run({"--check", folder, fifo});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out, folder + ": " + folder + " is a directory\n" + fifo + ": " + fifo + " is not a regular file\n");
+    EXPECT_EQ(outcome.out,
+              folder + ": " + folder + " is a directory\n" + fifo + ": " + fifo + " is not a regular file\n");
 }
 
 TEST_F(Cli, ConvertShortensADescriptionThatMakesItsLineTooLong) {
@@ -147,7 +148,8 @@ TEST_F(Cli, ConvertShortensADescriptionThatMakesItsLineTooLong) {
     std::string out = (dir / "out.bss").string();
     Outcome outcome = run({"--convert", in, out});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.err.rfind("vantrel: " + out + ": The description of 1 call was shortened to fit a line: 1C{", 0),
+    EXPECT_EQ(outcome.err.rfind(
+                  "vantrel: " + out + ": The description of 1 call was shortened to fit a line: 1C{", 0),
               0u)
         << outcome.err;
     EXPECT_EQ(readBytes(out), "*00=NYYYYYY\r\n001C=NYYYYYY508x\r\n" + line.substr(0, 996) + "\r\n");
@@ -278,8 +280,8 @@ TEST_F(Cli, AModeWhoseOutputCannotBeWrittenFails) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     std::string system = write("sys.bss", "001C=NYYYYYY238\r\n");
     std::string warned = write("warned.bss", "001C=NNNNNNN238\r\n"); // a warning, no error
-    for (std::vector<std::string> args : {std::vector<std::string>{"--check", system}, {"--lint", warned},
-                                          {"--version"}, {"--help"}}) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--check", system}, {"--lint", warned}, {"--version"}, {"--help"}}) {
         SCOPED_TRACE(args[0]);
         EXPECT_EQ(run(args).status, 0);
         std::vector<std::string> words{"-c", "exec \"$0\" \"$@\" >/dev/full", VANTREL_BINARY};
@@ -346,12 +348,16 @@ TEST_F(Cli, LintPrintsFindingsByLineAndFailsOnErrors) {
 
     Outcome out = run({"--lint", "--data-dir", (dir / "data").string(), faulty, clean, warned});
     EXPECT_EQ(out.status, 1) << out.err;
-    EXPECT_EQ(out.out, faulty + ":3: error: insufficient bid: 1\u2665 is not higher than 1\u2665 in 1\u2663 \u2013 (1\u2665) \u2013 1\u2665\n" +
-                           (dir / "data" / "conventions" / "transfers.bss").string() +
-                           ":2: warning: 1NT \u2013 (P) \u2013 2\u2666 is a transfer, but no call of partner's is "
-                           "defined after (P)\n" +
-                           warned + ":1: warning: 1\u2663 allows no final contract: every strain and defending are "
-                                    "ruled out\n");
+    EXPECT_EQ(out.out,
+              faulty +
+                  ":3: error: insufficient bid: 1\u2665 is not higher than 1\u2665 in 1\u2663 \u2013 "
+                  "(1\u2665) \u2013 1\u2665\n" +
+                  (dir / "data" / "conventions" / "transfers.bss").string() +
+                  ":2: warning: 1NT \u2013 (P) \u2013 2\u2666 is a transfer, but no call of partner's is "
+                  "defined after (P)\n" +
+                  warned +
+                  ":1: warning: 1\u2663 allows no final contract: every strain and defending are "
+                  "ruled out\n");
     EXPECT_TRUE(out.err.empty()) << out.err;
 
     Outcome warningsOnly = run({"--lint", warned, clean});
@@ -359,7 +365,8 @@ TEST_F(Cli, LintPrintsFindingsByLineAndFailsOnErrors) {
 
     Outcome missing = run({"--lint", (dir / "absent.bss").string()});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.out, (dir / "absent.bss").string() + ": error: File not found: " + (dir / "absent.bss").string() + "\n");
+    EXPECT_EQ(missing.out, (dir / "absent.bss").string() +
+                               ": error: File not found: " + (dir / "absent.bss").string() + "\n");
 
     std::string rejected = write("rejected.bss", "001C=NYYYYYY238\r\n001C=y\r\n");
     Outcome bad = run({"--lint", rejected});
@@ -374,7 +381,8 @@ TEST_F(Cli, LintOfTheSampleSystemPrintsWhatTheReadmeShows) {
     EXPECT_EQ(out.status, 1);
     std::string expected;
     std::istringstream lines(readBytes(kData / "lint" / "slips.expected"));
-    for (std::string line; std::getline(lines, line);) expected += slips + line.substr(std::string("slips.bss").size()) + "\n";
+    for (std::string line; std::getline(lines, line);)
+        expected += slips + line.substr(std::string("slips.bss").size()) + "\n";
     EXPECT_EQ(out.out, expected);
 }
 
@@ -405,8 +413,8 @@ TEST_F(Cli, BookWritesHtmlAndPdf) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("File not found"), std::string::npos) << missing.err;
     EXPECT_FALSE(fs::exists(dir / "absent.html"));
-    Outcome unwritable =
-        run({"--book", "--data-dir", (kData / "demo").string(), demo, (dir / "no" / "such" / "dir.html").string()});
+    Outcome unwritable = run({"--book", "--data-dir", (kData / "demo").string(), demo,
+                              (dir / "no" / "such" / "dir.html").string()});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos) << unwritable.err;
 
@@ -441,14 +449,14 @@ TEST_F(Cli, FindPrintsEveryMatchWithItsDefiningLineLikeGrep) {
     EXPECT_EQ(none.out, "");
 
     // A file that cannot be loaded is trouble, even when another matched.
-    Outcome missing = run({"--find", "--data-dir", (dir / "data").string(), "Balanced", system,
-                           (dir / "absent.bss").string()});
+    Outcome missing = run(
+        {"--find", "--data-dir", (dir / "data").string(), "Balanced", system, (dir / "absent.bss").string()});
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.out, system + ":2: 1NT: Balanced\n");
     EXPECT_NE(missing.err.find("absent.bss: File not found"), std::string::npos) << missing.err;
 
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--find", "x"},
-                                                 std::vector<std::string>{"--find", "", system}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--find", "x"}, std::vector<std::string>{"--find", "", system}}) {
         Outcome usage = run(args);
         EXPECT_EQ(usage.status, 2);
         EXPECT_NE(usage.err.find("--find needs"), std::string::npos) << usage.err;

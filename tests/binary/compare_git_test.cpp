@@ -25,13 +25,15 @@ struct Ran {
 
 std::string shellWord(const std::string& text) {
     std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
 
 std::string crlf(const std::vector<std::string>& lines) {
     std::string out;
-    for (const std::string& l : lines) out += l + "\r\n";
+    for (const std::string& l : lines)
+        out += l + "\r\n";
     return out;
 }
 
@@ -84,8 +86,10 @@ std::vector<std::string> with(std::size_t at, std::string line) {
 
 TEST_F(CompareCommands, DiffSaysWhatChangedWithTheStatusOfDiff) {
     std::string a = write("a.bss", crlf(kSystem));
-    std::string reordered = write("b.bss", crlf({kSystem[4], kSystem[2], kSystem[0], kSystem[3], kSystem[1]}));
-    std::string changed = write("c.bss", crlf(with(2, "001NP2C=YNNYYYN504Stayman, promises a four-card major")));
+    std::string reordered =
+        write("b.bss", crlf({kSystem[4], kSystem[2], kSystem[0], kSystem[3], kSystem[1]}));
+    std::string changed =
+        write("c.bss", crlf(with(2, "001NP2C=YNNYYYN504Stayman, promises a four-card major")));
 
     Ran same = vantrel("--diff " + shellWord(a) + " " + shellWord(reordered));
     EXPECT_EQ(same.status, 0) << same.out;
@@ -93,8 +97,9 @@ TEST_F(CompareCommands, DiffSaysWhatChangedWithTheStatusOfDiff) {
 
     Ran differ = vantrel("--diff " + shellWord(a) + " " + shellWord(changed));
     EXPECT_EQ(differ.status, 1) << differ.out;
-    EXPECT_NE(differ.out.find("1NT:\n  changed 1NT \u2013 (P) \u2013 2\u2663: maximum length 8 \u2192 4; description "
-                              "'Stayman' \u2192 'Stayman, promises a four-card major'\n"),
+    EXPECT_NE(differ.out.find(
+                  "1NT:\n  changed 1NT \u2013 (P) \u2013 2\u2663: maximum length 8 \u2192 4; description "
+                  "'Stayman' \u2192 'Stayman, promises a four-card major'\n"),
               std::string::npos)
         << differ.out;
 
@@ -107,8 +112,10 @@ TEST_F(CompareCommands, DiffSaysWhatChangedWithTheStatusOfDiff) {
     // Trouble: a file that is not there, a page that would go over a system, wrong arguments.
     Ran missing = vantrel("--diff " + shellWord(a) + " " + shellWord((dir / "none.bss").string()));
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.out.find("File not found: " + (dir / "none.bss").string()), std::string::npos) << missing.out;
-    EXPECT_EQ(vantrel("--diff --html " + shellWord(changed) + " " + shellWord(a) + " " + shellWord(a)).status, 2);
+    EXPECT_NE(missing.out.find("File not found: " + (dir / "none.bss").string()), std::string::npos)
+        << missing.out;
+    EXPECT_EQ(vantrel("--diff --html " + shellWord(changed) + " " + shellWord(a) + " " + shellWord(a)).status,
+              2);
     EXPECT_EQ(readBytes(changed), crlf(with(2, "001NP2C=YNNYYYN504Stayman, promises a four-card major")));
     EXPECT_EQ(vantrel("--diff " + shellWord(a)).status, 2);
     // Output that cannot be written is trouble, not "different".
@@ -125,8 +132,10 @@ TEST_F(CompareCommands, TextconvIsTheSameForTheSameSystemInAnotherLineOrder) {
     Ran second = vantrel("--textconv " + shellWord(b));
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(first.out, second.out);
-    EXPECT_NE(first.out.find("\n1NT \u2013 (P) \u2013 2\u2663: Forcing, artificial, contracts \u2665 \u2660 NT, 'Stayman'\n"),
-              std::string::npos)
+    EXPECT_NE(
+        first.out.find(
+            "\n1NT \u2013 (P) \u2013 2\u2663: Forcing, artificial, contracts \u2665 \u2660 NT, 'Stayman'\n"),
+        std::string::npos)
         << first.out;
 }
 
@@ -145,7 +154,8 @@ TEST_F(CompareCommands, GitMergesTwoPartnersEditsCallByCall) {
     fs::create_directories(repo);
     ASSERT_EQ(shell("git init -q -b main", repo).status, 0);
     std::string attributesText;
-    for (const std::string& a : attributes) attributesText += a + "\n";
+    for (const std::string& a : attributes)
+        attributesText += a + "\n";
     write(".gitattributes", attributesText, repo);
     for (std::string c : config) {
         std::size_t at = c.find("\"vantrel ");
@@ -162,13 +172,16 @@ TEST_F(CompareCommands, GitMergesTwoPartnersEditsCallByCall) {
         ASSERT_EQ(r.status, 0) << r.out;
     };
     commit("", kSystem); // the first commit, on main
-    ASSERT_EQ(shell("git branch north && git branch south && git branch east && git branch west", repo).status, 0);
+    ASSERT_EQ(
+        shell("git branch north && git branch south && git branch east && git branch west", repo).status, 0);
 
     // Edits to neighbouring lines, which a merge of text lines takes for a conflict.
     commit("north", with(2, "001NP2C=YNNYYYN504Stayman, promises a four-card major"));
     commit("south", with(3, "001NP2D=YYYYYYYA08Transfer: five or more hearts"));
     Ran log = shell("git log -p -1 north", repo);
-    EXPECT_NE(log.out.find("\n+1NT \u2013 (P) \u2013 2\u2663: Forcing, 0-4\u2663, artificial"), std::string::npos) << log.out;
+    EXPECT_NE(log.out.find("\n+1NT \u2013 (P) \u2013 2\u2663: Forcing, 0-4\u2663, artificial"),
+              std::string::npos)
+        << log.out;
     ASSERT_EQ(shell("git checkout -q north", repo).status, 0);
     Ran merged = shell("git merge -q --no-edit south", repo);
     EXPECT_EQ(merged.status, 0) << merged.out;
@@ -185,9 +198,10 @@ TEST_F(CompareCommands, GitMergesTwoPartnersEditsCallByCall) {
     ASSERT_EQ(shell("git checkout -q east", repo).status, 0);
     Ran conflict = shell("git merge --no-edit west", repo);
     EXPECT_NE(conflict.status, 0) << conflict.out;
-    EXPECT_NE(conflict.out.find(":3: conflict: 1NT \u2013 (P) \u2013 2\u2663: ours Forcing, 0-4\u2663, artificial, "
-                                "contracts \u2665 \u2660 NT, 'Stayman, four cards' / theirs Forcing, 0-5\u2663"),
-              std::string::npos)
+    EXPECT_NE(
+        conflict.out.find(":3: conflict: 1NT \u2013 (P) \u2013 2\u2663: ours Forcing, 0-4\u2663, artificial, "
+                          "contracts \u2665 \u2660 NT, 'Stayman, four cards' / theirs Forcing, 0-5\u2663"),
+        std::string::npos)
         << conflict.out;
     EXPECT_NE(shell("git status --porcelain", repo).out.find("UU system.bss"), std::string::npos);
     EXPECT_EQ(vantrel("--check " + shellWord((repo / "system.bss").string())).status, 0);

@@ -77,7 +77,6 @@ std::string printed(const std::string& bytes) {
 
 class HostLink : public EditorSandbox {
   protected:
-
     Session spawn(const std::string& program, std::vector<std::string> args) {
         std::vector<std::string> env = environmentWithout(
             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"});
@@ -141,7 +140,6 @@ class HostLink : public EditorSandbox {
         std::ofstream(path, std::ios::binary) << bytes;
         return path.string();
     }
-
 };
 
 // A card whose 1NT description holds a line break (two backslashes in the file) and a percent
@@ -173,11 +171,11 @@ TEST_F(HostLink, OpenAnnouncesThePathAndTheSystemNameBeforeItsAnswer) {
 TEST_F(HostLink, SimulatorTalksToThePortTheEditorAnnounces) {
     // A wrapper script that keeps running starts the editor as its child: the editor's port is
     // its own process id, not the id of the process the host started.
-    const std::string wrapper = writeFile(dir / "wrapper.sh", std::string("#!/bin/sh\n\"") + VANTREL_BINARY +
-                                                                   "\" \"$@\"\nexit $?\n");
+    const std::string wrapper =
+        writeFile(dir / "wrapper.sh", std::string("#!/bin/sh\n\"") + VANTREL_BINARY + "\" \"$@\"\nexit $?\n");
     fs::permissions(wrapper, fs::perms::owner_all);
-    Session run = spawn(VANTREL_HOST_SIMULATOR, {"--mode", "0", "--heartbeat", "0", "heartbeat", "close", "--",
-                                                 wrapper, "--unattended", "--data-dir", data.string()});
+    Session run = spawn(VANTREL_HOST_SIMULATOR, {"--mode", "0", "--heartbeat", "0", "heartbeat", "close",
+                                                 "--", wrapper, "--unattended", "--data-dir", data.string()});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     auto lines = run.lines();
     const int step = lineIndex(lines, "step heartbeat");
@@ -188,8 +186,8 @@ TEST_F(HostLink, SimulatorTalksToThePortTheEditorAnnounces) {
 
 TEST_F(HostLink, SevenByteBlockHoldsThreeRecords) {
     // Heartbeat; close (its command byte is the separator's value); show with Y.
-    Session run = simulate(1, {"--heartbeat", "0", "heartbeat", "hide", "block 0B0101010259", "post 4", "post 3",
-                           "post 2", "exit"});
+    Session run = simulate(1, {"--heartbeat", "0", "heartbeat", "hide", "block 0B0101010259", "post 4",
+                               "post 3", "post 2", "exit"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     auto lines = run.lines();
     const int post4 = lineIndex(lines, "step post 4");
@@ -230,7 +228,8 @@ TEST_F(HostLink, HeartbeatsEveryFewSecondsKeepItRunning) {
 
 TEST_F(HostLink, AnswerCarriesLineBreaksAsTwoBackslashesAndPercentSignsUnchanged) {
     const std::string path = writeFile(data / "table.bss", kTableCard);
-    Session run = simulate(4, {"--heartbeat", "0", "heartbeat", "open " + path, "describe ab 00 1N", "close"});
+    Session run =
+        simulate(4, {"--heartbeat", "0", "heartbeat", "open " + path, "describe ab 00 1N", "close"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     auto lines = run.lines();
     const int step = lineIndex(lines, "step describe");
@@ -238,8 +237,8 @@ TEST_F(HostLink, AnswerCarriesLineBreaksAsTwoBackslashesAndPercentSignsUnchanged
     // Host characters, vul 0, dealer 0, disposition 4, lengths 0 and 8, not artificial,
     // the outcomes, then the description with its CR LF as two backslashes.
     const std::string answer = "ab004080YYYYYYBalanced\\\\15 to 17, 100% natural";
-    EXPECT_EQ(lines[step + 1], "message 2004 " + std::to_string(answer.size()) + " # answer: " +
-                                   std::to_string(answer.size()) + " bytes")
+    EXPECT_EQ(lines[step + 1], "message 2004 " + std::to_string(answer.size()) +
+                                   " # answer: " + std::to_string(answer.size()) + " bytes")
         << run.out;
     EXPECT_EQ(lines[step + 2], "text \"" + printed(answer) + "\"") << run.out;
     EXPECT_NE(lines[step + 3].find("disposition 4 (Invitational)"), std::string::npos) << run.out;
@@ -247,7 +246,7 @@ TEST_F(HostLink, AnswerCarriesLineBreaksAsTwoBackslashesAndPercentSignsUnchanged
 
 TEST_F(HostLink, CardDirectoriesSetTheOpenDialogsStart) {
     Session run = simulate(5, {"--heartbeat", "0", "heartbeat",
-                           "directories \"/cards/convcards/default convcards\" /cards/mine", "close"});
+                               "directories \"/cards/convcards/default convcards\" /cards/mine", "close"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     auto s = state();
     EXPECT_EQ(s["defaultCardDirectory"], "/cards/convcards/default convcards");
@@ -258,7 +257,8 @@ TEST_F(HostLink, CardDirectoriesSetTheOpenDialogsStart) {
 TEST_F(HostLink, CloseInTheWorkModeSavesUnsavedChangesAsTheTemporaryCard) {
     const fs::path cards = data / "convcards" / "default convcards";
     fs::create_directories(cards);
-    const std::string directories = "directories \"" + cards.string() + "\" \"" + (data / "mine").string() + "\"";
+    const std::string directories =
+        "directories \"" + cards.string() + "\" \"" + (data / "mine").string() + "\"";
 
     // Without changes nothing is written: the close is answered and that is all.
     Session clean = simulate(2, {"--heartbeat", "0", "heartbeat", directories, "close"});
@@ -305,9 +305,9 @@ TEST_F(HostLink, TimeOutInTheWorkModeKeepsUnsavedChangesAsTheTemporaryCard) {
     writeFile(data / "KVZQZTEMPFILE.bss", "*00{My card}=NYYYYYY\r\n001C=NYYYYYY238One club\r\n");
     writeFile(data / "quorlin.ini", "[BOOKMARK]\r\nFILE_NAME=KVZQZTEMPFILE.bss\r\nFILE_PATH=" +
                                         (data / "KVZQZTEMPFILE.bss").string() + "\r\n");
-    Session run = simulate(2, {"--heartbeat", "0",
-                               "directories \"" + cards.string() + "\" \"" + (data / "mine").string() + "\"",
-                               "exit"});
+    Session run =
+        simulate(2, {"--heartbeat", "0",
+                     "directories \"" + cards.string() + "\" \"" + (data / "mine").string() + "\"", "exit"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     auto lines = run.lines();
     const std::string text = temporary.string() + "\tMy card";
@@ -347,7 +347,8 @@ TEST_F(HostLink, EditorEndsWhenClosedWhileTheTemporaryCardNoticeWaitsAtStartUp) 
         Session run = simulate(2, args, false, script);
         EXPECT_EQ(run.status, 0) << c.name << "\n" << run.out << run.err;
         if (!script.empty()) {
-            EXPECT_NE(run.err.find("script: answered \"Message: The temporary"), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("script: answered \"Message: The temporary"), std::string::npos)
+                << run.err;
         }
         // Left running, the editor would have been stopped at the simulator's time-out.
         EXPECT_GE(lineIndex(run.lines(), "ended 0"), 0) << c.name << "\n" << run.out;
@@ -379,18 +380,20 @@ TEST_P(HostLinkUnderABox, CommandsThatChangeTheSystemWaitUntilItClosesAndRunAfte
     const fs::path cards = data / "convcards" / "default convcards";
     fs::create_directories(cards);
     writeFile(data / "conventions" / "Sample.bss", "*00{Sample}=NYYYYYY\r\n001C=NYYYYYY238Sample club\r\n");
-    const std::string cardA =
-        "*00{Card A}=NYYYYYYSummary A\r\n001N=NYYYYYY4A's notrump\r\n001NP2C=NYYYYYY508A's Stayman\r\n+Sample.bss\r\n";
+    const std::string cardA = "*00{Card A}=NYYYYYYSummary A\r\n001N=NYYYYYY4A's "
+                              "notrump\r\n001NP2C=NYYYYYY508A's Stayman\r\n+Sample.bss\r\n";
     const std::string pathA = writeFile(data / "a.bss", cardA);
-    const std::string pathB = writeFile(data / "b.bss", "*00{Card B}=NYYYYYY\r\n001N=NYYYYYY4B's notrump\r\n");
+    const std::string pathB =
+        writeFile(data / "b.bss", "*00{Card B}=NYYYYYY\r\n001N=NYYYYYY4B's notrump\r\n");
     // The player waits for the host's first records, opens the box, and answers it once the
     // host's command, the look-up and the heartbeat have come.
     const int before = 3 + static_cast<int>(c.hostFirst.size());
-    const std::string script = writeFile(dir / "user.txt", "host " + std::to_string(before) + "\n" + c.opens +
-                                                               "host " + std::to_string(before + 3) + "\n" + c.answers);
-    std::vector<std::string> steps{"--heartbeat", "0", "heartbeat",
-                                   "directories \"" + cards.string() + "\" \"" + (data / "mine").string() + "\"",
-                                   "open " + pathA};
+    const std::string script =
+        writeFile(dir / "user.txt", "host " + std::to_string(before) + "\n" + c.opens + "host " +
+                                        std::to_string(before + 3) + "\n" + c.answers);
+    std::vector<std::string> steps{
+        "--heartbeat", "0", "heartbeat",
+        "directories \"" + cards.string() + "\" \"" + (data / "mine").string() + "\"", "open " + pathA};
     steps.insert(steps.end(), c.hostFirst.begin(), c.hostFirst.end());
     steps.insert(steps.end(), {"wait 600", c.hostCloses ? "nowait raw 1" : "nowait open " + pathB,
                                "describe ab 00 1N", "heartbeat"});
@@ -432,7 +435,9 @@ TEST_P(HostLinkUnderABox, CommandsThatChangeTheSystemWaitUntilItClosesAndRunAfte
     const std::string textB = pathB + "\tCard B";
     const int openedB = lineIndex(lines, "text \"" + printed(textB) + "\"", heartbeat);
     ASSERT_GT(openedB, heartbeat) << run.out;
-    EXPECT_EQ(lines[openedB - 1].rfind("message " + std::to_string(2100 + c.mode) + " " + std::to_string(textB.size()) + " ", 0), 0u)
+    EXPECT_EQ(lines[openedB - 1].rfind(
+                  "message " + std::to_string(2100 + c.mode) + " " + std::to_string(textB.size()) + " ", 0),
+              0u)
         << run.out;
     EXPECT_EQ(state()["systemName"], "Card B");
     EXPECT_EQ(state()["filePath"], pathB);
@@ -444,7 +449,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Close in the carding dialog changes the card (its own question answered No); New asks
         // whether to save it; the host closes the editor; the player says Yes.
-        ModalPlace{"the save question", 2, {}, "panel 0\npanel 3\nanswer 1\nanswer no\ncommand 32791\n", "answer yes\n", true},
+        ModalPlace{"the save question",
+                   2,
+                   {},
+                   "panel 0\npanel 3\nanswer 1\nanswer no\ncommand 32791\n",
+                   "answer yes\n",
+                   true},
         ModalPlace{"the Define dialog", 1, {}, "command 32786\n", "answer cancel\n"},
         ModalPlace{"the carding dialog", 2, {}, "panel 0\npanel 3\n", "answer cancel\n"},
         ModalPlace{"the card chooser's file dialog", 4, {"chooser"}, "panel 1\n", "answer cancel\n"},
@@ -465,9 +475,10 @@ TEST_F(HostLink, TimeOutWhileADialogIsOpenDismissesItAndKeepsTheWorkAsTheTempora
     const std::string path = writeFile(data / "a.bss", "*00{Card A}=NYYYYYY\r\n001N=NYYYYYY4A's notrump\r\n");
     const std::string script =
         writeFile(dir / "user.txt", "host 2\npanel 0\npanel 3\nanswer 1\nanswer no\ncommand 32786\n");
-    Session run = simulate(2, {"--heartbeat", "0", "--timeout", "30",
-                               "directories \"" + cards.string() + "\" \"" + (data / "mine").string() + "\"",
-                               "open " + path, "exit"},
+    Session run = simulate(2,
+                           {"--heartbeat", "0", "--timeout", "30",
+                            "directories \"" + cards.string() + "\" \"" + (data / "mine").string() + "\"",
+                            "open " + path, "exit"},
                            false, script);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_GE(lineIndex(run.lines(), "ended 0"), 0) << run.out;
@@ -521,9 +532,9 @@ TEST_F(HostLink, HostThatReadsNothingLeavesTheEditorWorkingAndItsTimeOutEnds) {
 
 TEST_F(HostLink, AnswersThatWaitedForAHostThatStoppedReadingComeWholeAndInOrder) {
     const std::string path = writeFile(data / "long.bss", longAnswerCard());
-    Session run = simulate(8, {"--pipe-size", "4096", "--heartbeat", "0", "heartbeat", "open " + path,
-                               "stop-reading", "post-burst 40 00 1N", "wait 500", "read", "wait 1500",
-                               "heartbeat", "close"});
+    Session run =
+        simulate(8, {"--pipe-size", "4096", "--heartbeat", "0", "heartbeat", "open " + path, "stop-reading",
+                     "post-burst 40 00 1N", "wait 500", "read", "wait 1500", "heartbeat", "close"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     auto lines = run.lines();
     EXPECT_EQ(lineIndex(lines, "text missing"), -1) << run.out;
@@ -537,7 +548,8 @@ TEST_F(HostLink, AnswersThatWaitedForAHostThatStoppedReadingComeWholeAndInOrder)
     for (const std::string& line : lines) {
         if (line.rfind("  answer host \"", 0) != 0) continue;
         hosts.push_back(line.substr(15, 2));
-        EXPECT_NE(line.find(printed(description.substr(0, description.size() - 2))), std::string::npos) << line;
+        EXPECT_NE(line.find(printed(description.substr(0, description.size() - 2))), std::string::npos)
+            << line;
     }
     ASSERT_EQ(hosts.size(), 40u) << run.out;
     for (int i = 0; i < 40; ++i) {
@@ -551,7 +563,8 @@ TEST_F(HostLink, AnswersThatWaitedForAHostThatStoppedReadingComeWholeAndInOrder)
 }
 
 TEST_F(HostLink, BlockTruncatedToNothingGivesTheEmptyRecordAndNoCrash) {
-    Session run = simulate(8, {"--heartbeat", "0", "heartbeat", "truncate 0", "post 1", "heartbeat", "close"});
+    Session run =
+        simulate(8, {"--heartbeat", "0", "heartbeat", "truncate 0", "post 1", "heartbeat", "close"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     auto lines = run.lines();
     const int post = lineIndex(lines, "step post 1");
@@ -593,7 +606,8 @@ TEST_F(HostLink, HostedStartWithoutAMessagePortEndsAtOnce) {
         }
         Session run = spawn(VANTREL_BINARY, {"--data-dir", data.string(), "-B2", "4711"});
         EXPECT_EQ(run.status, 2) << c.name;
-        EXPECT_NE(run.err.find("no message port for the host"), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find("no message port for the host"), std::string::npos)
+            << c.name << ": " << run.err;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.name << ": " << run.err;
         EXPECT_LT(run.seconds, 4) << c.name; // no window waiting for a heartbeat
         EXPECT_FALSE(fs::exists(data / "quorlin.ini")) << c.name;

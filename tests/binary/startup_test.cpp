@@ -28,7 +28,6 @@ struct Outcome {
 
 class EditorStart : public EditorSandbox {
   protected:
-
     // Runs `program` with `args` in an environment of its own: the offscreen platform, and a
     // configuration home and runtime directory inside the test's directory.
     Outcome run(const std::string& program, const std::vector<std::string>& args, const fs::path& cwd = {}) {
@@ -112,7 +111,6 @@ class EditorStart : public EditorSandbox {
         writeFile(data / "quorlin.ini", "[BOOKMARK]\r\nFILE_NAME=" + name + "\r\nFILE_PATH=" +
                                             (data / name).string() + "\r\nAUCTION=" + auction + "\r\n");
     }
-
 };
 
 const char* const kSystem = "*00{Test system}=NYYYYYY\r\n"
@@ -161,7 +159,8 @@ TEST_F(EditorStart, QuotedPathOpensInTheViewer) {
 TEST_F(EditorStart, BareFileNameIsTakenFromTheStartingDirectory) {
     writeFile(dir / "here" / "mine.bss", kSystem);
     bookmark("sys.bss", "001C1H");
-    const std::vector<std::string> options{"--data-dir", data.string(), "--screenshot", (dir / "shot.png").string(),
+    const std::vector<std::string> options{"--data-dir",   data.string(),
+                                           "--screenshot", (dir / "shot.png").string(),
                                            "--state-file", (dir / "state.txt").string()};
     auto withFile = [&](const std::string& file) {
         std::vector<std::string> args = options;
@@ -278,8 +277,9 @@ TEST_F(EditorStart, CommandLinesThatCannotBeTakenEndAtOnce) {
 
 TEST_F(EditorStart, OptionValuesMayFollowAnEqualsSign) {
     writeFile(data / "sys.bss", kSystem);
-    Outcome outcome = run(VANTREL_BINARY, {"--data-dir=" + data.string(), "--screenshot=" + (dir / "shot.png").string(),
-                                           "--state-file=" + (dir / "state.txt").string(), (data / "sys.bss").string()});
+    Outcome outcome =
+        run(VANTREL_BINARY, {"--data-dir=" + data.string(), "--screenshot=" + (dir / "shot.png").string(),
+                             "--state-file=" + (dir / "state.txt").string(), (data / "sys.bss").string()});
     ASSERT_EQ(outcome.status, 0) << outcome.out;
     auto s = state();
     EXPECT_EQ(s["dataDir"], data.string());
@@ -291,8 +291,10 @@ TEST_F(EditorStart, RelativePathsAreTakenFromTheStartingDirectory) {
     // The screenshot and the state file land beside the FILE named relative to where the
     // editor was started, not in the data directory it changes to.
     writeFile(dir / "here" / "sys.bss", kSystem);
-    Outcome outcome = run(VANTREL_BINARY, {"--data-dir", data.string(), "--screenshot", "here/shot.png",
-                                           "--state-file", "here/state.txt", "here/sys.bss"}, dir);
+    Outcome outcome = run(VANTREL_BINARY,
+                          {"--data-dir", data.string(), "--screenshot", "here/shot.png", "--state-file",
+                           "here/state.txt", "here/sys.bss"},
+                          dir);
     ASSERT_EQ(outcome.status, 0) << outcome.out;
     EXPECT_TRUE(fs::exists(dir / "here" / "shot.png"));
     ASSERT_TRUE(fs::exists(dir / "here" / "state.txt"));
@@ -317,8 +319,9 @@ TEST_F(EditorStart, RelativePathsAreTakenFromTheStartingDirectory) {
 }
 
 TEST_F(EditorStart, StateFileThatCannotBeWrittenEndsWithStatusOne) {
-    Outcome outcome = run(VANTREL_BINARY, {"--data-dir", data.string(), "--screenshot", (dir / "shot.png").string(),
-                                           "--state-file", (dir / "absent" / "state.txt").string()});
+    Outcome outcome =
+        run(VANTREL_BINARY, {"--data-dir", data.string(), "--screenshot", (dir / "shot.png").string(),
+                             "--state-file", (dir / "absent" / "state.txt").string()});
     EXPECT_EQ(outcome.status, 1) << outcome.out;
     EXPECT_NE(outcome.out.find("cannot write the state file " + (dir / "absent" / "state.txt").string()),
               std::string::npos)

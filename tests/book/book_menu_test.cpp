@@ -112,7 +112,8 @@ TEST_F(BookMenuTest, ANameThatGetsItsEndingAsksBeforeReplacingThatFile) {
     exportBookCommand();
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].caption, "Message");
-    EXPECT_EQ(fake.boxes[0].text, (dir / "book.html").string() + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(fake.boxes[0].text,
+              (dir / "book.html").string() + " already exists.\nDo you want to replace it?");
     EXPECT_EQ(slurp(dir / "book.html"), "my own page");
 
     fake.exportAnswers.push_back({(dir / "book").string(), "book"});
@@ -140,7 +141,8 @@ TEST_F(BookMenuTest, CheckListsErrorsFirstAndADoubleClickGoesToTheCall) {
         EXPECT_EQ(d.controls[kCheckList].items,
                   (std::vector<std::string>{
                       "error: double of partner's 1\u2663 in 1\u2663 \u2013 (P) \u2013 X",
-                      "warning: 1NT \u2013 (P) \u2013 2\u2666 is a transfer, but no call of partner's is defined after (P)",
+                      "warning: 1NT \u2013 (P) \u2013 2\u2666 is a transfer, but no call of partner's is "
+                      "defined after (P)",
                       "warning: 1\u2663 allows no final contract: every strain and defending are ruled out",
                   }));
         EXPECT_EQ(d.listSelection(kCheckList), 0);
@@ -153,7 +155,8 @@ TEST_F(BookMenuTest, CheckListsErrorsFirstAndADoubleClickGoesToTheCall) {
     EXPECT_EQ(fake.opened, std::vector<std::string>{"CHECKSYSTEM"});
     EXPECT_EQ(editor.current, transfer);
     // The remembered path leads there, so that Top and Bottom come back to it.
-    for (CallNode* n = transfer; n && !n->isRoot(); n = n->parent) EXPECT_EQ(n->onPath, 1);
+    for (CallNode* n = transfer; n && !n->isRoot(); n = n->parent)
+        EXPECT_EQ(n->onPath, 1);
 
     // Close leaves the position alone; Go to call takes the selected one.
     fake.users.push_back([](FakeDialogWindow& d) { d.press(kCheckClose); });

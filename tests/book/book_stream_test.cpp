@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -88,9 +88,10 @@ TEST_F(BookStream, AFailedWriteStopsTheBookAndLeavesTheOldFile) {
     std::stringstream kept;
     kept << in.rdbuf();
     EXPECT_EQ(kept.str(), "the old book");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary file is left";
-    ASSERT_TRUE(writeFileSafely(book.string(), [](const ByteWriter& write) { return write("<html>") && write("</html>"); },
-                                error))
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+        << "no temporary file is left";
+    ASSERT_TRUE(writeFileSafely(
+        book.string(), [](const ByteWriter& write) { return write("<html>") && write("</html>"); }, error))
         << error;
     std::ifstream again(book);
     std::stringstream written;

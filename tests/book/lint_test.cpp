@@ -2,12 +2,12 @@
 // A system is written as the lines of its file; the expected findings are the lines the
 // check prints for it ("LINE: error: TEXT"), so the wording, the auction and the line that
 // defines the call are all part of each case.
-#include "model/editor_state.h"
 #include "book/line_sources.h"
 #include "book/lint.h"
-#include "model/carding.h"
 #include "files/loader.h"
 #include "model/call_node.h"
+#include "model/carding.h"
+#include "model/editor_state.h"
 #include "support/fake_platform.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,8 @@ class LintTest : public ::testing::Test {
     // recording where each call was defined.
     void read(const std::vector<std::string>& lines, const std::string& name = "sys.bss") {
         std::string text;
-        for (const std::string& l : lines) text += l + "\r\n";
+        for (const std::string& l : lines)
+            text += l + "\r\n";
         startRecording(sources);
         ASSERT_TRUE(readSystemText(text, name != "sys.bss", name)) << lastLoadFailure().reason;
         stopRecording();
@@ -88,32 +89,53 @@ void treeOnly(const CallNode* root, const LineSources*, LintMessages& out) {
 TEST_F(LintTest, ImpossibleAuctions) {
     expectCases(
         {
-            {"insufficient bid over the overcall", {"001C1H1H=NYYYYYY258"},
-             {"1: error: insufficient bid: 1\u2665 is not higher than 1\u2665 in 1\u2663 \u2013 (1\u2665) \u2013 1\u2665"}},
-            {"the same bid again", {"001CP1C=NYYYYYY258"},
-             {"1: error: insufficient bid: 1\u2663 is not higher than 1\u2663 in 1\u2663 \u2013 (P) \u2013 1\u2663"}},
+            {"insufficient bid over the overcall",
+             {"001C1H1H=NYYYYYY258"},
+             {"1: error: insufficient bid: 1\u2665 is not higher than 1\u2665 in 1\u2663 \u2013 (1\u2665) "
+              "\u2013 1\u2665"}},
+            {"the same bid again",
+             {"001CP1C=NYYYYYY258"},
+             {"1: error: insufficient bid: 1\u2663 is not higher than 1\u2663 in 1\u2663 \u2013 (P) \u2013 "
+              "1\u2663"}},
             {"the line that defines the call is named, not the first that passes it",
              {"001C1H1H2C=NYYYYYY208", "001C1H1H=NYYYYYY258"},
-             {"2: error: insufficient bid: 1\u2665 is not higher than 1\u2665 in 1\u2663 \u2013 (1\u2665) \u2013 1\u2665"}},
-            {"double of partner's bid", {"001CPD=NYYYYYYx"},
-             {"1: error: double of partner's 1\u2663 in 1\u2663 \u2013 (P) \u2013 X"}},
-            {"double with no bid", {"00PD=NYYYYYYx"}, {"1: error: double with no bid to double in P \u2013 (X)"}},
-            {"double of a doubled bid", {"001CDPD=NYYYYYYx"},
-             {"1: error: double of 1\u2663, which is already doubled in 1\u2663 \u2013 (X) \u2013 P \u2013 (X)"}},
-            {"double of a redoubled bid", {"001CDRD=NYYYYYYx"},
-             {"1: error: double of 1\u2663, which is already redoubled in 1\u2663 \u2013 (X) \u2013 XX \u2013 (X)"}},
-            {"redouble without a double", {"001CR=NYYYYYYx"},
-             {"1: error: redouble without a double in 1\u2663 \u2013 (XX)"}},
-            {"redouble of partner's double", {"001CDPR=NYYYYYYx"},
-             {"1: error: redouble of partner's double in 1\u2663 \u2013 (X) \u2013 P \u2013 (XX)"}},
-            {"redouble after a redouble", {"001CDRR=NYYYYYYx"},
-             {"1: error: redouble of 1\u2663, which is already redoubled in 1\u2663 \u2013 (X) \u2013 XX \u2013 (XX)"}},
-            {"a call after three passes", {"001CPPP1H=NYYYYYY258"},
-             {"1: error: 1\u2665 after the auction has ended (three passes) in 1\u2663 \u2013 (P) \u2013 P \u2013 (P) "
+             {"2: error: insufficient bid: 1\u2665 is not higher than 1\u2665 in 1\u2663 \u2013 (1\u2665) "
               "\u2013 1\u2665"}},
-            {"a call after four passes", {"00PPPPP=NYYYYYYx"},
-             {"1: error: P after the auction has ended (four passes) in P \u2013 (P) \u2013 P \u2013 (P) \u2013 P"}},
-            {"only the first impossible call of an auction", {"001CPD1H2H=NYYYYYY258"},
+            {"double of partner's bid",
+             {"001CPD=NYYYYYYx"},
+             {"1: error: double of partner's 1\u2663 in 1\u2663 \u2013 (P) \u2013 X"}},
+            {"double with no bid",
+             {"00PD=NYYYYYYx"},
+             {"1: error: double with no bid to double in P \u2013 (X)"}},
+            {"double of a doubled bid",
+             {"001CDPD=NYYYYYYx"},
+             {"1: error: double of 1\u2663, which is already doubled in 1\u2663 \u2013 (X) \u2013 P \u2013 "
+              "(X)"}},
+            {"double of a redoubled bid",
+             {"001CDRD=NYYYYYYx"},
+             {"1: error: double of 1\u2663, which is already redoubled in 1\u2663 \u2013 (X) \u2013 XX "
+              "\u2013 (X)"}},
+            {"redouble without a double",
+             {"001CR=NYYYYYYx"},
+             {"1: error: redouble without a double in 1\u2663 \u2013 (XX)"}},
+            {"redouble of partner's double",
+             {"001CDPR=NYYYYYYx"},
+             {"1: error: redouble of partner's double in 1\u2663 \u2013 (X) \u2013 P \u2013 (XX)"}},
+            {"redouble after a redouble",
+             {"001CDRR=NYYYYYYx"},
+             {"1: error: redouble of 1\u2663, which is already redoubled in 1\u2663 \u2013 (X) \u2013 XX "
+              "\u2013 (XX)"}},
+            {"a call after three passes",
+             {"001CPPP1H=NYYYYYY258"},
+             {"1: error: 1\u2665 after the auction has ended (three passes) in 1\u2663 \u2013 (P) \u2013 P "
+              "\u2013 (P) "
+              "\u2013 1\u2665"}},
+            {"a call after four passes",
+             {"00PPPPP=NYYYYYYx"},
+             {"1: error: P after the auction has ended (four passes) in P \u2013 (P) \u2013 P \u2013 (P) "
+              "\u2013 P"}},
+            {"only the first impossible call of an auction",
+             {"001CPD1H2H=NYYYYYY258"},
              {"1: error: double of partner's 1\u2663 in 1\u2663 \u2013 (P) \u2013 X"}},
             {"fourth hand opens", {"00PPP1C=NYYYYYY238"}, {}},
             {"balancing double", {"001CPPD=NYYYYYYx"}, {}},
@@ -131,29 +153,37 @@ TEST_F(LintTest, HandLengths) {
         {
             {"opener shows fourteen cards",
              {"001S=NYYYYYY258", "001SP1NP2H=NYYYYYY258", "001SP1NP2HP2NP3D=NYYYYYY248"},
-             {"3: error: opener shows 14 cards or more: 5+\u2660 (1\u2660), 5+\u2665 (2\u2665), 4+\u2666 (3\u2666) in "
-              "1\u2660 \u2013 (P) \u2013 1NT \u2013 (P) \u2013 2\u2665 \u2013 (P) \u2013 2NT \u2013 (P) \u2013 3\u2666"}},
+             {"3: error: opener shows 14 cards or more: 5+\u2660 (1\u2660), 5+\u2665 (2\u2665), 4+\u2666 "
+              "(3\u2666) in "
+              "1\u2660 \u2013 (P) \u2013 1NT \u2013 (P) \u2013 2\u2665 \u2013 (P) \u2013 2NT \u2013 (P) "
+              "\u2013 3\u2666"}},
             {"a longer minimum in one suit counts once",
              {"001S=NYYYYYY258", "001SP1NP2S=NYYYYYY668", "001SP1NP2SP2NP3H=NYYYYYY448"},
              {}}, // 6 spades and 4 hearts: ten cards
-            {"thirteen cards is a hand", {"001S=NYYYYYY558", "001SP1NP2H=NYYYYYY558", "001SP1NP2HP2NP3D=NYYYYYY338"},
+            {"thirteen cards is a hand",
+             {"001S=NYYYYYY558", "001SP1NP2H=NYYYYYY558", "001SP1NP2HP2NP3D=NYYYYYY338"},
              {}},
             {"partners' lengths do not add up",
              {"001S=NYYYYYY558", "001SP2H=NYYYYYY558", "001SP2HP3D=NYYYYYY558", "001SP2HP3DP4C=NYYYYYY558"},
              {}},
             {"a maximum below the minimum shown before",
              {"001H=NYYYYYY258", "001HP1SP2H=NYYYYYY213"},
-             {"2: error: opener shows at most 3\u2665 with 2\u2665 after showing 5+\u2665 with 1\u2665 in 1\u2665 \u2013 "
+             {"2: error: opener shows at most 3\u2665 with 2\u2665 after showing 5+\u2665 with 1\u2665 in "
+              "1\u2665 \u2013 "
               "(P) \u2013 1\u2660 \u2013 (P) \u2013 2\u2665"}},
             {"a minimum above the maximum shown before",
              {"002D=NYYYYYY966", "002DP2NP3D=NYYYYYY978"},
-             {"2: error: opener shows 7+\u2666 with 3\u2666 after showing at most 6\u2666 with 2\u2666 in 2\u2666 \u2013 "
+             {"2: error: opener shows 7+\u2666 with 3\u2666 after showing at most 6\u2666 with 2\u2666 in "
+              "2\u2666 \u2013 "
               "(P) \u2013 2NT \u2013 (P) \u2013 3\u2666"}},
             {"the opponents' lengths are their own", {"001H=NYYYYYY258", "001H2H=NYYYYYY213"}, {}},
             {"the error is named once, at the call that causes it",
-             {"001S=NYYYYYY558", "001SP1NP2H=NYYYYYY558", "001SP1NP2HP2NP3D=NYYYYYY448", "001SP1NP2HP2NP3DP3N=NYYYYYY2"},
-             {"3: error: opener shows 14 cards or more: 5+\u2660 (1\u2660), 5+\u2665 (2\u2665), 4+\u2666 (3\u2666) in "
-              "1\u2660 \u2013 (P) \u2013 1NT \u2013 (P) \u2013 2\u2665 \u2013 (P) \u2013 2NT \u2013 (P) \u2013 3\u2666"}},
+             {"001S=NYYYYYY558", "001SP1NP2H=NYYYYYY558", "001SP1NP2HP2NP3D=NYYYYYY448",
+              "001SP1NP2HP2NP3DP3N=NYYYYYY2"},
+             {"3: error: opener shows 14 cards or more: 5+\u2660 (1\u2660), 5+\u2665 (2\u2665), 4+\u2666 "
+              "(3\u2666) in "
+              "1\u2660 \u2013 (P) \u2013 1NT \u2013 (P) \u2013 2\u2665 \u2013 (P) \u2013 2NT \u2013 (P) "
+              "\u2013 3\u2666"}},
         },
         treeOnly<checkHandLengths>);
 }
@@ -161,28 +191,40 @@ TEST_F(LintTest, HandLengths) {
 TEST_F(LintTest, ForcingCallsWithoutAContinuation) {
     expectCases(
         {
-            {"a transfer with nothing after the pass", {"001N=NYYYYYY2", "001NP2D=YYYYYYYA08"},
-             {"2: warning: 1NT \u2013 (P) \u2013 2\u2666 is a transfer, but no call of partner's is defined after (P)"}},
+            {"a transfer with nothing after the pass",
+             {"001N=NYYYYYY2", "001NP2D=YYYYYYYA08"},
+             {"2: warning: 1NT \u2013 (P) \u2013 2\u2666 is a transfer, but no call of partner's is defined "
+              "after (P)"}},
             {"a transfer completed", {"001N=NYYYYYY2", "001NP2D=YYYYYYYA08", "001NP2DP2H=NYYYYYY123"}, {}},
-            {"a continuation further down counts",
-             {"001NP2D=YYYYYYYA08", "001NP2DP2HP4H=NYYYYYY168"}, {}},
+            {"a continuation further down counts", {"001NP2D=YYYYYYYA08", "001NP2DP2HP4H=NYYYYYY168"}, {}},
             {"a continuation only after their double leaves the gap",
              {"001NP2D=YYYYYYYA08", "001NP2DD2H=NYYYYYY123"},
-             {"1: warning: 1NT \u2013 (P) \u2013 2\u2666 is a transfer, but no call of partner's is defined after (P)"}},
+             {"1: warning: 1NT \u2013 (P) \u2013 2\u2666 is a transfer, but no call of partner's is defined "
+              "after (P)"}},
             {"the opponents' forcing calls are theirs", {"001C1H=NYYYYYY558", "*001C=YYYYYYY508"}, {}},
-            {"our overcall when they open", {"*001C1S=NYYYYYY558"},
-             {"1: warning: (1\u2663) \u2013 1\u2660 is forcing, but no call of partner's is defined after (P)"}},
+            {"our overcall when they open",
+             {"*001C1S=NYYYYYY558"},
+             {"1: warning: (1\u2663) \u2013 1\u2660 is forcing, but no call of partner's is defined after "
+              "(P)"}},
             {"our overcall answered", {"*001C1S=NYYYYYY558", "*001C1SP2S=NYYYYYY338"}, {}},
-            {"forcing to game", {"001C=YYYYYYY608"},
+            {"forcing to game",
+             {"001C=YYYYYYY608"},
              {"1: warning: 1\u2663 is forcing to game, but no call of partner's is defined after (P)"}},
-            {"puppet", {"001NP3C=YYYYYYYB08"},
-             {"1: warning: 1NT \u2013 (P) \u2013 3\u2663 is a puppet, but no call of partner's is defined after (P)"}},
-            {"relay", {"001CP1D=YYYYYYYC08"},
-             {"1: warning: 1\u2663 \u2013 (P) \u2013 1\u2666 is a relay, but no call of partner's is defined after (P)"}},
-            {"asking bid", {"001NP4C=YYYYYYYD08"},
-             {"1: warning: 1NT \u2013 (P) \u2013 4\u2663 is an asking bid, but no call of partner's is defined after (P)"}},
+            {"puppet",
+             {"001NP3C=YYYYYYYB08"},
+             {"1: warning: 1NT \u2013 (P) \u2013 3\u2663 is a puppet, but no call of partner's is defined "
+              "after (P)"}},
+            {"relay",
+             {"001CP1D=YYYYYYYC08"},
+             {"1: warning: 1\u2663 \u2013 (P) \u2013 1\u2666 is a relay, but no call of partner's is defined "
+              "after (P)"}},
+            {"asking bid",
+             {"001NP4C=YYYYYYYD08"},
+             {"1: warning: 1NT \u2013 (P) \u2013 4\u2663 is an asking bid, but no call of partner's is "
+              "defined after (P)"}},
             {"non-forcing, invitational, signoff and answers to asking bids are not",
-             {"001C=NYYYYYY238", "001H=NYYYYYY458", "001S=NYYYYYY158", "001NP4CP4D=YYYYYYYE08"}, {}},
+             {"001C=NYYYYYY238", "001H=NYYYYYY458", "001S=NYYYYYY158", "001NP4CP4D=YYYYYYYE08"},
+             {}},
         },
         treeOnly<checkForcingGaps>);
 }
@@ -190,10 +232,13 @@ TEST_F(LintTest, ForcingCallsWithoutAContinuation) {
 TEST_F(LintTest, NoFinalContract) {
     expectCases(
         {
-            {"every outcome ruled out", {"001C=NNNNNNN238"},
+            {"every outcome ruled out",
+             {"001C=NNNNNNN238"},
              {"1: warning: 1\u2663 allows no final contract: every strain and defending are ruled out"}},
-            {"a pass that allows nothing", {"001CP=NNNNNNNx"},
-             {"1: warning: 1\u2663 \u2013 (P) allows no final contract: every strain and defending are ruled out"}},
+            {"a pass that allows nothing",
+             {"001CP=NNNNNNNx"},
+             {"1: warning: 1\u2663 \u2013 (P) allows no final contract: every strain and defending are ruled "
+              "out"}},
             {"defending only", {"001C=NNNNNNY238"}, {}},
             {"notrump only", {"001N=NNNNNYN2"}, {}},
         },
@@ -217,7 +262,8 @@ TEST_F(LintTest, NoFinalContract) {
 TEST_F(LintTest, LengthRanges) {
     expectCases(
         {
-            {"a line with the maximum below the minimum", {"001H=NYYYYYY253"},
+            {"a line with the maximum below the minimum",
+             {"001H=NYYYYYY253"},
              {"1: warning: 1\u2665 shows at least 5\u2665 but at most 3\u2665 (read as exactly 5\u2665)"}},
             {"an exact length", {"001H=NYYYYYY255"}, {}},
             {"no upper limit", {"001H=NYYYYYY258"}, {}},
@@ -245,10 +291,13 @@ TEST_F(LintTest, LengthRanges) {
 TEST_F(LintTest, DuplicateVariants) {
     expectCases(
         {
-            {"one call defined twice", {"002D{weak}=NYYYYYY966a", "001N=NYYYYYY2", "002D{Weak}=NYYYYYY955b"},
+            {"one call defined twice",
+             {"002D{weak}=NYYYYYY966a", "001N=NYYYYYY2", "002D{Weak}=NYYYYYY955b"},
              {"3: warning: 2\u2666{weak} is defined again; this line replaces the meaning given on line 1"}},
-            {"the root line twice", {"*00{A}=NYYYYYY", "*00{B}=NYYYYYY"},
-             {"2: warning: the system's root line is defined again; this line replaces the meaning given on line 1"}},
+            {"the root line twice",
+             {"*00{A}=NYYYYYY", "*00{B}=NYYYYYY"},
+             {"2: warning: the system's root line is defined again; this line replaces the meaning given on "
+              "line 1"}},
             {"other conditions are another variant", {"002D{weak}=NYYYYYY966", "512D{weak}=NYYYYYY966"}, {}},
             {"other qualifiers are other variants", {"002D{weak}=NYYYYYY966", "002D{strong}=NYYYYYY568"}, {}},
             {"a later line through a defined call", {"001C=NYYYYYY238", "001CP1H=NYYYYYY548"}, {}},
@@ -287,8 +336,9 @@ TEST_F(LintTest, DuplicateVariants) {
     checkDuplicateVariants(editor.root, nullptr, out);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].node, second);
-    EXPECT_EQ(out[0].text, "1NT{strong} has two variants with the same qualifier for any dealer and vulnerability; "
-                           "only the first is ever found");
+    EXPECT_EQ(out[0].text,
+              "1NT{strong} has two variants with the same qualifier for any dealer and vulnerability; "
+              "only the first is ever found");
 }
 
 TEST_F(LintTest, BranchesTheHostCannotReach) {
@@ -297,26 +347,35 @@ TEST_F(LintTest, BranchesTheHostCannotReach) {
             {"their notrump in two variants, our defence under each",
              {"*001N{strong}=NYYYYYY2Strong", "*001N{strong}D=NYYYYYYPenalty", "*001N{weak}=NYYYYYY2Weak",
               "*001N{weak}2C=NYYYYYY548Landy"},
-             {"1: warning: (1NT{strong}) has a qualifier, which the host's look-up never sends: the host cannot "
+             {"1: warning: (1NT{strong}) has a qualifier, which the host's look-up never sends: the host "
+              "cannot "
               "reach 2 calls: (1NT{strong}) and (1NT{strong}) \u2013 X",
-              "3: warning: (1NT{weak}) has a qualifier, which the host's look-up never sends: the host cannot reach "
+              "3: warning: (1NT{weak}) has a qualifier, which the host's look-up never sends: the host "
+              "cannot reach "
               "2 calls: (1NT{weak}) and (1NT{weak}) \u2013 2\u2663"}},
             {"the plain variant beside it is reached; the finding stands at the first line of the branch",
              {"*001N=NYYYYYY2", "*001NP2C=NYYYYYY548", "*001N{weak}D=NYYYYYYPenalty"},
-             {"3: warning: (1NT{weak}) has a qualifier, which the host's look-up never sends: the host cannot reach "
+             {"3: warning: (1NT{weak}) has a qualifier, which the host's look-up never sends: the host "
+              "cannot reach "
               "this call: (1NT{weak}) \u2013 X"}},
             {"an overcall with a qualifier, more calls than are named",
              {"001C=NYYYYYY238", "001C1H{natural}=NYYYYYY558", "001C1H{natural}D=NYYYYYYNegative",
               "001C1H{natural}1S=NYYYYYY558", "001C1H{natural}2H=YYYYYYY008", "001C1H{natural}1N=NYYYYYY2"},
-             {"2: warning: 1\u2663 \u2013 (1\u2665{natural}) has a qualifier, which the host's look-up never sends: the "
-              "host cannot reach 5 calls: 1\u2663 \u2013 (1\u2665{natural}), 1\u2663 \u2013 (1\u2665{natural}) \u2013 X, "
+             {"2: warning: 1\u2663 \u2013 (1\u2665{natural}) has a qualifier, which the host's look-up never "
+              "sends: the "
+              "host cannot reach 5 calls: 1\u2663 \u2013 (1\u2665{natural}), 1\u2663 \u2013 "
+              "(1\u2665{natural}) \u2013 X, "
               "1\u2663 \u2013 (1\u2665{natural}) \u2013 1\u2660 and 2 more"}},
             {"a qualified call further down is part of the branch already",
              {"*001N{strong}2C=NYYYYYY548Both majors", "*001N{strong}2CD{x}P=NYYYYYYNo fit"},
-             {"1: warning: (1NT{strong}) has a qualifier, which the host's look-up never sends: the host cannot "
-              "reach 2 calls: (1NT{strong}) \u2013 2\u2663 and (1NT{strong}) \u2013 2\u2663 \u2013 (X{x}) \u2013 P"}},
+             {"1: warning: (1NT{strong}) has a qualifier, which the host's look-up never sends: the host "
+              "cannot "
+              "reach 2 calls: (1NT{strong}) \u2013 2\u2663 and (1NT{strong}) \u2013 2\u2663 \u2013 (X{x}) "
+              "\u2013 P"}},
             {"nothing defined in the branch", {"*001N{strong}=NYYYYYY0", "*001C=NYYYYYY238"}, {}},
-            {"calls without qualifiers", {"*001N=NYYYYYY2", "*001ND=NYYYYYYPenalty", "001C1H=NYYYYYY558"}, {}},
+            {"calls without qualifiers",
+             {"*001N=NYYYYYY2", "*001ND=NYYYYYYPenalty", "001C1H=NYYYYYY558"},
+             {}},
         },
         treeOnly<checkHostReach>);
 
@@ -332,13 +391,16 @@ TEST_F(LintTest, FindingsAreSortedByFileAndLineAndErrorsSaySo) {
     read({"001NP2D=YYYYYYYA08"}, "conventions/x.bss");
     std::vector<LintLine> lines = locateMessages(lintSystem(editor.root, &sources), &sources);
     std::vector<std::string> shown;
-    for (const LintLine& l : lines) shown.push_back(formatLintLine(l));
-    EXPECT_EQ(shown, (std::vector<std::string>{
-                         "sys.bss:2: error: double of partner's 1\u2663 in 1\u2663 \u2013 (P) \u2013 X",
-                         "sys.bss:3: warning: 1\u2665 allows no final contract: every strain and defending are ruled out",
-                         "conventions/x.bss:1: warning: 1NT \u2013 (P) \u2013 2\u2666 is a transfer, but no call of "
-                         "partner's is defined after (P)",
-                     }));
+    for (const LintLine& l : lines)
+        shown.push_back(formatLintLine(l));
+    EXPECT_EQ(
+        shown,
+        (std::vector<std::string>{
+            "sys.bss:2: error: double of partner's 1\u2663 in 1\u2663 \u2013 (P) \u2013 X",
+            "sys.bss:3: warning: 1\u2665 allows no final contract: every strain and defending are ruled out",
+            "conventions/x.bss:1: warning: 1NT \u2013 (P) \u2013 2\u2666 is a transfer, but no call of "
+            "partner's is defined after (P)",
+        }));
     EXPECT_EQ(lines[0].severity, LintSeverity::Error);
     EXPECT_EQ(lines[0].node, editor.root->firstChild->firstChild->firstChild);
 }
@@ -348,10 +410,13 @@ TEST_F(LintTest, AnImpossibleAuctionBuriesNoWarningsOfItsCalls) {
     // contract: only the error is said. The hand error below it is an error and stays.
     read({"001C=NYYYYYY238", "001CP1HP1SP1H=NYYYYYY558", "001CP1HP1SP1HP2H=NNNNNNN558", "001N=NNNNNNN2"});
     std::vector<std::string> shown;
-    for (const LintLine& l : locateMessages(lintSystem(editor.root, &sources), &sources)) shown.push_back(formatLintLine(l));
-    EXPECT_EQ(shown, (std::vector<std::string>{
-                         "sys.bss:2: error: insufficient bid: 1\u2665 is not higher than 1\u2660 in 1\u2663 \u2013 (P) "
-                         "\u2013 1\u2665 \u2013 (P) \u2013 1\u2660 \u2013 (P) \u2013 1\u2665",
-                         "sys.bss:4: warning: 1NT allows no final contract: every strain and defending are ruled out",
-                     }));
+    for (const LintLine& l : locateMessages(lintSystem(editor.root, &sources), &sources))
+        shown.push_back(formatLintLine(l));
+    EXPECT_EQ(
+        shown,
+        (std::vector<std::string>{
+            "sys.bss:2: error: insufficient bid: 1\u2665 is not higher than 1\u2660 in 1\u2663 \u2013 (P) "
+            "\u2013 1\u2665 \u2013 (P) \u2013 1\u2660 \u2013 (P) \u2013 1\u2665",
+            "sys.bss:4: warning: 1NT allows no final contract: every strain and defending are ruled out",
+        }));
 }

@@ -278,7 +278,8 @@ TEST_F(ConventionsManager, IncludesInASubfolderOrAnotherLetterCaseAreListedAndKe
     editor.hostWindow = 0;
     editor.hostMode = 0;
     openConventionsManager();
-    EXPECT_EQ(box(kConventionListBox).lines, (std::vector<std::string>{"Drury", "Stayman", "Jacoby transfers", "Extra"}));
+    EXPECT_EQ(box(kConventionListBox).lines,
+              (std::vector<std::string>{"Drury", "Stayman", "Jacoby transfers", "Extra"}));
     EXPECT_EQ(box(kConventionListBox).selected, (std::vector<bool>{false, false, true, true}));
     fake.clickListBoxLine(kConventionListBox, 1); // Stayman on
     closeConventionsManager(0);

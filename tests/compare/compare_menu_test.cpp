@@ -70,7 +70,8 @@ TEST_F(CompareMenuTest, TheDifferencesAreListedAndTheOpenSystemStaysAsItWas) {
     other("*00{Open}=NYYYYYY\r\n001N=NYYYYYY2Bal\r\n001NP2C=YNNYYYN504Stayman\r\n001NP2D=NYYYYYYA08T\r\n"
           "%CBEECDDDDCBBBBBBBBBBBBBDEECDDDDBCBBBBBBBAAAAAAAAAAAAAAAAAAOther\r\n");
     fake.users.push_back([&](FakeDialogWindow& d) {
-        EXPECT_EQ(d.controls[kCheckSummary].text, "4 differences from other.bss. Double-click one to go to its call.");
+        EXPECT_EQ(d.controls[kCheckSummary].text,
+                  "4 differences from other.bss. Double-click one to go to its call.");
         EXPECT_EQ(d.controls[kCheckList].items,
                   (std::vector<std::string>{
                       "changed 1NT \u2013 (P) \u2013 2\u2663: maximum length 8 \u2192 4",

@@ -19,7 +19,8 @@ namespace {
 
 std::string crlf(const std::vector<std::string>& lines) {
     std::string out;
-    for (const std::string& l : lines) out += l + "\r\n";
+    for (const std::string& l : lines)
+        out += l + "\r\n";
     return out;
 }
 
@@ -36,7 +37,8 @@ const std::vector<std::string> kBase = {
 std::vector<std::string> edited(std::vector<std::pair<std::size_t, std::string>> replace,
                                 std::vector<std::string> added = {}) {
     std::vector<std::string> lines = kBase;
-    for (auto& [at, with] : replace) lines[at] = with;
+    for (auto& [at, with] : replace)
+        lines[at] = with;
     std::erase(lines, std::string());
     lines.insert(lines.end(), added.begin(), added.end());
     return lines;
@@ -84,36 +86,67 @@ class MergeTest : public ::testing::Test {
 TEST_F(MergeTest, EachSidesChangesAreTakenAndConflictsKeepOurs) {
     const std::string kCarding = kBase[4];
     const std::vector<MergeCase> cases = {
-        {"different calls", edited({{2, "001NP2C=YNNYYYN508Stayman, a major"}}), edited({{3, "001NP2D=YYYYYYYA08Hearts"}}), 0,
-         edited({{2, "001NP2C=YNNYYYN508Stayman, a major"}, {3, "001NP2D=YYYYYYYA08Hearts"}}), {}},
-        {"the same change on both sides", edited({{2, "001NP2C=YNNYYYN504Stayman"}}),
-         edited({{2, "001NP2C=YNNYYYN504Stayman"}}), 0, edited({{2, "001NP2C=YNNYYYN504Stayman"}}), {}},
-        {"calls added by them, a path made for one", kBase,
-         edited({}, {"001NP2H=NYYYYYY548Hearts", "001CP1H=NYYYYYY548One heart"}), 0,
-         {kBase[0], kBase[1], kBase[2], kBase[3], "001NP2H=NYYYYYY548Hearts", "001CP1H=NYYYYYY548One heart", kBase[4],
-          kBase[5]},
+        {"different calls",
+         edited({{2, "001NP2C=YNNYYYN508Stayman, a major"}}),
+         edited({{3, "001NP2D=YYYYYYYA08Hearts"}}),
+         0,
+         edited({{2, "001NP2C=YNNYYYN508Stayman, a major"}, {3, "001NP2D=YYYYYYYA08Hearts"}}),
+         {}},
+        {"the same change on both sides",
+         edited({{2, "001NP2C=YNNYYYN504Stayman"}}),
+         edited({{2, "001NP2C=YNNYYYN504Stayman"}}),
+         0,
+         edited({{2, "001NP2C=YNNYYYN504Stayman"}}),
+         {}},
+        {"calls added by them, a path made for one",
+         kBase,
+         edited({}, {"001NP2H=NYYYYYY548Hearts", "001CP1H=NYYYYYY548One heart"}),
+         0,
+         {kBase[0], kBase[1], kBase[2], kBase[3], "001NP2H=NYYYYYY548Hearts", "001CP1H=NYYYYYY548One heart",
+          kBase[4], kBase[5]},
          {}},
         {"a call removed by them", kBase, edited({{3, ""}}), 0, edited({{3, ""}}), {}},
         {"a call removed by us, a call below it kept", edited({{1, ""}}), kBase, 0, edited({{1, ""}}), {}},
-        {"changed differently", edited({{2, "001NP2C=YNNYYYN504Stayman"}}), edited({{2, "001NP2C=YNNYYYN505Stayman"}}), 1,
+        {"changed differently",
          edited({{2, "001NP2C=YNNYYYN504Stayman"}}),
-         {":3: conflict: 1NT \u2013 (P) \u2013 2\u2663: ours Forcing, 0-4\u2663, artificial, contracts \u2665 \u2660 NT, "
+         edited({{2, "001NP2C=YNNYYYN505Stayman"}}),
+         1,
+         edited({{2, "001NP2C=YNNYYYN504Stayman"}}),
+         {":3: conflict: 1NT \u2013 (P) \u2013 2\u2663: ours Forcing, 0-4\u2663, artificial, contracts "
+          "\u2665 \u2660 NT, "
           "'Stayman' / theirs Forcing, 0-5\u2663, artificial, contracts \u2665 \u2660 NT, 'Stayman'"}},
-        {"removed by us, changed by them", edited({{3, ""}}), edited({{3, "001NP2D=YYYYYYYA08Hearts"}}), 1,
+        {"removed by us, changed by them",
          edited({{3, ""}}),
-         {":3: conflict: 1NT \u2013 (P) \u2013 2\u2666: ours removed / theirs Transfer, artificial, 'Hearts'"}},
-        {"the name changed differently", edited({{0, "*00{O}=NYYYYYY"}}), edited({{0, "*00{T}=NYYYYYYNew"}}), 1,
+         edited({{3, "001NP2D=YYYYYYYA08Hearts"}}),
+         1,
+         edited({{3, ""}}),
+         {":3: conflict: 1NT \u2013 (P) \u2013 2\u2666: ours removed / theirs Transfer, artificial, "
+          "'Hearts'"}},
+        {"the name changed differently",
+         edited({{0, "*00{O}=NYYYYYY"}}),
+         edited({{0, "*00{T}=NYYYYYYNew"}}),
+         1,
          edited({{0, "*00{O}=NYYYYYY"}}),
          {":1: conflict: the system: ours name 'O', summary '' / theirs name 'T', summary 'New'"}},
-        {"carding: a signal by them, the text by us", edited({{4, kCarding.substr(0, 59) + "Ours"}}),
-         edited({{4, kCarding.substr(0, 41) + "F" + kCarding.substr(42)}}), 0,
-         edited({{4, kCarding.substr(0, 41) + "F" + kCarding.substr(42, 17) + "Ours"}}), {}},
-        {"carding: one holding changed differently", edited({{4, "%BC" + kCarding.substr(3)}}),
-         edited({{4, "%BD" + kCarding.substr(3)}}), 1, edited({{4, "%BC" + kCarding.substr(3)}}),
+        {"carding: a signal by them, the text by us",
+         edited({{4, kCarding.substr(0, 59) + "Ours"}}),
+         edited({{4, kCarding.substr(0, 41) + "F" + kCarding.substr(42)}}),
+         0,
+         edited({{4, kCarding.substr(0, 41) + "F" + kCarding.substr(42, 17) + "Ours"}}),
+         {}},
+        {"carding: one holding changed differently",
+         edited({{4, "%BC" + kCarding.substr(3)}}),
+         edited({{4, "%BD" + kCarding.substr(3)}}),
+         1,
+         edited({{4, "%BC" + kCarding.substr(3)}}),
          {":5: conflict: lead against notrump from xxx: ours x[x]x / theirs xx[x]"}},
         {"carding removed by them", kBase, edited({{4, ""}}), 0, edited({{4, ""}}), {}},
-        {"includes added on both sides, one removed by them", edited({}, {"+Ours.bss"}),
-         edited({{5, ""}}, {"+Theirs.bss"}), 0, edited({{5, ""}}, {"+Ours.bss", "+Theirs.bss"}), {}},
+        {"includes added on both sides, one removed by them",
+         edited({}, {"+Ours.bss"}),
+         edited({{5, ""}}, {"+Theirs.bss"}),
+         0,
+         edited({{5, ""}}, {"+Ours.bss", "+Theirs.bss"}),
+         {}},
     };
     for (const MergeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,7 +159,8 @@ TEST_F(MergeTest, EachSidesChangesAreTakenAndConflictsKeepOurs) {
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(read(ours), crlf(c.merged));
         std::string expected;
-        for (const std::string& line : c.conflicts) expected += ours + line + "\n";
+        for (const std::string& line : c.conflicts)
+            expected += ours + line + "\n";
         EXPECT_EQ(printed, expected);
         // The merged file reads back.
         SystemTree back;

@@ -1,9 +1,9 @@
 // The Colours dialog's logic against a fake window: the list, the Edit buttons, the sample,
 // the chooser, the settings it writes and Defaults.
-#include "model/colors.h"
-#include "model/editor_state.h"
 #include "dialogs/colors_dialog.h"
 #include "dialogs/dialog_hooks.h"
+#include "model/colors.h"
+#include "model/editor_state.h"
 #include "support/fake_dialog_window.h"
 
 #include <gtest/gtest.h>

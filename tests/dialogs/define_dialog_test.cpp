@@ -1,10 +1,10 @@
 // The Define dialog's logic, run against a fake window: what it fills and enables, how its
 // lists keep minimum <= maximum, where a definition goes, and the Next walk.
-#include "platform/command_ids.h"
-#include "model/editor_state.h"
 #include "dialogs/define_dialog.h"
 #include "model/call_node.h"
+#include "model/editor_state.h"
 #include "model/model_fixture.h"
+#include "platform/command_ids.h"
 #include "support/fake_dialog_window.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +90,8 @@ TEST_F(DefineDialog, InitialisationGrowsByTheBandAndFillsTheLists) {
         EXPECT_EQ(w.controls[kDefineMaxLength].items,
                   (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "Any"}));
         EXPECT_EQ(w.controls[kDefineOutcomes].items,
-                  (std::vector<std::string>{"Clubs", "Diamonds", "Hearts", "Spades", "Notrump", "Defend undoubled"}));
+                  (std::vector<std::string>{"Clubs", "Diamonds", "Hearts", "Spades", "Notrump",
+                                            "Defend undoubled"}));
         EXPECT_EQ(w.controls[kDefineDescription].limit, 499);
         EXPECT_EQ(w.controls[kDefineQualifier].limit, 50);
         EXPECT_TRUE(editor.defineDialog);
@@ -194,7 +195,7 @@ TEST_F(DefineDialog, TheButtonsFollowTheCall) {
         bool up;
         bool next;
     };
-    const Case cases[] = {{"", false, false}, {"1C", true, true}, {"7S", true, true},
+    const Case cases[] = {{"", false, false},  {"1C", true, true},    {"7S", true, true},
                           {"7N", true, false}, {"1C P", true, false}, {"1C X", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.auction);
@@ -323,9 +324,9 @@ TEST_F(DefineDialog, TheDescriptionAndTheQualifierKeepTheirLimits) {
 TEST_F(DefineDialog, WhereTheDefinitionOfAnOpponentsCallGoes) {
     struct Case {
         const char* name;
-        const char* existing;  // description of the existing 1N; "" for an undefined one
+        const char* existing; // description of the existing 1N; "" for an undefined one
         const char* existingQualifier;
-        const char* typed;     // the qualifier typed
+        const char* typed;              // the qualifier typed
         std::vector<std::string> after; // the 1N children after OK, as qualifier=description
     };
     const Case cases[] = {

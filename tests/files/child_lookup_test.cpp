@@ -14,7 +14,8 @@ namespace {
 std::string variants(int count, const char* prefix = "001C", const char* group = "v") {
     std::string text;
     for (int i = 0; i < count; ++i)
-        text += std::string(prefix) + "{" + group + std::to_string(i) + "}=NYYYYYY508d" + std::to_string(i) + "\r\n";
+        text += std::string(prefix) + "{" + group + std::to_string(i) + "}=NYYYYYY508d" + std::to_string(i) +
+                "\r\n";
     return text;
 }
 
@@ -31,9 +32,9 @@ void dumpTree(const CallNode* node, std::string& out) {
     for (const CallNode* c = node->firstChild; c; c = c->nextSibling) {
         out += callPath(c) + " w" + std::to_string(c->weOpen) + " g" + std::to_string(c->generic) + " d" +
                std::to_string(c->dealerCondition) + " v" + std::to_string(c->vulCondition) + " o" +
-               std::to_string(c->origin) + " " + std::to_string(c->disposition) + std::to_string(c->minLength) +
-               std::to_string(c->maxLength) + std::to_string(c->artificial) + c->outcomes + " " + c->description.str() +
-               "\n";
+               std::to_string(c->origin) + " " + std::to_string(c->disposition) +
+               std::to_string(c->minLength) + std::to_string(c->maxLength) + std::to_string(c->artificial) +
+               c->outcomes + " " + c->description.str() + "\n";
         dumpTree(c, out);
     }
 }
@@ -48,11 +49,13 @@ std::vector<std::string> similarLines(unsigned seed, int count) {
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) {
         // Mostly one token more or fewer than the line before, as a written file goes.
-        int keep = std::min<int>(static_cast<int>(path.size()), pick(0, 5) ? static_cast<int>(path.size()) : pick(0, 3));
+        int keep = std::min<int>(static_cast<int>(path.size()),
+                                 pick(0, 5) ? static_cast<int>(path.size()) : pick(0, 3));
         if (pick(0, 2) == 0 && keep > 0) --keep;
         path.resize(static_cast<std::size_t>(keep));
         if (path.size() < 6) path.push_back(calls[pick(0, 6)]);
-        std::string line = std::string(pick(0, 3) == 0 ? "*" : "") + std::to_string(pick(0, 1)) + std::to_string(pick(0, 1) * 2);
+        std::string line = std::string(pick(0, 3) == 0 ? "*" : "") + std::to_string(pick(0, 1)) +
+                           std::to_string(pick(0, 1) * 2);
         for (const std::string& call : path)
             line += call;
         bool suit = path.back().size() >= 2 && path.back()[0] != 'P' && path.back()[1] != 'N';
@@ -106,7 +109,8 @@ TEST_F(ChildLookup, AfterAFailedMergeTheRestoredTreeIsFoundAndTheMergedNodesAreG
     ASSERT_TRUE(hasChildIndex(editor.root));
     ASSERT_NE(findChild(editor.root, 1, 0, "v30", 0, 0, 1, 0), nullptr);
 
-    std::string bad = file("bad.bss", variants(30, "001C", "extra") + crlf({"001C{v3}=NYYYYYY508changed", "x"}));
+    std::string bad =
+        file("bad.bss", variants(30, "001C", "extra") + crlf({"001C{v3}=NYYYYYY508changed", "x"}));
     fake.boxAnswers = {kAnswerOk};
     EXPECT_EQ(mergeSystemFile(bad), 0);
 
@@ -122,7 +126,8 @@ TEST_F(ChildLookup, AfterAFailedMergeTheRestoredTreeIsFoundAndTheMergedNodesAreG
         EXPECT_EQ(findChild(editor.root, 1, 0, ("v" + std::to_string(i)).c_str(), 0, 0, 1, 0), c);
 
     // The restored tree takes further lines and calls as any other.
-    ASSERT_EQ(mergeSystemFile(file("more.bss", crlf({"001C{v39}=NYYYYYY508again", "001C{v40}=NYYYYYY508d40"}))), 1);
+    ASSERT_EQ(
+        mergeSystemFile(file("more.bss", crlf({"001C{v39}=NYYYYYY508again", "001C{v40}=NYYYYYY508d40"}))), 1);
     got = childTexts(editor.root);
     ASSERT_EQ(got.size(), 41u);
     EXPECT_EQ(got[39], "v39/0/1:again");

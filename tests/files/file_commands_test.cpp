@@ -378,7 +378,8 @@ TEST_F(FileCommands, SaveAsksBeforeReplacingAFileThatChangedOnDisk) {
         std::function<void(const fs::path&)> change; // what another program did to the file
     };
     const Case cases[] = {
-        {"written: another size", [](const fs::path& p) { writeBytes(p, kSystem + crlf({"002C=NYYYYYY608Theirs"})); }},
+        {"written: another size",
+         [](const fs::path& p) { writeBytes(p, kSystem + crlf({"002C=NYYYYYY608Theirs"})); }},
         {"touched: the same bytes at another time", [](const fs::path& p) { touch(p, 100); }},
         {"replaced by another file of the same size and time",
          [](const fs::path& p) {

@@ -78,7 +78,8 @@ TEST(FileLineReader, ShortReadsFromAPipeMakeNoDifference) {
     std::thread writer([&] {
         std::mt19937 rng(4);
         for (std::size_t at = 0; at < text.size();) {
-            std::size_t n = std::min<std::size_t>(text.size() - at, std::uniform_int_distribution<int>(1, 1500)(rng));
+            std::size_t n =
+                std::min<std::size_t>(text.size() - at, std::uniform_int_distribution<int>(1, 1500)(rng));
             ssize_t written = ::write(ends[1], text.data() + at, n);
             if (written <= 0) break;
             at += static_cast<std::size_t>(written);

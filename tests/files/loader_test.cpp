@@ -201,15 +201,16 @@ TEST_F(Loader, IncludeLinesBecomeEntriesInTheirOrderRepeatsIncluded) {
     std::vector<std::string> entries;
     for (const IncludeEntry* e = editor.includeList; e; e = e->next)
         entries.push_back(std::string(e->isBaseCard ? "$" : "+") + e->name + " " + e->title);
-    EXPECT_EQ(entries, (std::vector<std::string>{"+a.bss A", "+b.bss B", "$card.bss Card", "+a.bss A", "+b.bss B",
-                                                 "+a.bss A"}));
+    EXPECT_EQ(entries, (std::vector<std::string>{"+a.bss A", "+b.bss B", "$card.bss Card", "+a.bss A",
+                                                 "+b.bss B", "+a.bss A"}));
     EXPECT_EQ(includeCount(), 6);
     // The calls come from the first entry that brought them.
     EXPECT_EQ(nodeAt("1C")->includeEntry, editor.includeList);
     EXPECT_EQ(nodeAt("1D")->includeEntry, editor.includeList->next);
     EXPECT_EQ(nodeAt("1S")->description, "merged");
     // Based on a card, the system is saved as its root line and its include lines.
-    EXPECT_EQ(written(), crlf({"*00=NYYYYYY", "+a.bss", "+b.bss", "$card.bss", "+a.bss", "+b.bss", "+a.bss"}));
+    EXPECT_EQ(written(),
+              crlf({"*00=NYYYYYY", "+a.bss", "+b.bss", "$card.bss", "+a.bss", "+b.bss", "+a.bss"}));
 }
 
 TEST_F(Loader, MissingIncludeEmptiesTheSystemWithBothMessages) {
@@ -253,16 +254,20 @@ TEST_F(Loader, IncludeLineInsideAConventionFailsTheWholeLoad) {
 TEST_F(Loader, IncludeNamesStayInsideTheirFolder) {
     file("secret.bss", crlf({"001C=NYYYYYY516secret"}));
     file("conventions/sub/x.bss", crlf({"001C=NYYYYYY516secret"}));
-    for (const char* line : {"+../secret.bss", "$/etc/passwd", "+sub/../../secret.bss", "+sub\\..\\..\\secret.bss"}) {
+    for (const char* line :
+         {"+../secret.bss", "$/etc/passwd", "+sub/../../secret.bss", "+sub\\..\\..\\secret.bss"}) {
         SCOPED_TRACE(line);
         newSystem();
         fake.boxes.clear();
         std::string top = file("own.bss", crlf({"001D=NYYYYYY516own", line}));
         fake.boxAnswers = {kAnswerOk, kAnswerOk};
         EXPECT_FALSE(loadSystemFile(top, false));
-        EXPECT_EQ(boxTexts(), (std::vector<std::string>{top + ", line 2: an include name must name a file inside "
-                                                              "its folder: " + std::string(line + 1),
-                                                        "Error opening file."}));
+        EXPECT_EQ(boxTexts(),
+                  (std::vector<std::string>{top +
+                                                ", line 2: an include name must name a file inside "
+                                                "its folder: " +
+                                                std::string(line + 1),
+                                            "Error opening file."}));
         EXPECT_EQ(lastLoadFailure().line, 2);
         EXPECT_EQ(nodeAt("1C"), nullptr);
     }

@@ -30,13 +30,16 @@ TEST_F(Merge, FileBasedOnADefaultCardLeavesTheOwnCallsToBeSaved) {
     file("convcards/default convcards/card.bss", crlf({"001H=NYYYYYY516from the card"}));
     open(crlf({"*00{Mine}=NYYYYYY", "001C=NYYYYYY516own", kCarding}));
     fake.boxAnswers = {kAnswerOk};
-    ASSERT_TRUE(mergeSystemFile(file("based.bss", crlf({"*00{Mine}=NYYYYYY", "002C=NYYYYYY516merged", "$card.bss"}))));
+    ASSERT_TRUE(mergeSystemFile(
+        file("based.bss", crlf({"*00{Mine}=NYYYYYY", "002C=NYYYYYY516merged", "$card.bss"}))));
     EXPECT_TRUE(editor.baseCardName.empty());
     EXPECT_EQ(includeCount(), 0);
-    EXPECT_EQ(written(), crlf({"*00{Mine}=NYYYYYY", "001C=NYYYYYY516own", "002C=NYYYYYY516merged", kCarding}));
-    EXPECT_EQ(boxTexts(), (std::vector<std::string>{
-                              "The merged file is based on the default card card.bss, which was not included: the "
-                              "open system keeps the default card it is based on, or none."}));
+    EXPECT_EQ(written(),
+              crlf({"*00{Mine}=NYYYYYY", "001C=NYYYYYY516own", "002C=NYYYYYY516merged", kCarding}));
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{
+                  "The merged file is based on the default card card.bss, which was not included: the "
+                  "open system keeps the default card it is based on, or none."}));
 }
 
 TEST_F(Merge, FileWithoutCardingLineKeepsTheOpenSystemsCarding) {
@@ -76,7 +79,8 @@ struct Asked {
 MergeConfirm answering(Asked& asked, bool agree) {
     return [&asked, agree](const MergeReplacements& r) {
         ++asked.times;
-        for (const CallNode* c : r.calls) asked.calls.push_back(std::to_string(c->level) + std::to_string(c->strain));
+        for (const CallNode* c : r.calls)
+            asked.calls.push_back(std::to_string(c->level) + std::to_string(c->strain));
         asked.name = r.name;
         asked.summary = r.summary;
         asked.carding = r.carding;
@@ -95,12 +99,32 @@ TEST_F(Merge, AsksWhatItReplacesOverTheUnchangedSystem) {
         bool systemName, summary, carding;
     };
     const Case cases[] = {
-        {"only new calls ask nothing", "002C=NYYYYYY516new\r\n001C1D=NYYYYYY516new\r\n", {}, false, false, false},
+        {"only new calls ask nothing",
+         "002C=NYYYYYY516new\r\n001C1D=NYYYYYY516new\r\n",
+         {},
+         false,
+         false,
+         false},
         {"the same definition replaces nothing", "001C=NYYYYYY516own\r\n", {}, false, false, false},
-        {"calls in tree order", "001N=NYYYYYY4other\r\n001C=NYYYYYY516other\r\n", {"10", "14"}, false, false, false},
-        {"a root line replaces name and summary", "*00{Theirs}=NYYYYYYTheir summary\r\n", {}, true, true, false},
+        {"calls in tree order",
+         "001N=NYYYYYY4other\r\n001C=NYYYYYY516other\r\n",
+         {"10", "14"},
+         false,
+         false,
+         false},
+        {"a root line replaces name and summary",
+         "*00{Theirs}=NYYYYYYTheir summary\r\n",
+         {},
+         true,
+         true,
+         false},
         {"a root line without a name blanks the name", "*00=NYYYYYYMy summary\r\n", {}, true, false, false},
-        {"a carding line replaces the carding", "%" + std::string(58, 'D') + "Theirs\r\n", {}, false, false, true},
+        {"a carding line replaces the carding",
+         "%" + std::string(58, 'D') + "Theirs\r\n",
+         {},
+         false,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,10 +159,10 @@ TEST_F(Merge, OneUndoTakesTheWholeMergeBack) {
     open(crlf({"*00{Mine}=NYYYYYYMy summary", "001C=NYYYYYY516own", kCarding}));
     const std::string saved = written();
     Asked asked;
-    ASSERT_TRUE(mergeSystemFile(file("partner.bss", crlf({"*00{Partner}=NYYYYYY", "001C=NYYYYYY958theirs",
-                                                          "002D=NYYYYYY958weak", "%" + std::string(58, 'D') + "T",
-                                                          "+conv.bss"})),
-                                answering(asked, true)));
+    ASSERT_TRUE(mergeSystemFile(
+        file("partner.bss", crlf({"*00{Partner}=NYYYYYY", "001C=NYYYYYY958theirs", "002D=NYYYYYY958weak",
+                                  "%" + std::string(58, 'D') + "T", "+conv.bss"})),
+        answering(asked, true)));
     EXPECT_EQ(asked.times, 1);
     EXPECT_EQ(editor.clean, 0);
     EXPECT_EQ(undoLabel(), "Merge partner.bss");

@@ -19,7 +19,9 @@ Observed* gObserved = nullptr;
 void observe(CallNode* node, bool applied, const CallLine& line, const std::string&, int lineNumber) {
     Observed& o = *gObserved;
     ++o.lines;
-    auto fault = [&](const std::string& what) { o.faults.push_back("line " + std::to_string(lineNumber) + ": " + what); };
+    auto fault = [&](const std::string& what) {
+        o.faults.push_back("line " + std::to_string(lineNumber) + ": " + what);
+    };
     // Round and seat counted in plain ints from the root down.
     int round = kRootRound, seat = kRootSeat;
     for (std::size_t i = 0; i < line.path.size(); ++i) {
@@ -35,8 +37,8 @@ void observe(CallNode* node, bool applied, const CallLine& line, const std::stri
     if (node->dealerCondition != line.dealer || node->vulCondition != line.vul ||
         (!node->generic && node->weOpen != line.weOpen) || (line.genericMark && !node->generic))
         fault("keys");
-    if (node->artificial != line.artificial || std::string_view(node->outcomes, kOutcomeCount) !=
-                                                    std::string_view(line.outcomes, kOutcomeCount))
+    if (node->artificial != line.artificial ||
+        std::string_view(node->outcomes, kOutcomeCount) != std::string_view(line.outcomes, kOutcomeCount))
         fault("marks");
     if (line.definesBid() && node->disposition != line.disposition) fault("disposition");
     if (line.definesBid() && call.strain != kStrainNotrump &&
@@ -53,7 +55,8 @@ std::string hostileLine(std::mt19937& rng) {
     line += static_cast<char>('0' + pick(0, 8));
     // Up to the longest path a piece can hold: mostly one-letter calls, now and then a bid
     // with a qualifier of up to 50 bytes.
-    const int budget = pick(0, 3) == 0 ? 925 : pick(1, 60); // with the last call and the fields, at most 990 bytes
+    const int budget =
+        pick(0, 3) == 0 ? 925 : pick(1, 60); // with the last call and the fields, at most 990 bytes
     bool bid = false, notrump = false;
     while (static_cast<int>(line.size()) < budget) {
         if (budget > 60 ? pick(0, 49) == 0 : pick(0, 9) == 0) {
@@ -93,7 +96,8 @@ TEST_F(NodeFields, EveryLineIsHeldAsItSaysEvenAtTheLongestPath) {
         for (int i = 0; i < 200; ++i)
             text += hostileLine(rng);
         newSystem();
-        ASSERT_TRUE(readSystemText(text, false, "hostile.bss")) << lastLoadFailure().line << ": " << lastLoadFailure().reason;
+        ASSERT_TRUE(readSystemText(text, false, "hostile.bss"))
+            << lastLoadFailure().line << ": " << lastLoadFailure().reason;
     }
     setCallLineObserver(nullptr);
     gObserved = nullptr;

@@ -71,10 +71,11 @@ TEST_F(SaveReport, CallThatNoLineHoldsIsNamedAndTheSystemStaysModified) {
     EXPECT_EQ(editor.clean, 0) << "the left-out call is not on disk";
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].icon, BoxIcon::Warning);
-    EXPECT_EQ(fake.boxes[0].text.rfind("1 call could not be saved, since its auction is longer than a line of "
-                                       "the file holds: 7N{qqq",
-                                       0),
-              0u)
+    EXPECT_EQ(
+        fake.boxes[0].text.rfind("1 call could not be saved, since its auction is longer than a line of "
+                                 "the file holds: 7N{qqq",
+                                 0),
+        0u)
         << fake.boxes[0].text;
 
     // The host's close command saves without a box.

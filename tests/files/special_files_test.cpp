@@ -54,7 +54,8 @@ TEST_F(SpecialFiles, ByteOrderMarkAtTheStartIsSkipped) {
     file("conventions/conv.bss", bom + crlf({"*00{Conv}=NYYYYYY", "001N2C=NYYYYYY508Stayman"}));
     // In the top-level file and in an included one; on its own line too. Only the start of
     // the file is looked at: further in, the bytes are an ordinary (rejected) first character.
-    ASSERT_TRUE(loadSystemFile(file("a.bss", bom + crlf({"*00{Demo}=NYYYYYY", "001C=NYYYYYY516x", "+conv.bss"})), false))
+    ASSERT_TRUE(loadSystemFile(
+        file("a.bss", bom + crlf({"*00{Demo}=NYYYYYY", "001C=NYYYYYY516x", "+conv.bss"})), false))
         << lastLoadFailure().reason;
     EXPECT_STREQ(editor.root->qualifier, "Demo");
     EXPECT_STREQ(editor.includeList->title, "Conv");

@@ -162,11 +162,11 @@ TEST_F(Writer, DescriptionThatMakesItsLineTooLongIsShortenedToFit) {
         std::string kept;
     };
     const Case cases[] = {
-        {"twelve chars", "twelve char"},        // 997: one byte goes
-        {"thirteen char", "thirteen ch"},       // 998: two go
-        {"ten charsX\\\\", "ten charsX"},       // the cut would leave half of a line break
-        {"ten charsX\xc3\xa9", "ten charsX"},   // the cut would fall inside é
-        {"exactly 11!", "exactly 11!"},         // 996: nothing to cut
+        {"twelve chars", "twelve char"},      // 997: one byte goes
+        {"thirteen char", "thirteen ch"},     // 998: two go
+        {"ten charsX\\\\", "ten charsX"},     // the cut would leave half of a line break
+        {"ten charsX\xc3\xa9", "ten charsX"}, // the cut would fall inside é
+        {"exactly 11!", "exactly 11!"},       // 996: nothing to cut
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);

@@ -504,8 +504,11 @@ void BiddingViewTest::longestAuctionEndsAtRoundTwelve() {
     const std::string roundTwelve = calls.substr(0, calls.find("5H") + 2);
     GuiSession session;
     session.startAtBookmark("*00{Long}=NYYYYYY\r\n"
-                            "00" + roundTwelve + "=NYYYYYY258Five hearts\r\n"
-                            "00" + roundTwelve + "P=NYYYYYY\r\n",
+                            "00" +
+                                roundTwelve +
+                                "=NYYYYYY258Five hearts\r\n"
+                                "00" +
+                                roundTwelve + "P=NYYYYYY\r\n",
                             "00" + calls);
     MainWindow& window = session.window();
     QCOMPARE(QString::fromStdString(callPath(editor.current)), path);
@@ -561,11 +564,16 @@ void BiddingViewTest::viewerInConstructiveModeEndsWithOurCall() {
 void BiddingViewTest::viewerHeadingNamesTheRound_data() {
     QTest::addColumn<QString>("auction");
     QTest::addColumn<QString>("heading");
-    QTest::newRow("root") << "" << "Opening bids:";
-    QTest::newRow("after the opening and their Pass") << "001CP" << "Responses:";
-    QTest::newRow("after the response and their Pass") << "001CP1DP" << "Opener's rebids:";
-    QTest::newRow("after the rebid and their Pass") << "001CP1DP1HP" << "Responder's rebids:";
-    QTest::newRow("later") << "001CP1DP1HP1SP" << "Continuations:";
+    QTest::newRow("root") << ""
+                          << "Opening bids:";
+    QTest::newRow("after the opening and their Pass") << "001CP"
+                                                      << "Responses:";
+    QTest::newRow("after the response and their Pass") << "001CP1DP"
+                                                       << "Opener's rebids:";
+    QTest::newRow("after the rebid and their Pass") << "001CP1DP1HP"
+                                                    << "Responder's rebids:";
+    QTest::newRow("later") << "001CP1DP1HP1SP"
+                           << "Continuations:";
 }
 
 void BiddingViewTest::viewerHeadingNamesTheRound() {
@@ -1103,12 +1111,14 @@ void BiddingViewTest::viewerCallAtHandShowsItsPopupButIsNoButton() {
 // and a long auction after 1C whose calls of ours alternate the same way.
 std::string popupHeightsSystem() {
     std::string longText;
-    for (int i = 0; longText.size() < 360; ++i) longText += "A long description, line after line " + std::to_string(i) + ". ";
+    for (int i = 0; longText.size() < 360; ++i)
+        longText += "A long description, line after line " + std::to_string(i) + ". ";
     std::string s = "*00{Pop-ups}=NYYYYYYThe summary\r\n";
     const char* const openings[] = {"1C", "1D", "1H", "1S", "1N", "2C"};
     // A notrump bid has no lengths in its line.
     auto meaning = [](std::string_view call) { return call[1] == 'N' ? "=NYYYYYY2" : "=NYYYYYY238"; };
-    for (int i = 0; i < 6; ++i) s += std::string("00") + openings[i] + meaning(openings[i]) + (i % 2 ? longText : "Short") + "\r\n";
+    for (int i = 0; i < 6; ++i)
+        s += std::string("00") + openings[i] + meaning(openings[i]) + (i % 2 ? longText : "Short") + "\r\n";
     std::string auction = "001C";
     const char* const ours[] = {"1D", "1H", "1S", "1N", "2C", "2D"};
     for (int i = 0; i < 6; ++i) {
@@ -1142,14 +1152,19 @@ void BiddingViewTest::partialRepaintsMatchAFullPaint() {
     auto walkEveryPair = [&](const QString& layout, const QList<QPoint>& points) {
         QList<int> order;
         for (int i = 0; i < points.size(); ++i) {
-            for (int j = i + 1; j < points.size(); ++j) order << i << j;
+            for (int j = i + 1; j < points.size(); ++j)
+                order << i << j;
             order << i;
         }
         int from = -1;
         for (int k : order) {
             moveTo(window, points[k]);
             compare(QString("%1: from point %2 to point %3 (%4, %5)")
-                        .arg(layout).arg(from).arg(k).arg(points[k].x()).arg(points[k].y()));
+                        .arg(layout)
+                        .arg(from)
+                        .arg(k)
+                        .arg(points[k].x())
+                        .arg(points[k].y()));
             if (QTest::currentTestFailed()) return;
             from = k;
         }
@@ -1159,7 +1174,8 @@ void BiddingViewTest::partialRepaintsMatchAFullPaint() {
 
     // The editor's list at the root: the label cells and the rest of the rows.
     QList<QPoint> rows;
-    for (int k = 0; k < 6; ++k) rows << QPoint(600, rowRect(k).center().y());
+    for (int k = 0; k < 6; ++k)
+        rows << QPoint(600, rowRect(k).center().y());
     walkEveryPair("editor rows", rows + QList<QPoint>{{420, rowRect(1).center().y()}, nothing});
     if (QTest::currentTestFailed()) return;
 
@@ -1174,7 +1190,9 @@ void BiddingViewTest::partialRepaintsMatchAFullPaint() {
     for (int round = 2; round <= 4; ++round)
         calls << auctionCell(round, 2).center() << auctionCell(round, 4).center();
     calls << auctionCell(3, 1).center(); // an opponents' Pass, without a description
-    walkEveryPair("editor auction", calls + QList<QPoint>{{600, rowRect(0).center().y()}, {600, rowRect(4).center().y()}, nothing});
+    walkEveryPair("editor auction",
+                  calls +
+                      QList<QPoint>{{600, rowRect(0).center().y()}, {600, rowRect(4).center().y()}, nothing});
     if (QTest::currentTestFailed()) return;
 
     // The viewer at the root: whole rows, the pop-up at the right, the card panel's button at
@@ -1192,7 +1210,8 @@ void BiddingViewTest::partialRepaintsMatchAFullPaint() {
     const Rect button = panelButtonRects[0];
     const QPoint onButton((button.left + button.right) / 2, (button.top + button.bottom) / 2);
     QList<QPoint> viewerRows;
-    for (int k = 0; k <= editor.offeredCount; ++k) viewerRows << QPoint(200, offeredRects[k].top + 5);
+    for (int k = 0; k <= editor.offeredCount; ++k)
+        viewerRows << QPoint(200, offeredRects[k].top + 5);
     walkEveryPair("viewer", viewerRows + QList<QPoint>{onButton, {150, 5}});
     if (QTest::currentTestFailed()) return;
     moveTo(window, onButton);

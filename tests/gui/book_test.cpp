@@ -1,13 +1,13 @@
 // The system book read back as a reader's tools read it: the HTML through an XML parser into
 // a tree of elements (the book is well-formed XHTML), the PDF through pdfinfo and pdftotext.
-#include "model/editor_state.h"
 #include "book/book_html.h"
 #include "book/qt/book_pdf.h"
 #include "cards/carding_page.h"
-#include "model/carding.h"
-#include "model/include_list.h"
 #include "files/loader.h"
 #include "model/call_node.h"
+#include "model/carding.h"
+#include "model/editor_state.h"
+#include "model/include_list.h"
 #include "support/fake_platform.h"
 #include "view/view_options.h"
 
@@ -34,7 +34,7 @@ const std::string kExamples = VANTREL_EXAMPLES "/data";
 struct Element {
     QString name;
     QXmlStreamAttributes attributes;
-    QString text; // all text inside, descendants included
+    QString text;   // all text inside, descendants included
     int offset = 0; // where the element's text begins in its parent's text
     std::vector<std::unique_ptr<Element>> children;
     Element* parent = nullptr;
@@ -61,11 +61,15 @@ std::unique_ptr<Element> parse(const std::string& html) {
             at = raw;
             break;
         }
-        case QXmlStreamReader::EndElement: at = at->parent; break;
-        case QXmlStreamReader::Characters:
-            for (Element* e = at; e; e = e->parent) e->text += reader.text();
+        case QXmlStreamReader::EndElement:
+            at = at->parent;
             break;
-        default: break;
+        case QXmlStreamReader::Characters:
+            for (Element* e = at; e; e = e->parent)
+                e->text += reader.text();
+            break;
+        default:
+            break;
         }
     }
     if (reader.hasError()) {
@@ -75,7 +79,8 @@ std::unique_ptr<Element> parse(const std::string& html) {
     return root;
 }
 
-void collect(const Element* e, const std::function<bool(const Element&)>& keep, std::vector<const Element*>& out) {
+void collect(const Element* e, const std::function<bool(const Element&)>& keep,
+             std::vector<const Element*>& out) {
     for (const auto& c : e->children) {
         if (keep(*c)) out.push_back(c.get());
         collect(c.get(), keep, out);
@@ -84,13 +89,15 @@ void collect(const Element* e, const std::function<bool(const Element&)>& keep, 
 
 std::vector<const Element*> all(const Element* root, const QString& name, const char* cls = nullptr) {
     std::vector<const Element*> out;
-    collect(root, [&](const Element& e) { return e.name == name && (!cls || e.hasClass(cls)); }, out);
+    collect(
+        root, [&](const Element& e) { return e.name == name && (!cls || e.hasClass(cls)); }, out);
     return out;
 }
 
 QStringList texts(const std::vector<const Element*>& elements) {
     QStringList out;
-    for (const Element* e : elements) out << e->text.simplified();
+    for (const Element* e : elements)
+        out << e->text.simplified();
     return out;
 }
 
@@ -125,7 +132,8 @@ int pageCount(const QString& pdf) {
 }
 
 QString pageText(const QString& pdf, int page) {
-    return run("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), "-enc", "UTF-8", pdf, "-"});
+    return run("pdftotext",
+               {"-f", QString::number(page), "-l", QString::number(page), "-enc", "UTF-8", pdf, "-"});
 }
 
 // The words of one page with their boxes, as pdftotext finds them.
@@ -135,20 +143,21 @@ struct PdfWord {
 };
 std::vector<PdfWord> pageWords(const QString& pdf, int page) {
     std::vector<PdfWord> words;
-    const QString boxes =
-        run("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), "-enc", "UTF-8", pdf, "-"});
+    const QString boxes = run("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page),
+                                            "-enc", "UTF-8", pdf, "-"});
     static const QRegularExpression word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     for (auto m = word.globalMatch(boxes); m.hasNext();) {
         auto w = m.next();
-        words.push_back({w.captured(5), w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble(),
-                         w.captured(4).toDouble()});
+        words.push_back({w.captured(5), w.captured(1).toDouble(), w.captured(2).toDouble(),
+                         w.captured(3).toDouble(), w.captured(4).toDouble()});
     }
     return words;
 }
 
 // The first word `text` and the word after it.
-std::pair<const PdfWord*, const PdfWord*> wordAndNext(const std::vector<PdfWord>& words, const QString& text) {
+std::pair<const PdfWord*, const PdfWord*> wordAndNext(const std::vector<PdfWord>& words,
+                                                      const QString& text) {
     for (std::size_t i = 0; i + 1 < words.size(); ++i)
         if (words[i].text == text) return {&words[i], &words[i + 1]};
     return {nullptr, nullptr};
@@ -225,7 +234,8 @@ void BookTest::exampleBookHasChaptersAuctionsAndSymbols() {
              (QStringList{"Contents", "We open", "The opponents open", "Appendix A: Stayman and transfers"}));
     QCOMPARE(all(book.get(), "h2", "chapter").size(), std::size_t(3));
     QStringList openings = texts(all(book.get(), "h3"));
-    QCOMPARE(openings, (QStringList{"1♣", "1♦", "1♥", "1♠", "1NT", "2♣", "2♦", "2♥", "2♠", "2NT", "3♣", "(1♥)", "1NT"}));
+    QCOMPARE(openings, (QStringList{"1♣", "1♦", "1♥", "1♠", "1NT", "2♣", "2♦", "2♥", "2♠", "2NT", "3♣",
+                                    "(1♥)", "1NT"}));
 
     // The summary's "!C" is a symbol, its line end a break.
     const Element* summary = all(book.get(), "p", "summary").front();
@@ -257,8 +267,10 @@ void BookTest::exampleBookHasChaptersAuctionsAndSymbols() {
     }
     QCOMPARE(appendixAt, 3);
     std::vector<const Element*> rowsAndHeadings;
-    collect(book.get(), [](const Element& e) { return e.name == "h2" || (e.name == "td" && e.hasClass("auction")); },
-            rowsAndHeadings);
+    collect(
+        book.get(),
+        [](const Element& e) { return e.name == "h2" || (e.name == "td" && e.hasClass("auction")); },
+        rowsAndHeadings);
     int h2Seen = 0;
     for (std::size_t k = 0; k < rowsAndHeadings.size(); ++k) {
         if (rowsAndHeadings[k]->name == "h2") ++h2Seen;
@@ -268,7 +280,8 @@ void BookTest::exampleBookHasChaptersAuctionsAndSymbols() {
 
     // Red hearts and diamonds, black clubs and spades; no marker is left as text.
     std::vector<const Element*> red = all(book.get(), "span", "red");
-    for (const Element* s : red) QVERIFY(s->text == "♥" || s->text == "♦");
+    for (const Element* s : red)
+        QVERIFY(s->text == "♥" || s->text == "♦");
     QCOMPARE(qsizetype(red.size()), book->text.count("♥") + book->text.count("♦")); // every one of them red
     QVERIFY(all(book.get(), "span", "red").size() > 20);
     QVERIFY(!book->text.contains("!h", Qt::CaseInsensitive));
@@ -283,13 +296,16 @@ void BookTest::bookIsSelfContainedAndPrintsOnA4() {
     QVERIFY(all(book.get(), "script").empty());
     QVERIFY(all(book.get(), "link").empty());
     std::vector<const Element*> referring;
-    collect(book.get(), [](const Element& e) { return e.attributes.hasAttribute("src"); }, referring);
+    collect(
+        book.get(), [](const Element& e) { return e.attributes.hasAttribute("src"); }, referring);
     QVERIFY(referring.empty());
     // Every link goes to a place in the book.
     QStringList ids;
     std::vector<const Element*> anchored;
-    collect(book.get(), [](const Element& e) { return e.attributes.hasAttribute("id"); }, anchored);
-    for (const Element* e : anchored) ids << e->attr("id");
+    collect(
+        book.get(), [](const Element& e) { return e.attributes.hasAttribute("id"); }, anchored);
+    for (const Element* e : anchored)
+        ids << e->attr("id");
     QCOMPARE(ids.removeDuplicates(), 0);
     std::vector<const Element*> links = all(book.get(), "a");
     QVERIFY(links.size() > 10);
@@ -355,11 +371,13 @@ void BookTest::textsAreEscapedAndShownByTheTextRule() {
     QDir(dir_.path()).mkpath("conventions");
     writeSystem("conventions/<b>&amp;.bss", "001CP1H=NYYYYYY458Theirs\r\n");
     writeSystem("conventions/named.bss", "*00{<i>Named</i>}=NYYYYYY\r\n001CP1S=NYYYYYY458Named\r\n");
-    std::string path = writeSystem("escape.bss", "*00{A<b>&\"c\"}=NYYYYYY<script>alert(1)</script>\r\n"
-                                                 "001C{<i>x}=NYYYYYY238Caf\xe9: 1 < 2 & 3 > 2, !x and ! alone <script>go()</script> !\r\n"
-                                                 "%BBEECDDDDCBBBBBBBBBBBBBDEECDDDDBCBBBBBBBAAAAAAAAAAAAAAAAAA<b>Odd</b> & even\r\n"
-                                                 "+<b>&amp;.bss\r\n"
-                                                 "+named.bss\r\n");
+    std::string path =
+        writeSystem("escape.bss",
+                    "*00{A<b>&\"c\"}=NYYYYYY<script>alert(1)</script>\r\n"
+                    "001C{<i>x}=NYYYYYY238Caf\xe9: 1 < 2 & 3 > 2, !x and ! alone <script>go()</script> !\r\n"
+                    "%BBEECDDDDCBBBBBBBBBBBBBDEECDDDDBCBBBBBBBAAAAAAAAAAAAAAAAAA<b>Odd</b> & even\r\n"
+                    "+<b>&amp;.bss\r\n"
+                    "+named.bss\r\n");
     QVERIFY(load(path, dir_.path().toStdString()));
     auto book = parse(bookHtml(systemBook()));
     QVERIFY(book);
@@ -370,7 +388,8 @@ void BookTest::textsAreEscapedAndShownByTheTextRule() {
     QCOMPARE(texts(all(book.get(), "p", "summary")), QStringList{"<script>alert(1)</script>"});
     const Element* variant = variantsOf(rowOf(book.get(), "1♣")).front();
     QCOMPARE(texts(all(variant, "span", "qualifier")), QStringList{"<i>x"});
-    QCOMPARE(texts(all(variant, "div", "desc")), QStringList{"Café: 1 < 2 & 3 > 2, !x and ! alone <script>go()</script> !"});
+    QCOMPARE(texts(all(variant, "div", "desc")),
+             QStringList{"Café: 1 < 2 & 3 > 2, !x and ! alone <script>go()</script> !"});
     QStringList chapters = texts(all(book.get(), "h2", "chapter"));
     QVERIFY2(chapters.contains("Appendix A: <b>&amp;"), qPrintable(chapters.join('|')));
     QVERIFY(chapters.contains("Appendix B: <i>Named</i>"));
@@ -384,7 +403,8 @@ void BookTest::everyAppendixHasLettersAndAPlaceOfItsOwn() {
     for (int i = 0; i < 28; ++i) {
         const std::string name = "c" + std::to_string(i) + ".bss";
         writeSystem("conventions/" + name, "*00{Convention " + std::to_string(i) + "}=NYYYYYY\r\n001NP" +
-                                               std::to_string(2 + i / 5) + "CDHSN"[i % 5] + "=YYYYYYY508x\r\n");
+                                               std::to_string(2 + i / 5) + "CDHSN"[i % 5] +
+                                               "=YYYYYYY508x\r\n");
         system += "+" + name + "\r\n";
     }
     QVERIFY(load(writeSystem("many.bss", system), dir_.path().toStdString()));
@@ -398,8 +418,10 @@ void BookTest::everyAppendixHasLettersAndAPlaceOfItsOwn() {
     QCOMPARE(titles[2 + 27], QString("Appendix AB: Convention 27"));
     QStringList ids;
     std::vector<const Element*> anchored;
-    collect(book.get(), [](const Element& e) { return e.attributes.hasAttribute("id"); }, anchored);
-    for (const Element* e : anchored) ids << e->attr("id");
+    collect(
+        book.get(), [](const Element& e) { return e.attributes.hasAttribute("id"); }, anchored);
+    for (const Element* e : anchored)
+        ids << e->attr("id");
     QCOMPARE(ids.removeDuplicates(), 0);
     // The contents lead to each appendix by its own name.
     QString target;
@@ -412,13 +434,19 @@ void BookTest::everyAppendixHasLettersAndAPlaceOfItsOwn() {
 // The rows of each chapter, by its heading: the auction cells in the order they stand.
 std::map<QString, QStringList> rowsByChapter(const Element* book) {
     std::vector<const Element*> marks;
-    collect(book, [](const Element& e) { return (e.name == "h2" && e.hasClass("chapter")) || (e.name == "td" && e.hasClass("auction")); },
-            marks);
+    collect(
+        book,
+        [](const Element& e) {
+            return (e.name == "h2" && e.hasClass("chapter")) || (e.name == "td" && e.hasClass("auction"));
+        },
+        marks);
     std::map<QString, QStringList> rows;
     QString chapter;
     for (const Element* e : marks) {
-        if (e->name == "h2") chapter = e->text.simplified();
-        else rows[chapter] << e->text.simplified();
+        if (e->name == "h2")
+            chapter = e->text.simplified();
+        else
+            rows[chapter] << e->text.simplified();
     }
     return rows;
 }
@@ -427,12 +455,16 @@ void BookTest::appendixHoldsItsFilesCallsBelowAnyOthers() {
     // A's calls hang below own calls; B's below own calls and below A's. Each appendix shows
     // its own file's calls, in the order players list them, whatever order the files had.
     QDir(dir_.path()).mkpath("conventions");
-    writeSystem("conventions/a.bss", "*00{A}=NYYYYYY\r\n001NP3C=NYYYYYY508a three clubs\r\n001NP2D=NYYYYYY508a transfer\r\n"
-                                     "002C=YYYYYYY508a strong\r\n");
-    writeSystem("conventions/b.bss", "*00{B}=NYYYYYY\r\n001NP2H=NYYYYYY508b transfer\r\n001NP2DP2H=NYYYYYY508b completes\r\n");
-    QVERIFY(load(writeSystem("own.bss", "*00{Own}=NYYYYYY\r\n001N=NYYYYYY2own notrump\r\n001NP2C=NYYYYYY508own Stayman\r\n"
-                                        "+a.bss\r\n+b.bss\r\n"),
-                 dir_.path().toStdString()));
+    writeSystem("conventions/a.bss",
+                "*00{A}=NYYYYYY\r\n001NP3C=NYYYYYY508a three clubs\r\n001NP2D=NYYYYYY508a transfer\r\n"
+                "002C=YYYYYYY508a strong\r\n");
+    writeSystem("conventions/b.bss",
+                "*00{B}=NYYYYYY\r\n001NP2H=NYYYYYY508b transfer\r\n001NP2DP2H=NYYYYYY508b completes\r\n");
+    QVERIFY(
+        load(writeSystem("own.bss",
+                         "*00{Own}=NYYYYYY\r\n001N=NYYYYYY2own notrump\r\n001NP2C=NYYYYYY508own Stayman\r\n"
+                         "+a.bss\r\n+b.bss\r\n"),
+             dir_.path().toStdString()));
     // Made in the editor: two variants of one call of different sides (the editor gives a new
     // call the side being built), the first the system's own, the second B's. B's row heads
     // the call as the first variant is headed, as the own chapter does.
@@ -457,7 +489,8 @@ void BookTest::appendixHoldsItsFilesCallsBelowAnyOthers() {
     std::map<QString, QStringList> rows = rowsByChapter(book.get());
     QCOMPARE(rows["We open"], (QStringList{"1NT", "1NT – (P) – 2♣", "1NT – (P) – (2♠)"}));
     QCOMPARE(rows["Appendix A: A"], (QStringList{"1NT – (P) – 2♦", "1NT – (P) – 3♣", "2♣"}));
-    QCOMPARE(rows["Appendix B: B"], (QStringList{"1NT – (P) – 2♦ – (P) – 2♥", "1NT – (P) – 2♥", "1NT – (P) – (2♠)"}));
+    QCOMPARE(rows["Appendix B: B"],
+             (QStringList{"1NT – (P) – 2♦ – (P) – 2♥", "1NT – (P) – 2♥", "1NT – (P) – (2♠)"}));
     QCOMPARE(texts(all(book.get(), "h3")), (QStringList{"1NT", "1NT", "2♣", "1NT"}));
 }
 
@@ -495,7 +528,8 @@ void BookTest::cardingChapterShowsLeadsAndSignals() {
         for (const Element* td : all(tables[table], "td")) {
             if (td->text != holding) continue;
             QStringList marks;
-            for (const Element* led : all(td, "span", "led")) marks << led->text + "@" + QString::number(led->offset);
+            for (const Element* led : all(td, "span", "led"))
+                marks << led->text + "@" + QString::number(led->offset);
             return marks.join('|');
         }
         return QString("no such holding");
@@ -513,7 +547,8 @@ void BookTest::cardingChapterShowsLeadsAndSignals() {
 
     // Every holding with every choice marks what the opening leads page marks.
     for (LeadHolding* h : {carding->leadTables[0], carding->leadTables[1]})
-        for (; h; h = h->next) h->choice = 1 + static_cast<int>(std::strlen(h->holding)) % 4;
+        for (; h; h = h->next)
+            h->choice = 1 + static_cast<int>(std::strlen(h->holding)) % 4;
     book = parse(bookHtml(systemBook()));
     QVERIFY(book);
     tables = all(book.get(), "table", "leads");
@@ -521,12 +556,15 @@ void BookTest::cardingChapterShowsLeadsAndSignals() {
     for (int t = 0; t < 2; ++t)
         for (const Element* td : all(tables[t], "td")) {
             QString row = td->text;
-            for (const Element* led : all(td, "span", "led")) row.insert(led->offset + led->text.size(), ']').insert(led->offset, '[');
+            for (const Element* led : all(td, "span", "led"))
+                row.insert(led->offset + led->text.size(), ']').insert(led->offset, '[');
             shown << row;
         }
-    for (const LeadHoldingRow& row : layOutOpeningLeads({0, 34, 394, 321}, [](std::string_view t) { return int(t.size()); }).rows) {
+    for (const LeadHoldingRow& row :
+         layOutOpeningLeads({0, 34, 394, 321}, [](std::string_view t) { return int(t.size()); }).rows) {
         QString text;
-        for (const LeadLetter& l : row.letters) text += QString::fromStdString(l.marked ? "[" + l.text + "]" : l.text);
+        for (const LeadLetter& l : row.letters)
+            text += QString::fromStdString(l.marked ? "[" + l.text + "]" : l.text);
         page << text;
     }
     QCOMPARE(shown, page);
@@ -552,8 +590,9 @@ void BookTest::pdfStartsChaptersOnNewPagesAndCutsNoRow() {
             for (int reply = 0; reply < 5; ++reply, ++n) {
                 char row[8];
                 std::snprintf(row, sizeof row, "%02d", n);
-                text += std::string("00") + char('0' + level) + suits[s] + "P" + char('1' + (level + reply) % 7) + "N" +
-                        "=NYYYYYY2Row " + row + " begins\\\\second line\\\\third line\\\\Row " + row + " ends\r\n";
+                text += std::string("00") + char('0' + level) + suits[s] + "P" +
+                        char('1' + (level + reply) % 7) + "N" + "=NYYYYYY2Row " + row +
+                        " begins\\\\second line\\\\third line\\\\Row " + row + " ends\r\n";
             }
     text += "*001H2C=NYYYYYY258Overcall\r\n";
     QVERIFY(load(writeSystem("long.bss", text), dir_.path().toStdString()));
@@ -592,14 +631,16 @@ void BookTest::pdfLaysOutEveryVariantOfATallCallWithoutOverlap() {
     // variant is written once, the call goes on over the pages in order, and no text lies on
     // other text or off the paper.
     QStringList parts{"begins"};
-    for (int l = 2; l < 12; ++l) parts << QString("L%1").arg(l, 2, 10, QChar('0'));
+    for (int l = 2; l < 12; ++l)
+        parts << QString("L%1").arg(l, 2, 10, QChar('0'));
     parts << "ends";
     std::string text = "*00{Variants}=NYYYYYY\r\n";
     const int variants = 40;
     for (int v = 0; v < variants; ++v) {
         const QString name = QString("V%1").arg(v, 2, 10, QChar('0'));
         QStringList lines;
-        for (const QString& part : parts) lines << name + " " + part;
+        for (const QString& part : parts)
+            lines << name + " " + part;
         text += "001C{" + name.toStdString() + "}=NYYYYYY238" + lines.join("\\\\").toStdString() + "\r\n";
     }
     text += "001D=NYYYYYY248After the tall call\r\n";
@@ -625,8 +666,9 @@ void BookTest::pdfLaysOutEveryVariantOfATallCallWithoutOverlap() {
         const std::vector<PdfWord> words = pageWords(pdf, p);
         for (std::size_t i = 0; i < words.size(); ++i) {
             const PdfWord& a = words[i];
-            QVERIFY2(a.left >= 50 && a.right <= 545 && a.bottom <= 842,
-                     qPrintable(QString("page %1: %2 at %3..%4").arg(p).arg(a.text).arg(a.left).arg(a.right)));
+            QVERIFY2(
+                a.left >= 50 && a.right <= 545 && a.bottom <= 842,
+                qPrintable(QString("page %1: %2 at %3..%4").arg(p).arg(a.text).arg(a.left).arg(a.right)));
             for (std::size_t j = i + 1; j < words.size(); ++j) {
                 const PdfWord& b = words[j];
                 const double across = std::min(a.right, b.right) - std::max(a.left, b.left);
@@ -642,7 +684,8 @@ void BookTest::pdfLaysOutEveryVariantOfATallCallWithoutOverlap() {
         int lastPage = 0;
         for (const QString& part : parts) {
             const QString line = QString("V%1 %2").arg(v, 2, 10, QChar('0')).arg(part);
-            QVERIFY2(found.value(line) == 1, qPrintable(QString("%1 is written %2 times").arg(line).arg(found.value(line))));
+            QVERIFY2(found.value(line) == 1,
+                     qPrintable(QString("%1 is written %2 times").arg(line).arg(found.value(line))));
             QVERIFY(found.value(line + "@") >= lastPage);
             lastPage = found.value(line + "@");
             if (part == parts.front()) {
@@ -665,7 +708,8 @@ void BookTest::pdfOfTheExampleHasOnePagePerChapter() {
                                                 "*001S1N=NYYYYYY2Overcall\r\n"
                                                 "+small convention.bss\r\n");
     QDir(dir_.path()).mkpath("conventions");
-    writeSystem("conventions/small convention.bss", "*00{Small convention}=NYYYYYY\r\n001NP2C=YYYYYYY508Asks\r\n");
+    writeSystem("conventions/small convention.bss",
+                "*00{Small convention}=NYYYYYY\r\n001NP2C=YYYYYYY508Asks\r\n");
     QVERIFY(load(path, dir_.path().toStdString()));
     QString pdf = dir_.filePath("small.pdf");
     std::string reason;
@@ -757,7 +801,8 @@ SuitPixels suitPixels(const QString& pdf, const QString& prefix) {
             for (int x = 0; x < image.width(); ++x) {
                 const QColor c = image.pixelColor(x, y);
                 if (c.green() > c.red() + 60 && c.green() > c.blue() + 60) ++found.green;
-                if (c.red() > 200 && c.green() > 80 && c.green() < 170 && c.blue() < 90 && c.red() - c.green() > 60)
+                if (c.red() > 200 && c.green() > 80 && c.green() < 170 && c.blue() < 90 &&
+                    c.red() - c.green() > 60)
                     ++found.orange;
             }
     }
@@ -796,7 +841,8 @@ void BookTest::fourColorSuitsColourClubsAndDiamondsOnly() {
     QVERIFY(clubs > 20);
     QCOMPARE(qsizetype(clubs), book->text.count("♣"));
     QCOMPARE(qsizetype(diamonds), book->text.count("♦"));
-    for (const Element* s : all(book.get(), "span")) QVERIFY(s->text != "♠" || s->attr("style").isEmpty());
+    for (const Element* s : all(book.get(), "span"))
+        QVERIFY(s->text != "♠" || s->attr("style").isEmpty());
 
     // Nothing else changed: undoing the two colours gives the two-colour book byte for byte,
     // and with the setting off again the book is that book.

@@ -3,9 +3,9 @@
 // dialogs; with screenshots of each for looking at.
 #include "support/gui_session.h"
 
+#include "app/host_commands.h"
 #include "cards/card_chooser.h"
 #include "cards/card_lists.h"
-#include "app/host_commands.h"
 #include "files/loader.h"
 #include "model/editor_state.h"
 #include "model/include_list.h"

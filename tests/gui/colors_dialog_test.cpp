@@ -120,7 +120,8 @@ void ColorsDialogTest::theEditButtonsFollowWhatTheEntryHas() {
             return n;
         };
         const QColor text(224, 224, 64);
-        QVERIFY(count(QRect(box.left() + 1, box.top() + 10, kSampleWidth - 2, 22), text) > 30); // "Testing 123"
+        QVERIFY(count(QRect(box.left() + 1, box.top() + 10, kSampleWidth - 2, 22), text) >
+                30); // "Testing 123"
         QVERIFY(count(QRect(box.left() + 1, box.bottom() - 20, kSampleWidth - 2, 20), text) > 10); // "BUTTON"
         QVERIFY(count(QRect(box.left() + 1, box.top() + 30, kSampleWidth - 2, 26), QColor(255, 0, 0)) > 30);
         QCOMPARE(count(QRect(box.left(), box.bottom() + 1, kSampleWidth, 10), text), 0);
@@ -147,7 +148,8 @@ void ColorsDialogTest::aChosenBackgroundRepaintsTheViewAndWritesItsKeys() {
         pickEntry(d, kColorWindowBackground);
         QTest::mouseClick(button(d, kColorsEditBackground), Qt::LeftButton);
         // The chooser started at the colour in use; the sample and the view show the new one.
-        QCOMPARE(dialogScript().colorChoosers.back().initial, kColorDefaults[kColorWindowBackground].background);
+        QCOMPARE(dialogScript().colorChoosers.back().initial,
+                 kColorDefaults[kColorWindowBackground].background);
         QCOMPARE(pixel(d, sampleBox(d).center()), QColor(200, 40, 10));
         QTRY_COMPARE(pixel(*window.view(), inView), QColor(200, 40, 10));
         // Written at once, while the dialog is still open.

@@ -14,9 +14,9 @@
 #include "view/layout.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -202,7 +202,6 @@ void CommandsTest::copyAndPaste() {
     refreshView();
     FIRE(window, kCmdPaste);
     QCOMPARE(editor.current->firstChild, nullptr);
-
 }
 
 void CommandsTest::newVariantEnablesPasteAtOnce_data() {
@@ -228,7 +227,8 @@ void CommandsTest::newVariantEnablesPasteAtOnce() {
     if (byRowClick) {
         FIRE(window, kCmdUp);
         int k = 0;
-        while (k <= editor.offeredCount && editor.offeredNode[k] != copied) ++k;
+        while (k <= editor.offeredCount && editor.offeredNode[k] != copied)
+            ++k;
         QVERIFY(k <= editor.offeredCount);
         const QPoint rest(600, (offeredRects[k].top + offeredRects[k].bottom) / 2);
         QTest::mouseMove(window.view(), rest);
@@ -243,8 +243,10 @@ void CommandsTest::newVariantEnablesPasteAtOnce() {
     // Every other item and button is as a fresh refresh leaves it.
     auto states = [&] {
         QString out;
-        for (int c : kItems) out += window.action(c) && window.action(c)->isEnabled() ? '1' : '0';
-        for (int c : kButtons) out += buttonEnabled(window, c) ? '1' : '0';
+        for (int c : kItems)
+            out += window.action(c) && window.action(c)->isEnabled() ? '1' : '0';
+        for (int c : kButtons)
+            out += buttonEnabled(window, c) ? '1' : '0';
         return out;
     };
     const QString shown = states();
@@ -513,7 +515,8 @@ void CommandsTest::layoutSwitchPutsTheThumbBackWithTheList() {
     std::string system = "*00{Wide}=NYYYYYY\r\n001C=NYYYYYY238\r\n";
     for (int level = 1; level <= 7; ++level)
         for (char strain : std::string("CDHSN"))
-            if (level > 1 || strain != 'C') system += "001CP" + std::to_string(level) + strain + "=NYYYYYY208\r\n";
+            if (level > 1 || strain != 'C')
+                system += "001CP" + std::to_string(level) + strain + "=NYYYYYY208\r\n";
     GuiSession session;
     session.writeFile("wide.bss", system);
     const std::string ini = (session.dataDir() / "quorlin.ini").string();

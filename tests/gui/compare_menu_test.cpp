@@ -58,14 +58,16 @@ void CompareMenuTest::compareListsTheDifferencesAndADoubleClickGoesToTheCall() {
         QCOMPARE(dialog.windowTitle(), QString("Check system"));
         auto* summary = qobject_cast<QLabel*>(dialog.control(1002));
         QVERIFY(summary);
-        QCOMPARE(summary->text(), QString("3 differences from other.bss. Double-click one to go to its call."));
+        QCOMPARE(summary->text(),
+                 QString("3 differences from other.bss. Double-click one to go to its call."));
         auto* list = qobject_cast<QListWidget*>(dialog.control(1001));
         QVERIFY(list);
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->item(0)->text(), QString("changed 1NT – (P) – 2♣: maximum length 8 → 4"));
         QCOMPARE(list->item(1)->text(),
                  QString("changed 1NT – (P) – 2♦: description 'Transfer' → 'Transfer to hearts'"));
-        QCOMPARE(list->item(2)->text(), QString("added 1NT – (P) – 2♥: Transfer, artificial, 'Transfer to spades'"));
+        QCOMPARE(list->item(2)->text(),
+                 QString("added 1NT – (P) – 2♥: Transfer, artificial, 'Transfer to spades'"));
         saveShot(dialog, "compare_with");
         QListWidgetItem* transfer = list->item(1);
         const QPoint at = list->visualItemRect(transfer).center();

@@ -9,8 +9,8 @@
 #include "model/editor_state.h"
 #include "platform/command_ids.h"
 #include "platform/qt/dialog_builder.h"
-#include "view/hit_areas.h"
 #include "platform/text.h"
+#include "view/hit_areas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,7 +61,8 @@ int selectedRow(QListWidget* l) {
 
 CallNode* child(CallNode* parent, int level, int strain, const char* qualifier = nullptr) {
     for (CallNode* c = parent ? parent->firstChild : nullptr; c; c = c->nextSibling)
-        if (c->level == level && c->strain == strain && (!qualifier || equalsIgnoringCase(c->qualifier, qualifier)))
+        if (c->level == level && c->strain == strain &&
+            (!qualifier || equalsIgnoringCase(c->qualifier, qualifier)))
             return c;
     return nullptr;
 }
@@ -195,9 +196,9 @@ void DefineDialogTest::theRootTakesTheSystemsNameAndSummary() {
         QCOMPARE(controlOf<QLabel>(d, kDefineQualifierLabel)->text(), QString("Name"));
         QCOMPARE(controlOf<QLabel>(d, kDefineDescriptionLabel)->text(), QString("Summary"));
         QStringList enabled;
-        for (int id : {kDefineDescription, kDefineDisposition, kDefineMinLength, kDefineMaxLength, kDefineOutcomes,
-                       kDefineArtificial, kDefineQualifier, kDefineOkUp, kDefineOkNext, kDefineCancelUp,
-                       kDefineCancelNext})
+        for (int id : {kDefineDescription, kDefineDisposition, kDefineMinLength, kDefineMaxLength,
+                       kDefineOutcomes, kDefineArtificial, kDefineQualifier, kDefineOkUp, kDefineOkNext,
+                       kDefineCancelUp, kDefineCancelNext})
             if (d.control(id)->isEnabled()) enabled << QString::number(id);
         QCOMPARE(enabled, (QStringList{"1000", "1010"}));
         QCOMPARE(qualifier(d)->text(), QString("Dialog tests"));
@@ -301,8 +302,9 @@ void DefineDialogTest::okWithoutChangeMarksTheSystemChangedAndCancelChangesNothi
     for (int cancel : {kDefineCancel, kDefineCancelUp}) {
         editor.current = child(editor.root, 1, kStrainClubs);
         defineWith(window, [cancel](TemplateDialog& d) {
-            QTest::mouseClick(list(d, kDefineDisposition)->viewport(), Qt::LeftButton, {},
-                              list(d, kDefineDisposition)->visualItemRect(list(d, kDefineDisposition)->item(0)).center());
+            QTest::mouseClick(
+                list(d, kDefineDisposition)->viewport(), Qt::LeftButton, {},
+                list(d, kDefineDisposition)->visualItemRect(list(d, kDefineDisposition)->item(0)).center());
             QTest::keyClicks(description(d), " changed");
             QTest::mouseClick(controlOf<QCheckBox>(d, kDefineArtificial), Qt::LeftButton);
             QTest::mouseClick(button(d, cancel), Qt::LeftButton);
@@ -549,8 +551,8 @@ void DefineDialogTest::theBandShowsTheAuctionOrTheRootsPrompt() {
                 dark += band.pixelColor(x, y).value() < 60;
                 auctionPixels += band.pixelColor(x, y) == auction;
             }
-        QVERIFY(dark > 500);            // the prompt's black text, between y 10 and 54
-        QCOMPARE(auctionPixels, 0);     // and no auction
+        QVERIFY(dark > 500);        // the prompt's black text, between y 10 and 54
+        QCOMPARE(auctionPixels, 0); // and no auction
         for (int x = 0; x < d.width(); ++x)
             QVERIFY(band.pixelColor(x, 5).value() >= 60);
         QTest::keyClick(&d, Qt::Key_Escape);

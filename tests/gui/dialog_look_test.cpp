@@ -54,7 +54,8 @@ QStringList cutTexts(TemplateDialog& d) {
             const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
             if (metrics.horizontalAdvance(box->text()) > text.width()) cut << id + ": " + box->text();
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-            const int frame = 2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button) + 4;
+            const int frame =
+                2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button) + 4;
             if (metrics.horizontalAdvance(plain(button->text())) + frame > button->width() ||
                 metrics.height() + 4 > button->height())
                 cut << id + ": " + plain(button->text());
@@ -74,7 +75,8 @@ QStringList crowdedControls(TemplateDialog& d) {
     QStringList crowded;
     const QList<QWidget*> controls = d.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (int i = 0; i < controls.size(); ++i) {
-        if (!d.rect().contains(controls[i]->geometry())) crowded << controls[i]->objectName() + " leaves the dialog";
+        if (!d.rect().contains(controls[i]->geometry()))
+            crowded << controls[i]->objectName() + " leaves the dialog";
         for (int j = i + 1; j < controls.size(); ++j)
             if (controls[i]->geometry().intersects(controls[j]->geometry()))
                 crowded << controls[i]->objectName() + " and " + controls[j]->objectName();
@@ -89,7 +91,10 @@ QStringList partRows(TemplateDialog& d) {
     for (QListWidget* list : d.findChildren<QListWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         const int row = list->sizeHintForRow(0);
         if (row > 0 && list->viewport()->height() % row != 0)
-            part << QString("%1 (%2 of %3 pixels a row)").arg(list->objectName()).arg(list->viewport()->height()).arg(row);
+            part << QString("%1 (%2 of %3 pixels a row)")
+                        .arg(list->objectName())
+                        .arg(list->viewport()->height())
+                        .arg(row);
     }
     return part;
 }
@@ -139,7 +144,8 @@ void DialogLookTest::templatesHoldTheirControls_data() {
     QTest::addColumn<QSize>("size"); // dialog units
     // Every control in the template's order (which is the Tab order): number, kind, text, styles.
     QTest::addColumn<QStringList>("controls");
-    QTest::newRow("Define") << "DESCRIBEBID" << "Define" << QSize(413, 131)
+    QTest::newRow("Define") << "DESCRIBEBID"
+                            << "Define" << QSize(413, 131)
                             << QStringList{"1004 ltext Disposition",
                                            "1001 listbox",
                                            "1005 ltext Min length",
@@ -160,7 +166,8 @@ void DialogLookTest::templatesHoldTheirControls_data() {
                                            "1014 pushbutton Cancel && Up",
                                            "1015 pushbutton Cancel && Next",
                                            "9 pushbutton Help"};
-    QTest::newRow("Colors") << "COLORS" << "Colors" << QSize(266, 140)
+    QTest::newRow("Colors") << "COLORS"
+                            << "Colors" << QSize(266, 140)
                             << QStringList{"1521 listbox",
                                            "6 pushbutton Edit background color",
                                            "7 pushbutton Edit foreground color",

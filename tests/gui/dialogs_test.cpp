@@ -53,8 +53,8 @@ void DialogsTest::messageBoxAnswersWithTheButtonChosen_data() {
                                << kAnswerOk << overwriteCancel;
     QTest::newRow("Cancel, not Overwrite") << BoxButtons::OverwriteCancel << BoxIcon::Warning
                                            << int(QMessageBox::Cancel) << kAnswerCancel << overwriteCancel;
-    QTest::newRow("Escape does not overwrite") << BoxButtons::OverwriteCancel << BoxIcon::Warning << 0
-                                               << kAnswerCancel << overwriteCancel;
+    QTest::newRow("Escape does not overwrite")
+        << BoxButtons::OverwriteCancel << BoxIcon::Warning << 0 << kAnswerCancel << overwriteCancel;
 }
 
 void DialogsTest::messageBoxAnswersWithTheButtonChosen() {

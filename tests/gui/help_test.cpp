@@ -83,9 +83,9 @@ void HelpTest::aGuideThatCannotBeShownIsSaidSo() {
     FIRE(window, kCmdHelp);
     QCOMPARE(dialogScript().shownBoxes.size(), std::size_t(1));
     QCOMPARE(dialogScript().shownBoxes[0].caption, std::string("Error"));
-    QCOMPARE(dialogScript().shownBoxes[0].text,
-             "No program could show the user guide " + program.guide.string() +
-                 ". Open it in a web browser, or install xdg-utils.");
+    QCOMPARE(dialogScript().shownBoxes[0].text, "No program could show the user guide " +
+                                                    program.guide.string() +
+                                                    ". Open it in a web browser, or install xdg-utils.");
 
     // The guide is not installed: the box says where it belongs, and nothing is opened.
     fs::remove_all(program.root / "share");
@@ -94,7 +94,8 @@ void HelpTest::aGuideThatCannotBeShownIsSaidSo() {
     FIRE(window, kCmdHelp);
     QVERIFY(dialogScript().openedUrls.empty());
     QCOMPARE(dialogScript().shownBoxes.size(), std::size_t(2));
-    QCOMPARE(dialogScript().shownBoxes[1].text, "The user guide is not installed: " + expectedUserGuidePath());
+    QCOMPARE(dialogScript().shownBoxes[1].text,
+             "The user guide is not installed: " + expectedUserGuidePath());
     QVERIFY(QString::fromStdString(expectedUserGuidePath()).endsWith("/share/vantrel/guide/index.html"));
     QVERIFY(dialogScript().unexpected.empty());
 }

@@ -41,7 +41,8 @@ void pointerAway(MainWindow& window) {
 }
 
 void keys(MainWindow& window, const char* typed) {
-    for (const char* c = typed; *c; ++c) QTest::keyClick(window.view(), *c);
+    for (const char* c = typed; *c; ++c)
+        QTest::keyClick(window.view(), *c);
 }
 
 // Types `text` into `widget` key by key, also the characters that have no key of their own.
@@ -146,7 +147,8 @@ void KeyboardFindTest::refusedCallChangesNothingAndSaysWhyForAMoment() {
 
     keys(window, "1h");
     QCOMPARE(editor.current, current);
-    QCOMPARE(window.keyboardOverlay()->message(), QString::fromUtf8("1\u2665 is not sufficient after 2\u2663."));
+    QCOMPARE(window.keyboardOverlay()->message(),
+             QString::fromUtf8("1\u2665 is not sufficient after 2\u2663."));
     // The picture of the view is untouched; the message line lies over it.
     window.view()->grab();
     QCOMPARE(window.view()->backBuffer(), buffer);
@@ -167,7 +169,8 @@ void KeyboardFindTest::ringReachesEveryRowAndMakesItsCall() {
     window.view()->grab();
     QCOMPARE(window.keyboardOverlay()->ringRect(), QRect(400, 48, offeredRects[0].width(), 23));
     // Down to 3NT, the last row of the first page, then one more: the list scrolls.
-    for (int i = 0; i < 15; ++i) QTest::keyClick(window.view(), Qt::Key_Down);
+    for (int i = 0; i < 15; ++i)
+        QTest::keyClick(window.view(), Qt::Key_Down);
     window.view()->grab();
     QCOMPARE(editor.scrollOffset, 1);
     QCOMPARE(window.keyboardOverlay()->ringRect().top(), offeredRects[14].top);
@@ -203,10 +206,10 @@ void KeyboardFindTest::everyMenuShortcutIsShownAndWorksOnlyWhileItsItemIs() {
     };
 
     // The shortcuts a desktop user looks for, as the menus show them.
-    const std::set<int> expected = {kCmdNew,  kCmdOpen,     kCmdSave,         kCmdSaveAs,      kCmdExit,
-                                    kCmdCopy, kCmdPaste,    kCmdHelp,         kCmdFind,        kCmdFindNext,
-                                    kCmdFindPrevious, kCmdGoToAuction, kCmdAbout, kCmdZoomIn,
-                                    kCmdZoomOut,      kCmdZoomReset,   kCmdUndo,  kCmdRedo};
+    const std::set<int> expected = {kCmdNew,          kCmdOpen,        kCmdSave,  kCmdSaveAs, kCmdExit,
+                                    kCmdCopy,         kCmdPaste,       kCmdHelp,  kCmdFind,   kCmdFindNext,
+                                    kCmdFindPrevious, kCmdGoToAuction, kCmdAbout, kCmdZoomIn, kCmdZoomOut,
+                                    kCmdZoomReset,    kCmdUndo,        kCmdRedo};
     std::set<int> withKeys;
     for (const Command& c : commandTable()) {
         if (!c.menu || !c.accelerators[0]) continue;
@@ -224,7 +227,8 @@ void KeyboardFindTest::everyMenuShortcutIsShownAndWorksOnlyWhileItsItemIs() {
     QVERIFY(press(kCmdHelp));
     setProgramDirectory("");
     QVERIFY(dialogScript().boxAnswers.empty());
-    QCOMPARE(dialogScript().shownBoxes.back().text.rfind("The user guide is not installed: ", 0), std::size_t(0));
+    QCOMPARE(dialogScript().shownBoxes.back().text.rfind("The user guide is not installed: ", 0),
+             std::size_t(0));
     // Not where the item is grayed: Paste with nothing copied, Copy at the root.
     QVERIFY(!press(kCmdUndo)); // nothing to undo or redo yet
     QVERIFY(!press(kCmdRedo));
@@ -237,7 +241,8 @@ void KeyboardFindTest::everyMenuShortcutIsShownAndWorksOnlyWhileItsItemIs() {
 
     // The rest, each while its item is enabled; the dialogs they open are cancelled.
     dialogScript().unexpected.clear();
-    for (int command : {kCmdFind, kCmdFindNext, kCmdFindPrevious, kCmdGoToAuction, kCmdSave, kCmdSaveAs, kCmdOpen})
+    for (int command :
+         {kCmdFind, kCmdFindNext, kCmdFindPrevious, kCmdGoToAuction, kCmdSave, kCmdSaveAs, kCmdOpen})
         QVERIFY2(press(command), findCommand(command)->text);
     std::shared_ptr<bool> about = closeNextModal("About Vantrel", 1);
     QVERIFY(press(kCmdAbout));
@@ -265,8 +270,8 @@ void KeyboardFindTest::findListsEveryMatchOfAThousandCallsAndGoesToTheChosenOne(
         if (i >= 35) path += "P" + std::to_string(response / 5 + 2) + "CDHSN"[response % 5];
         const bool word = i % 7 == 3;
         matches += word;
-        const std::string description =
-            word ? (i % 2 ? "A na\xefve treatment" : "NAIVE, as it looks") : "Something else " + std::to_string(i);
+        const std::string description = word ? (i % 2 ? "A na\xefve treatment" : "NAIVE, as it looks")
+                                             : "Something else " + std::to_string(i);
         // A notrump bid's line has no lengths.
         const std::string definition = path.back() == 'N' ? "=NYYYYYY2" : "=NYYYYYY238";
         (i % 10 == 9 ? convention : own) += "00" + path + definition + description + "\r\n";
@@ -287,7 +292,8 @@ void KeyboardFindTest::findListsEveryMatchOfAThousandCallsAndGoesToTheChosenOne(
         typeText(text, QString::fromUtf8("NA\u00efve"));
         QTest::keyClick(text, Qt::Key_Return);
         listed = list->count();
-        QVERIFY2(listed > 0, qPrintable(qobject_cast<QLabel*>(d.control(1003))->text() + " / " + text->text()));
+        QVERIFY2(listed > 0,
+                 qPrintable(qobject_cast<QLabel*>(d.control(1003))->text() + " / " + text->text()));
         list->setCurrentRow(listed - 1);
         chosenText = list->currentItem()->text();
         saveShot(d, "find-dialog");

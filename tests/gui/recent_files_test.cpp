@@ -44,7 +44,9 @@ QStringList recentItems(MainWindow& window) {
 }
 
 QString item(int number, const std::string& name, const fs::path& folder) {
-    return QString("&%1 %2 (%3)").arg(number).arg(QString::fromStdString(name), QString::fromStdString(folder.string()));
+    return QString("&%1 %2 (%3)")
+        .arg(number)
+        .arg(QString::fromStdString(name), QString::fromStdString(folder.string()));
 }
 
 void openByDialog(MainWindow& window, const std::string& path) {
@@ -75,7 +77,8 @@ void RecentFilesTest::theListGrowsReordersAndKeepsEight() {
     GuiSession session;
     std::vector<std::string> paths;
     for (int i = 1; i <= 9; ++i)
-        paths.push_back(session.writeFile("s" + std::to_string(i) + ".bss", systemText("S" + std::to_string(i))));
+        paths.push_back(
+            session.writeFile("s" + std::to_string(i) + ".bss", systemText("S" + std::to_string(i))));
     session.start();
     MainWindow& window = session.window();
     // No list yet: the File menu is the one it always was.
@@ -85,13 +88,15 @@ void RecentFilesTest::theListGrowsReordersAndKeepsEight() {
 
     openByDialog(window, paths[0]);
     openByDialog(window, paths[1]);
-    QCOMPARE(recentItems(window), QStringList({item(1, "s2.bss", session.dataDir()), item(2, "s1.bss", session.dataDir())}));
+    QCOMPARE(recentItems(window),
+             QStringList({item(1, "s2.bss", session.dataDir()), item(2, "s1.bss", session.dataDir())}));
     // Just above Exit, set apart by separators; the other items as they were.
     const QList<QAction*> items = fileMenu->actions();
     QCOMPARE(items.size(), plain.size() + 4);
     QCOMPARE(items.mid(0, plain.size() - 1), plain.mid(0, plain.size() - 1));
     QVERIFY(items[plain.size() - 1]->isSeparator());
-    QCOMPARE(items.mid(plain.size(), 2), QList<QAction*>(window.recentFileActions().begin(), window.recentFileActions().end()));
+    QCOMPARE(items.mid(plain.size(), 2),
+             QList<QAction*>(window.recentFileActions().begin(), window.recentFileActions().end()));
     QVERIFY(items[items.size() - 2]->isSeparator());
     QCOMPARE(items.last(), window.action(kCmdExit));
 
@@ -99,8 +104,9 @@ void RecentFilesTest::theListGrowsReordersAndKeepsEight() {
     dialogScript().savePaths.push_back((session.dataDir() / "copy.bss").string());
     FIRE(window, kCmdSaveAs);
     openByDialog(window, paths[0]);
-    QCOMPARE(recentItems(window), QStringList({item(1, "s1.bss", session.dataDir()), item(2, "copy.bss", session.dataDir()),
-                                               item(3, "s2.bss", session.dataDir())}));
+    QCOMPARE(recentItems(window),
+             QStringList({item(1, "s1.bss", session.dataDir()), item(2, "copy.bss", session.dataDir()),
+                          item(3, "s2.bss", session.dataDir())}));
 
     // Eight at most: seven more push the two oldest off.
     for (int i = 2; i < 9; ++i)
@@ -118,7 +124,8 @@ void RecentFilesTest::theListGrowsReordersAndKeepsEight() {
 
 void RecentFilesTest::keysOpenOnlyTheItemsThatAreListed() {
     GuiSession session;
-    const std::string a = session.writeFile("a&b.bss", systemText("A")), b = session.writeFile("b.bss", systemText("B"));
+    const std::string a = session.writeFile("a&b.bss", systemText("A")),
+                      b = session.writeFile("b.bss", systemText("B"));
     session.start();
     MainWindow& window = session.window();
     openByDialog(window, a);
@@ -150,7 +157,8 @@ void RecentFilesTest::keysOpenOnlyTheItemsThatAreListed() {
 
 void RecentFilesTest::aMissingFileIsDroppedWithAWordWhy() {
     GuiSession session;
-    const std::string a = session.writeFile("a.bss", systemText("A")), gone = session.writeFile("gone.bss", systemText("Gone"));
+    const std::string a = session.writeFile("a.bss", systemText("A")),
+                      gone = session.writeFile("gone.bss", systemText("Gone"));
     session.start();
     MainWindow& window = session.window();
     openByDialog(window, gone);
@@ -167,13 +175,15 @@ void RecentFilesTest::aMissingFileIsDroppedWithAWordWhy() {
     QCOMPARE(recentItems(window), QStringList({item(1, "a.bss", session.dataDir())}));
     QCOMPARE(editor.filePath, a); // the open system stays as it was
     QCOMPARE(editor.clean, 0);
-    QCOMPARE(readIniValue((session.dataDir() / "quorlin.ini").string(), kRecentFilesSection, "FILE2"), std::string());
+    QCOMPARE(readIniValue((session.dataDir() / "quorlin.ini").string(), kRecentFilesSection, "FILE2"),
+             std::string());
     QVERIFY(dialogScript().unexpected.empty());
 }
 
 void RecentFilesTest::theListSurvivesARestartInItsOwnSection() {
     GuiSession session;
-    const std::string a = session.writeFile("a.bss", systemText("A")), b = session.writeFile("b.bss", systemText("B"));
+    const std::string a = session.writeFile("a.bss", systemText("A")),
+                      b = session.writeFile("b.bss", systemText("B"));
     session.start();
     openByDialog(session.window(), a);
     openByDialog(session.window(), b);

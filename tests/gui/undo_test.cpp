@@ -165,8 +165,9 @@ void UndoTest::mergeAsksWithTheCountsAndOneUndoRestoresTheSavedBytes() {
     FIRE(window, kCmdMerge);
     QCOMPARE(dialogScript().shownBoxes.size(), std::size_t(1));
     const ShownBoxRecord& box = dialogScript().shownBoxes[0];
-    QCOMPARE(box.text, std::string("Merging partner.bss replaces 2 of your calls (1NT, 1NT \u2013 (2\u2663)), "
-                                   "your system's name and summary."));
+    QCOMPARE(box.text,
+             std::string("Merging partner.bss replaces 2 of your calls (1NT, 1NT \u2013 (2\u2663)), "
+                         "your system's name and summary."));
     QCOMPARE(box.caption, std::string("Message"));
     QVERIFY(box.buttons == BoxButtons::MergeCancel);
     QCOMPARE(systemText(), savedBytes);
@@ -259,8 +260,9 @@ void UndoTest::tabFollowsTheControlsOnScreen() {
         {"DESCRIBEBID", {1001, 1002, 1003, 1008, 1000, 1012, 1010, 1, 1011, 1016, 2, 1014, 1015, 9}},
         {"SAVECONVCARD", {1000, 1015, 1016, 1, 2}},
         {"COLORS", {1521, 6, 7, 1, 1072, 9}},
-        {"DEFCARDING", {1019, 1018, 1036, 1042, 1037, 1043, 1038, 1044, 1045, 1048, 1020, 1021, 1022, 1023,
-                        1024, 1025, 1026, 1046, 1049, 1047, 1050, 1000, 1051, 1054, 1052, 1055, 1053, 1056, 1}},
+        {"DEFCARDING",
+         {1019, 1018, 1036, 1042, 1037, 1043, 1038, 1044, 1045, 1048, 1020, 1021, 1022, 1023, 1024,
+          1025, 1026, 1046, 1049, 1047, 1050, 1000, 1051, 1054, 1052, 1055, 1053, 1056, 1}},
     };
     for (const Case& c : cases) {
         std::unique_ptr<TemplateDialog> dialog = buildDialog(c.name, nullptr);

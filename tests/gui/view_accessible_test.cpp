@@ -49,7 +49,8 @@ void ViewAccessibleTest::callsAndRowsHaveSpokenNamesAndTheCurrentCallIsFocused()
     // The auction 1NT (P) 2C, then the rows after 2C: Pass, Double, then bids from 2D.
     QCOMPARE(all.value(0), QString("one no trump: Balanced, 15 to 17 points; non-forcing"));
     QCOMPARE(all.value(1), QString("pass"));
-    QCOMPARE(all.value(2), QString("two clubs: Stayman: asks for a hearts or spades major; artificial, forcing"));
+    QCOMPARE(all.value(2),
+             QString("two clubs: Stayman: asks for a hearts or spades major; artificial, forcing"));
     QCOMPARE(all.value(3), QString("pass: not defined"));
     QVERIFY(all.contains("two diamonds: not defined"));
     QVERIFY(all.contains("seven no trump: not defined"));

@@ -123,7 +123,7 @@ void WindowFeedbackTest::exportWritesTheChosenType() {
     } cases[] = {
         {"book", "pdf", "book.pdf", "%PDF"},
         {"page", "", "page.html", "<!DOCTYPE"},
-        {"named.pdf", "", "named.pdf", "%PDF"},   // the ending decides over the list
+        {"named.pdf", "", "named.pdf", "%PDF"}, // the ending decides over the list
         {"web.html", "pdf", "web.html", "<!DOCTYPE"},
     };
     for (const Case& c : cases) {

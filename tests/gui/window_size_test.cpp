@@ -24,8 +24,10 @@ const QString kEllipsis = QString(QChar(0x2026));
 // Openings with descriptions of several lengths; 1H's fits the least window's row.
 const char* const kSystem =
     "*00{Size}=NYYYYYY\r\n"
-    "001C=NYYYYYY328Strong, artificial and forcing: 16 or more points in any shape, partner answers by steps: 1D negative, 1H positive with hearts, 1S positive with spades, 1NT balanced\r\n"
-    "001D=NYYYYYY238Natural, three or more diamonds, 11 to 15 points, may be a three-card suit when 4-4-3-2, and then opener rebids 1NT or raises a major to show the four-card support\r\n"
+    "001C=NYYYYYY328Strong, artificial and forcing: 16 or more points in any shape, partner answers by "
+    "steps: 1D negative, 1H positive with hearts, 1S positive with spades, 1NT balanced\r\n"
+    "001D=NYYYYYY238Natural, three or more diamonds, 11 to 15 points, may be a three-card suit when 4-4-3-2, "
+    "and then opener rebids 1NT or raises a major to show the four-card support\r\n"
     "001H=NYYYYYY258Five hearts\r\n"
     "001N=NYYYYYY2Balanced, 15 to 17 points\r\n";
 
@@ -162,7 +164,6 @@ void WindowSizeTest::sizeOfEachLayoutIsRememberedInTheSettingsFile() {
         QCOMPARE(readIniValue(ini, "SETTINGS", "WINDOW_HEIGHT", ""), std::string("700"));
         QCOMPARE(readIniValue(ini, "SETTINGS", "VIEWER_WIDTH", ""), std::string("500"));
         QCOMPARE(readIniValue(ini, "SETTINGS", "VIEWER_HEIGHT", ""), std::string("800"));
-
     }
     // The next start opens at that size, kept within the display; a negative one is none.
     GuiSession next;

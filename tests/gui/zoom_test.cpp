@@ -78,13 +78,20 @@ DialogLook lookOf(TemplateDialog& d) {
 // `big` is `small` at twice the size, within a pixel of rounding (two for what anti-aliased
 // text reaches).
 bool twiceAsLarge(const QRect& small, const QRect& big, int slack, QString& why) {
-    const bool ok = std::abs(big.left() - 2 * small.left()) <= slack && std::abs(big.top() - 2 * small.top()) <= slack &&
+    const bool ok = std::abs(big.left() - 2 * small.left()) <= slack &&
+                    std::abs(big.top() - 2 * small.top()) <= slack &&
                     std::abs(big.width() - 2 * small.width()) <= slack &&
                     std::abs(big.height() - 2 * small.height()) <= slack;
     if (!ok)
         why = QString("%1,%2 %3x%4 is not twice %5,%6 %7x%8")
-                  .arg(big.left()).arg(big.top()).arg(big.width()).arg(big.height())
-                  .arg(small.left()).arg(small.top()).arg(small.width()).arg(small.height());
+                  .arg(big.left())
+                  .arg(big.top())
+                  .arg(big.width())
+                  .arg(big.height())
+                  .arg(small.left())
+                  .arg(small.top())
+                  .arg(small.width())
+                  .arg(small.height());
     return ok;
 }
 
@@ -185,7 +192,8 @@ void ZoomTest::zoomStepsThroughItsRangeAndIsRemembered() {
     QVERIFY(viewPicture(window) == actual);
     FIRE(window, kCmdZoomIn);
     window.close();
-    QCOMPARE(readIniValue((session.dataDir() / "quorlin.ini").string(), "VIEW", "ZOOM", ""), std::string("110"));
+    QCOMPARE(readIniValue((session.dataDir() / "quorlin.ini").string(), "VIEW", "ZOOM", ""),
+             std::string("110"));
 }
 
 void ZoomTest::fourColorSuitsPaintClubsGreenAndDiamondsOrange() {
@@ -231,7 +239,8 @@ void ZoomTest::templateDialogsGrowWithTheZoom() {
         QCOMPARE(normal.fontPixels, 11);
         QCOMPARE(zoomed.fontPixels, 22);
         QString why;
-        QVERIFY2(twiceAsLarge(QRect(QPoint(), normal.size), QRect(QPoint(), zoomed.size), 1, why), qPrintable(why));
+        QVERIFY2(twiceAsLarge(QRect(QPoint(), normal.size), QRect(QPoint(), zoomed.size), 1, why),
+                 qPrintable(why));
         QCOMPARE(zoomed.controls.size(), normal.controls.size());
         for (const auto& [control, place] : normal.controls) {
             QRect big = zoomed.controls.at(control);

@@ -71,11 +71,8 @@ TEST_F(CallLookup, WidensTheConditionsInTheirOrder) {
 }
 
 TEST_F(CallLookup, AnswerRecordFields) {
-    load(crlf({"*00{Card}=NYYYYYYSummary",
-               "001H=YYYNYYNC45Relay\\\\second line",
-               "001H1S{Strong}=NYYYYYY708Long spades",
-               "001S=NYYYYYY008",
-               "*001C1D=NYYYYYY235Overcall"}));
+    load(crlf({"*00{Card}=NYYYYYYSummary", "001H=YYYNYYNC45Relay\\\\second line",
+               "001H1S{Strong}=NYYYYYY708Long spades", "001S=NYYYYYY008", "*001C1D=NYYYYYY235Overcall"}));
     // Vul, dealer, disposition 12 as '<', lengths 4 and 5, artificial, outcomes, the
     // description with its CR LF as two backslashes.
     EXPECT_EQ(ask("xy001H"), "xy00<451YYNYYNRelay\\\\second line");
@@ -108,7 +105,8 @@ TEST_F(CallLookup, GenericSequenceAnswersForTheTailOfAnAuction) {
 TEST_F(CallLookup, ShortAuctionDescribesTheCurrentCallOrTheRoot) {
     load(crlf({"*00{Card}=NYYYYYYOur summary", "001C=NYYYYYY238Clubs"}));
     // At the root every try gives the root: it is described, with the system's name.
-    EXPECT_EQ(ask("ab00"), "ab000000YYYYYYOur summary\x01" "Card");
+    EXPECT_EQ(ask("ab00"), "ab000000YYYYYYOur summary\x01"
+                           "Card");
     editor.current = editor.root->firstChild;
     EXPECT_EQ(ask("ab00").substr(0, 8), "ab002380");
     // Without its two host characters nothing can be answered but the empty text.

@@ -5,23 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <functional>
 #include <cstring>
 #include <fcntl.h>
-#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <poll.h>
-#include <thread>
-#include <vector>
 #include <string>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -512,7 +512,10 @@ TEST_F(HostBlock, RecordsRunAndAreAnsweredWithTheEmptyAnswer) {
 
 TEST_F(HostBlock, RecordsThatChangeTheSystemWaitWhileABoxIsOpenAndRunInOrderOnceItCloses) {
     FakePlatform fake;
-    create(std::string("\x08" "First\x01\x0B\x01\x08" "Second"), 64);
+    create(std::string("\x08"
+                       "First\x01\x0B\x01\x08"
+                       "Second"),
+           64);
     fake.modalOpen = true;
     runHostRecord(1); // title: waits
     runHostRecord(2); // heartbeat: answered at once
@@ -525,7 +528,9 @@ TEST_F(HostBlock, RecordsThatChangeTheSystemWaitWhileABoxIsOpenAndRunInOrderOnce
 
     // The records were taken when they came: the host has put another one in the block since,
     // which comes after the box has closed, and still waits behind the others.
-    create(std::string("\x08" "Third"), 64);
+    create(std::string("\x08"
+                       "Third"),
+           64);
     fake.modalOpen = false;
     runHostRecord(1);
     EXPECT_EQ(fake.hostPosts.size(), 1u);

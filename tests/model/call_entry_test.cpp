@@ -22,7 +22,8 @@ std::string typed(std::string_view keys, bool doubleLegal = false) {
         if (r.step == CallKeys::Step::Refused) out += (out.empty() ? "!" : " !") + r.reason;
     };
     for (char c : keys)
-        for (const CallKeys::Result& r : reader.key(c, doubleLegal)) add(r);
+        for (const CallKeys::Result& r : reader.key(c, doubleLegal))
+            add(r);
     add(reader.finish());
     return out;
 }
@@ -45,13 +46,14 @@ TEST(CallKeys, KeysMakeCallsInEitherCase) {
         {"P", false, "Pass"},
         {"d", false, "Double"},
         {"r", false, "Redouble"},
-        {"x", true, "Double"},           // a Double may follow: at once
-        {"x", false, "Double"},          // it waits for a second x; the pause ends it as Double
+        {"x", true, "Double"},  // a Double may follow: at once
+        {"x", false, "Double"}, // it waits for a second x; the pause ends it as Double
         {"xx", false, "Redouble"},
         {"XX", false, "Redouble"},
         {"x1h", false, "Double 1\u2665"}, // the key after a waiting x is read on its own
     };
-    for (const Case& c : cases) EXPECT_EQ(typed(c.keys, c.doubleLegal), c.calls) << c.keys;
+    for (const Case& c : cases)
+        EXPECT_EQ(typed(c.keys, c.doubleLegal), c.calls) << c.keys;
 }
 
 TEST(CallKeys, RefusedKeysSayWhyAndLeaveNothingWaiting) {
@@ -68,7 +70,8 @@ TEST(CallKeys, RefusedKeysSayWhyAndLeaveNothingWaiting) {
         {"1n t", "1NT !Not a call: t. Type a level and a strain (1c .. 7n), p, x or xx."},
         {"1q2c", "!A level needs its strain: type c, d, h, s or n after the 1. 2\u2663"},
     };
-    for (const Case& c : cases) EXPECT_EQ(typed(c.keys), c.result) << c.keys;
+    for (const Case& c : cases)
+        EXPECT_EQ(typed(c.keys), c.result) << c.keys;
 
     CallKeys reader;
     reader.key('3', false);
@@ -170,9 +173,11 @@ TEST(PlanAuction, RefusesIllegalAuctionsNamingTheCall) {
         {"1H XX", 1, 0, 4, "Redouble is not legal here: nothing is doubled."},
         {"1H X P XX", 1, 0, 8, "Redouble is not legal here: only the side doubled may redouble."},
         {"1H P P P", 1, 0, 8, "A third pass would end the auction; the final pass is not part of a system."},
-        {"P 1H", 1, 0, 1, "The auction starts with the opening bid; the passes before it follow the dealer filter."},
+        {"P 1H", 1, 0, 1,
+         "The auction starts with the opening bid; the passes before it follow the dealer filter."},
         {"1N (2H)", 1, 1, 5,
-         "In Constructive mode the opponents pass throughout: 2\u2665 cannot be theirs. Turn Constructive off for it."},
+         "In Constructive mode the opponents pass throughout: 2\u2665 cannot be theirs. Turn Constructive "
+         "off for it."},
         {"1N (P) (P)", 1, 0, 9, "The call at character 9 is in parentheses, but it is our side's call."},
         {"1N 2Q", 1, 0, 4, "Not an auction from character 4 on: \"2Q\""},
     };
@@ -187,7 +192,8 @@ TEST(PlanAuction, RefusesIllegalAuctionsNamingTheCall) {
 TEST(PlanAuction, AuctionsEndWhereTheListStopsOfferingCalls) {
     // 45 calls fill the auction up to round 12, seat 4; a 46th is refused.
     std::string text = "1C";
-    for (int i = 1; i < 45; ++i) text += i % 4 == 0 ? " 1D" : " P";
+    for (int i = 1; i < 45; ++i)
+        text += i % 4 == 0 ? " 1D" : " P";
     // Bids must rise: write them properly.
     text = "1C";
     int rank = 0;

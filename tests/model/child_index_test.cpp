@@ -14,8 +14,8 @@ namespace {
 // The lookup rules read straight off the child list: the first child, in sibling order, with
 // the call, the side (unless generic), the generic mark, the filters, the qualifier ignoring
 // case (when one is asked for) and the conditions (unless dealer is negative).
-CallNode* firstByScan(const CallNode* parent, int level, int strain, const char* qualifier, int dealer, int vul,
-                      int weOpen, int generic) {
+CallNode* firstByScan(const CallNode* parent, int level, int strain, const char* qualifier, int dealer,
+                      int vul, int weOpen, int generic) {
     for (CallNode* c = parent->firstChild; c; c = c->nextSibling) {
         if (c->level != level || c->strain != strain) continue;
         if (c->generic == 0 && c->weOpen != weOpen) continue;
@@ -61,7 +61,8 @@ TEST_F(ChildIndexes, LookupsAgreeWithReadingTheListThroughAdditionsDeletionsAndR
         } else if (op == 3 && list.size() > 30) {
             deleteNode(list[static_cast<std::size_t>(pick(0, static_cast<int>(list.size()) - 1))]);
         } else if (op == 4) {
-            setQualifier(list[static_cast<std::size_t>(pick(0, static_cast<int>(list.size()) - 1))], qualifier);
+            setQualifier(list[static_cast<std::size_t>(pick(0, static_cast<int>(list.size()) - 1))],
+                         qualifier);
         } else if (op == 5) {
             CallNode* expected = firstCallByScan(parent, level, strain, qualifier);
             CallNode* made = makeCall(parent, level, strain, qualifier);

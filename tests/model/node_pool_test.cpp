@@ -25,7 +25,8 @@ TEST(NodePool, SlotsAreDistinctAlignedAndReusedAndTheBlocksGoWhenTheLastIsReleas
     EXPECT_EQ(std::set<void*>(slots.begin(), slots.end()).size(), slots.size());
     for (int i = 0; i < 200; ++i)
         EXPECT_EQ(static_cast<unsigned char*>(slots[static_cast<std::size_t>(i)])[pool.slotSize() - 1],
-                  static_cast<unsigned char>(i)) << "a slot overlaps another";
+                  static_cast<unsigned char>(i))
+            << "a slot overlaps another";
     EXPECT_GT(pool.blocks(), 1u);
     EXPECT_EQ(pool.live(), 200u);
 

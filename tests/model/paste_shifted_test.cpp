@@ -20,7 +20,8 @@ std::vector<std::string> subtree(const CallNode* node, const std::string& prefix
         std::string name = auctionOf(c).substr(auctionOf(node).size());
         if (!name.empty() && name[0] == ' ') name.erase(0, 1);
         out.push_back(prefix + name + (c->description.empty() ? "" : "=" + c->description.str()));
-        for (const std::string& s : subtree(c, prefix + name + " ")) out.push_back(s);
+        for (const std::string& s : subtree(c, prefix + name + " "))
+            out.push_back(s);
     }
     return out;
 }
@@ -35,14 +36,14 @@ TEST_F(PasteShifted, OneNotrumpStructureLandsOverTwoNotrumpOneLevelHigher) {
     play(stayman, "P 2D")->description = "no major";
     play(source, "2H")->description = "transfer";
     play(source, "3N")->description = "to play";
-    play(source, "7N")->description = "grand";   // would pass 7NT
-    play(source, "X");                              // not a bid: stays as it is
+    play(source, "7N")->description = "grand"; // would pass 7NT
+    play(source, "X");                         // not a bid: stays as it is
     CallNode* dest = play("2N P");
 
     EXPECT_EQ(shiftBetween(source, dest), 5);
     ShiftReport report = pasteShifted(source, dest, 5);
-    EXPECT_EQ(subtree(dest), (std::vector<std::string>{"3C=Stayman", "3C P", "3C P 3D=no major", "3H=transfer",
-                                                       "4N=to play", "X"}));
+    EXPECT_EQ(subtree(dest), (std::vector<std::string>{"3C=Stayman", "3C P", "3C P 3D=no major",
+                                                       "3H=transfer", "4N=to play", "X"}));
     EXPECT_EQ(dest->firstChild->disposition, 5); // the definition goes with the call
     ASSERT_EQ(report.leftOut.size(), 1u);
     EXPECT_EQ(auctionOf(report.leftOut[0].source), "1N P 7N");

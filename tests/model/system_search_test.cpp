@@ -8,7 +8,8 @@ namespace {
 
 class SystemSearch : public ModelTest {
   protected:
-    CallNode* described(std::string_view calls, std::string_view description, std::string_view qualifier = "") {
+    CallNode* described(std::string_view calls, std::string_view description,
+                        std::string_view qualifier = "") {
         CallNode* node = play(calls);
         node->description = description;
         if (!qualifier.empty()) setQualifier(node, qualifier);
@@ -31,16 +32,22 @@ TEST(FoldText, CaseAndAccentsFoldInBothEncodings) {
         bool stored; // as the model keeps it (else typed UTF-8)
         const char* folded;
     } cases[] = {
-        {"Na\xefve", true, "naive"},              // Windows-1252 ï
-        {"Na\xc3\xafve", true, "naive"},          // UTF-8 ï
+        {"Na\xefve", true, "naive"},     // Windows-1252 ï
+        {"Na\xc3\xafve", true, "naive"}, // UTF-8 ï
         {"na\xc3\xafve", false, "naive"},
-        {"\xc9T\xc9", true, "ete"},               // ÉTÉ in Windows-1252... as UTF-8 below
+        {"\xc9T\xc9", true, "ete"}, // ÉTÉ in Windows-1252... as UTF-8 below
         {"\xc3\x89T\xc3\x89", false, "ete"},
-        {"Stra\xc3\x9f" "e", false, "strasse"},
-        {"\x8c" "uvre", true, "oeuvre"},           // Windows-1252 Œ at 0x8C
-        {"\xc5\x81\xc3\xb3" "d\xc5\xba", false, "lodz"}, // Latin Extended-A
+        {"Stra\xc3\x9f"
+         "e",
+         false, "strasse"},
+        {"\x8c"
+         "uvre",
+         true, "oeuvre"}, // Windows-1252 Œ at 0x8C
+        {"\xc5\x81\xc3\xb3"
+         "d\xc5\xba",
+         false, "lodz"}, // Latin Extended-A
         {"!C suit", true, "!c suit"},
-        {"\xce\xa9", false, "\xce\xa9"},            // Greek stays as it is
+        {"\xce\xa9", false, "\xce\xa9"}, // Greek stays as it is
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.stored ? foldStoredText(c.text) : foldTypedText(c.text), c.folded) << c.text;
@@ -76,8 +83,16 @@ TEST_F(SystemSearch, NextAndPreviousGoRoundFromTheCurrentCall) {
         bool forward;
         const CallNode* to;
     } cases[] = {
-        {editor.root, true, a}, {a, true, c}, {b, true, c}, {c, true, d}, {d, true, a}, // round at the end
-        {editor.root, false, d}, {a, false, d}, {b, false, a}, {c, false, a}, {d, false, c},
+        {editor.root, true, a},
+        {a, true, c},
+        {b, true, c},
+        {c, true, d},
+        {d, true, a}, // round at the end
+        {editor.root, false, d},
+        {a, false, d},
+        {b, false, a},
+        {c, false, a},
+        {d, false, c},
     };
     for (const Case& k : cases) {
         const int i = nextMatch(m, editor.root, k.from, k.forward);
@@ -93,9 +108,17 @@ TEST_F(SystemSearch, AWordIsFoundWhereverItStandsInEitherCase) {
         const char* description;
         bool found; // for "relay"
     } cases[] = {
-        {"relay", true},          {"RELAY at the start", true}, {"a Relay", true},  {"relrelay", true},
-        {"Rel RELA rElAy", true}, {"rela", false},              {"r e l a y", false}, {"caf\xe9 relay", true},
-        {"caf\xe9 rela", false},  {"r\xe9lay", true},           {"", false},
+        {"relay", true},
+        {"RELAY at the start", true},
+        {"a Relay", true},
+        {"relrelay", true},
+        {"Rel RELA rElAy", true},
+        {"rela", false},
+        {"r e l a y", false},
+        {"caf\xe9 relay", true},
+        {"caf\xe9 rela", false},
+        {"r\xe9lay", true},
+        {"", false},
     };
     for (const Case& c : cases) {
         resetEditorState();

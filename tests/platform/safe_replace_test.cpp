@@ -54,9 +54,7 @@ class SafeReplace : public ::testing::Test {
 
     // Gives `path` itself (a link is not followed) to another user; false when this process
     // may not (only root may).
-    static bool giveAway(const fs::path& path) {
-        return ::lchown(path.c_str(), kOtherUser, kOtherUser) == 0;
-    }
+    static bool giveAway(const fs::path& path) { return ::lchown(path.c_str(), kOtherUser, kOtherUser) == 0; }
 
     fs::path dir;
 };
@@ -98,7 +96,8 @@ TEST_F(SafeReplace, LinksAreFollowedAsTheProtectedSymlinksRuleAllows) {
         EXPECT_EQ(readBytes(target), c.followed ? "new" : "old");
         EXPECT_TRUE(fs::is_symlink(link)) << "the link itself is never replaced";
         if (!c.followed) {
-            EXPECT_EQ(error, link.string() + " is another user's symbolic link in a folder that everyone may write to");
+            EXPECT_EQ(error, link.string() +
+                                 " is another user's symbolic link in a folder that everyone may write to");
         }
     }
 }
@@ -149,13 +148,12 @@ TEST_F(SafeReplace, TargetThatIsNotARegularFileIsNeverReplaced) {
 TEST_F(SafeReplace, LeftoversOfKilledSavesAreRemovedByTheNextSaveIntoTheFolder) {
     const std::string dead = std::to_string(endedProcess());
     const std::string alive = std::to_string(::getppid());
-    const std::vector<std::string> removed = {".vantrel-save-" + dead + "-0", ".vantrel-save-" + dead + "-17"};
+    const std::vector<std::string> removed = {".vantrel-save-" + dead + "-0",
+                                              ".vantrel-save-" + dead + "-17"};
     std::vector<std::string> kept = {
         ".vantrel-save-" + alive + "-0", // its process may still be writing it
         ".vantrel-save-" + dead,         // not a name a save makes
-        ".vantrel-save-" + dead + "-1x",
-        "vantrel-save-" + dead + "-0",
-        ".vantrel-save--0",
+        ".vantrel-save-" + dead + "-1x", "vantrel-save-" + dead + "-0", ".vantrel-save--0",
     };
     for (const std::string& name : removed)
         writeBytes(dir / name, "half a system");

@@ -66,7 +66,8 @@ int DialogPlatform::runDialog(std::string_view name, DialogHandler& handler) {
     return window.result;
 }
 
-bool DialogPlatform::chooseColor(std::uint32_t initial, std::uint32_t customColors[16], std::uint32_t& chosen) {
+bool DialogPlatform::chooseColor(std::uint32_t initial, std::uint32_t customColors[16],
+                                 std::uint32_t& chosen) {
     choosers.push_back({initial, std::vector<std::uint32_t>(customColors, customColors + 16)});
     for (auto [index, color] : customChanges)
         customColors[index] = color;

@@ -82,9 +82,9 @@ class DialogPlatform : public FakePlatform {
     int runDialog(std::string_view name, DialogHandler& handler) override;
     bool chooseColor(std::uint32_t initial, std::uint32_t customColors[16], std::uint32_t& chosen) override;
 
-    std::deque<FakeDialogUser> users;   // one per dialog that opens
-    std::vector<std::string> opened;    // template names, in order
-    Point lastPosition{0, 0};           // where the last dialog was when it went
+    std::deque<FakeDialogUser> users; // one per dialog that opens
+    std::vector<std::string> opened;  // template names, in order
+    Point lastPosition{0, 0};         // where the last dialog was when it went
     // Positions a dialog is at when it opens before anything moves it (as the system places it).
     Point initialPosition{0, 0};
     // The window of the dialog that is open, for checks inside a user.

@@ -101,7 +101,8 @@ bool FakePlatform::chooseSaveFile(std::string_view startDir, ChosenFile& chosen)
     return true;
 }
 
-bool FakePlatform::chooseExportFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) {
+bool FakePlatform::chooseExportFile(std::string_view startDir, std::string_view suggestedName,
+                                    ChosenFile& chosen) {
     dialogStartDirs.emplace_back(startDir);
     exportSuggestions.emplace_back(suggestedName);
     log.push_back("chooseExportFile");
@@ -263,7 +264,8 @@ void FakePlatform::selectListBoxLine(int control, int line, bool selected) {
 
 bool FakePlatform::isListBoxLineSelected(int control, int line) {
     auto it = listBoxes.find(control);
-    if (it == listBoxes.end() || line < 0 || line >= static_cast<int>(it->second.selected.size())) return false;
+    if (it == listBoxes.end() || line < 0 || line >= static_cast<int>(it->second.selected.size()))
+        return false;
     return it->second.selected[line];
 }
 

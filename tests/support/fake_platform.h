@@ -38,7 +38,8 @@ class FakePlatform : public Platform {
     Size primaryDisplaySize() override { return display; }
     bool chooseOpenFile(std::string_view startDir, ChosenFile& chosen) override;
     bool chooseSaveFile(std::string_view startDir, ChosenFile& chosen) override;
-    bool chooseExportFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) override;
+    bool chooseExportFile(std::string_view startDir, std::string_view suggestedName,
+                          ChosenFile& chosen) override;
     void enableMenuItem(int command, bool enabled) override;
     void checkMenuItem(int command, bool checked) override;
     ItemState menuItemState(int command) override;
@@ -96,7 +97,7 @@ class FakePlatform : public Platform {
     Size display{1920, 1080};
     std::deque<ChosenFile> openAnswers; // an empty deque means the user cancels
     std::deque<ChosenFile> saveAnswers;
-    std::deque<ChosenFile> exportAnswers; // the export dialog's; empty: the user cancels
+    std::deque<ChosenFile> exportAnswers;       // the export dialog's; empty: the user cancels
     std::vector<std::string> exportSuggestions; // the names the export dialog suggested
     std::vector<std::string> dialogStartDirs;
     std::vector<std::pair<long long, long long>> hostPosts;

@@ -40,7 +40,9 @@ class ContinuationRows : public ::testing::Test {
         for (const ContinuationRow& r : continuationRows()) {
             if (n-- == 0) break;
             if (!out.empty()) out += ' ';
-            out += r.level == 0 ? std::string(r.strain == 1 ? "P" : r.strain == 2 ? "X" : "XX")
+            out += r.level == 0 ? std::string(r.strain == 1   ? "P"
+                                              : r.strain == 2 ? "X"
+                                                              : "XX")
                                 : std::to_string(r.level) + "CDHSN"[r.strain];
             if (r.node && r.node->qualifier[0]) out += std::string("{") + r.node->qualifier + "}";
             out += r.kind == RowKind::Defined ? "*" : r.kind == RowKind::Included ? "~" : "";
@@ -90,7 +92,8 @@ TEST_F(ContinuationRows, ViewerOffersTheDefinedCallsTheFiltersShowAndIncludedRow
 
     // Beyond the last offered round nothing is.
     CallNode* late = editor.root;
-    for (int i = 0; i < 45; ++i) late = add(late, 0, 1);
+    for (int i = 0; i < 45; ++i)
+        late = add(late, 0, 1);
     editor.current = late;
     EXPECT_TRUE(continuationRows().empty());
 }

@@ -181,9 +181,15 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::s
             }
             char e = line[i++];
             switch (e) {
-            case 't': word += '\t'; break;
-            case 'r': word += '\r'; break;
-            case 'n': word += '\n'; break;
+            case 't':
+                word += '\t';
+                break;
+            case 'r':
+                word += '\r';
+                break;
+            case 'n':
+                word += '\n';
+                break;
             case 'x':
                 if (i + 2 > line.size()) {
                     error = "\\x needs two hex digits";
@@ -192,7 +198,9 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::s
                 word += static_cast<char>(std::strtol(line.substr(i, 2).c_str(), nullptr, 16));
                 i += 2;
                 break;
-            default: word += e; break;
+            default:
+                word += e;
+                break;
             }
         }
         if (!closed) {
@@ -297,7 +305,8 @@ void decodeAnswer(const std::string& text) {
     const std::string rest = text.substr(14);
     const std::size_t separator = rest.find('\x01');
     line += " description " + quoted(rest.substr(0, separator));
-    if (separator != std::string::npos) line += " qualifier-or-convention " + quoted(rest.substr(separator + 1));
+    if (separator != std::string::npos)
+        line += " qualifier-or-convention " + quoted(rest.substr(separator + 1));
     say(line);
 }
 
@@ -315,7 +324,8 @@ void showText(const Simulator& s, long long wParam, const std::string& text) {
 
 // The read step: the texts that waited, in the order of their messages.
 void readWaiting(Simulator& s) {
-    say("read: " + std::to_string(s.unread.size()) + " texts waiting, " + std::to_string(s.unreadBytes) + " bytes");
+    say("read: " + std::to_string(s.unread.size()) + " texts waiting, " + std::to_string(s.unreadBytes) +
+        " bytes");
     for (const Simulator::Unread& u : s.unread)
         showText(s, u.wParam, readOutput(s, u.bytes));
     s.unread.clear();
@@ -329,7 +339,9 @@ std::string meaning(const Simulator& s, const HostMessage& m) {
     if (w == 3000) return "use the open card";
     if (w >= 2000 && w < 3000 && (w - 2000) % 100 == s.mode) {
         const long long index = (w - 2000) / 100;
-        const std::string what = index == 0 ? "answer" : index == 1 ? "open file" : "text " + std::to_string(index);
+        const std::string what = index == 0   ? "answer"
+                                 : index == 1 ? "open file"
+                                              : "text " + std::to_string(index);
         return what + (m.lParam > 0 ? ": " + std::to_string(m.lParam) + " bytes" : ": empty");
     }
     return "not a message of this mode";
@@ -345,10 +357,12 @@ int pump(Simulator& s, int ms, long long wantedParam, int wanted) {
         ReadResult r;
         while ((r = readHostMessage(s.port, m, kMessage)) != ReadResult::Nothing) {
             if (r != ReadResult::Message) continue;
-            say("message " + std::to_string(m.wParam) + " " + std::to_string(m.lParam) + " # " + meaning(s, m));
+            say("message " + std::to_string(m.wParam) + " " + std::to_string(m.lParam) + " # " +
+                meaning(s, m));
             // The announcement names the editor's port, which need not be the id of the
             // process we started (a wrapper may have started the editor).
-            if (m.wParam == 1000 + s.mode && m.lParam > 0) s.toEditor = std::make_unique<HostSender>(m.lParam);
+            if (m.wParam == 1000 + s.mode && m.lParam > 0)
+                s.toEditor = std::make_unique<HostSender>(m.lParam);
             const bool isText = m.wParam >= 2000 && m.wParam < 3000;
             if (isText && m.lParam > 0) {
                 if (s.reading) {
@@ -406,7 +420,8 @@ void postRecord(Simulator& s, long long number) {
         pump(s, 200, -1, 0);
         return;
     }
-    if (pump(s, kAnswerWaitMs, 2000 + s.mode, 1) == 0 && !s.ended) say("no answer to record " + std::to_string(number));
+    if (pump(s, kAnswerWaitMs, 2000 + s.mode, 1) == 0 && !s.ended)
+        say("no answer to record " + std::to_string(number));
 }
 
 void sendRecord(Simulator& s, int command, const std::string& argument) {
@@ -634,7 +649,8 @@ int main(int argc, char** argv) {
     if (!s.noBlock) {
         s.blockFd = shm_open(blockName.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
         if (s.blockFd < 0 || ftruncate(s.blockFd, kSharedBlockBytes) != 0) {
-            std::fprintf(stderr, "host_simulator: cannot create %s: %s\n", blockName.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "host_simulator: cannot create %s: %s\n", blockName.c_str(),
+                         std::strerror(errno));
             return 3;
         }
     } else {
@@ -648,7 +664,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "host_simulator: cannot set the pipe's size: %s\n", std::strerror(errno));
         return 3;
     }
-    std::vector<std::string> args = {s.editorCommand[0], "-B" + std::to_string(s.mode) + std::to_string(s.handle)};
+    std::vector<std::string> args = {s.editorCommand[0],
+                                     "-B" + std::to_string(s.mode) + std::to_string(s.handle)};
     args.insert(args.end(), s.editorCommand.begin() + 1, s.editorCommand.end());
     say("host " + std::to_string(s.handle) + " " + blockName);
     s.child = fork();

@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
         if (form.substr(0, 6) == "Usage:") form = trimmed(form.substr(6));
         std::size_t gap = form.find("  ");
         if (gap == std::string_view::npos) continue;
-        page += ".TP\n" + term(trimmed(form.substr(0, gap))) + "\n" + escaped(trimmed(form.substr(gap))) + "\n";
+        page +=
+            ".TP\n" + term(trimmed(form.substr(0, gap))) + "\n" + escaped(trimmed(form.substr(gap))) + "\n";
     }
     bool inParagraph = false;
     bool inItem = false;
@@ -130,7 +131,8 @@ int main(int argc, char** argv) {
         }
         if (indent == 2 && text.find("  ") != std::string_view::npos) {
             const std::size_t gap = text.find("  ");
-            page += ".TP\n" + term(trimmed(text.substr(0, gap))) + "\n" + escaped(trimmed(text.substr(gap))) + "\n";
+            page += ".TP\n" + term(trimmed(text.substr(0, gap))) + "\n" + escaped(trimmed(text.substr(gap))) +
+                    "\n";
             inItem = true;
             continue;
         }

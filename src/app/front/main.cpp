@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
         CommandLine args;
         std::string error;
         if (!parseCommandLine(argc, argv, args, error)) {
-            std::fprintf(stderr, "vantrel: %s\n%.*s", error.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
+            std::fprintf(stderr, "vantrel: %s\n%.*s", error.c_str(), static_cast<int>(kUsage.size()),
+                         kUsage.data());
             return kUsageStatus;
         }
     }

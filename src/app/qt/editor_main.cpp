@@ -37,7 +37,8 @@ int fail(const std::string& message) {
 }
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "vantrel: %s\n%.*s", message.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
+    std::fprintf(stderr, "vantrel: %s\n%.*s", message.c_str(), static_cast<int>(kUsage.size()),
+                 kUsage.data());
     return kUsageStatus;
 }
 
@@ -142,7 +143,8 @@ int runEditor(int argc, char** argv) {
     const std::string commandLine = options.legacyCommandLine();
     if (!checkCommandLine(commandLine, error)) return fail(error);
     if (!options.stateFile.empty() && !stateFileWritable(options.stateFile, error)) {
-        std::fprintf(stderr, "vantrel: cannot write the state file %s: %s\n", options.stateFile.c_str(), error.c_str());
+        std::fprintf(stderr, "vantrel: cannot write the state file %s: %s\n", options.stateFile.c_str(),
+                     error.c_str());
         return 1;
     }
     if (options.userData) {
@@ -151,7 +153,8 @@ int runEditor(int argc, char** argv) {
         options.dataDir = userDataDirectory();
         std::string warning;
         const std::string share = sharedDataDirectory();
-        if (!prepareUserDataDirectory(options.dataDir, share.empty() ? share : share + "/examples", error, warning))
+        if (!prepareUserDataDirectory(options.dataDir, share.empty() ? share : share + "/examples", error,
+                                      warning))
             return fail(error);
         if (!warning.empty()) std::fprintf(stderr, "vantrel: %s\n", warning.c_str());
     }
@@ -161,7 +164,8 @@ int runEditor(int argc, char** argv) {
     if (screenshot || options.unattended) dialogScript().mode = DialogScript::Mode::Unattended;
 
     std::vector<std::string> userSteps;
-    if (!options.userScript.empty() && !readUserScript(options.userScript, userSteps, error)) return fail(error);
+    if (!options.userScript.empty() && !readUserScript(options.userScript, userSteps, error))
+        return fail(error);
 
     MainWindow window; // the platform from here on; the window itself comes later
     if (!options.userScript.empty()) {

@@ -22,7 +22,8 @@ bool MainWindow::createListBox(int number, const Rect& where, bool multipleSelec
     auto* box = new QListWidget(m_view);
     box->setObjectName(QString("control_%1").arg(number));
     box->setFont(zoomedControlFont());
-    box->setSelectionMode(multipleSelection ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+    box->setSelectionMode(multipleSelection ? QAbstractItemView::MultiSelection
+                                            : QAbstractItemView::SingleSelection);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setUniformItemSizes(true);

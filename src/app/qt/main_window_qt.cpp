@@ -1,22 +1,22 @@
 #include "app/qt/main_window_qt.h"
 
-#include "cards/qt/card_painters_qt.h"
 #include "app/commands.h"
 #include "app/host_commands.h"
 #include "app/keyboard_entry.h"
 #include "app/main_window.h"
 #include "app/qt/keyboard_overlay.h"
 #include "app/recent_files.h"
-#include "dialogs/qt/dialog_painters.h"
 #include "app/startup.h"
+#include "cards/qt/card_painters_qt.h"
+#include "dialogs/qt/dialog_painters.h"
 #include "host/host_link.h"
 #include "host/transport.h"
 #include "model/domains.h"
 #include "model/editor_state.h"
+#include "model/upper_hooks.h"
 #include "model/visibility.h"
 #include "platform/command_ids.h"
 #include "platform/qt/dialog_builder.h"
-#include "model/upper_hooks.h"
 #include "platform/qt/dialog_script.h"
 #include "platform/qt/dialog_window_qt.h"
 #include "platform/qt/modal_scope.h"
@@ -35,11 +35,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
-#include <QDir>
-#include <QFileInfo>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -412,8 +412,8 @@ void MainWindow::onViewResized() {
     for (const Command& command : commandTable()) {
         auto place = m_places.find(command.number);
         if (command.button.text && place != m_places.end())
-            placeControl(command.number, QRect(place->second.x(), bottom - kButtonHeight, place->second.width(),
-                                               kButtonHeight));
+            placeControl(command.number, QRect(place->second.x(), bottom - kButtonHeight,
+                                               place->second.width(), kButtonHeight));
     }
     // A maximised window's size is the screen's, not one the user left it at.
     if (!isMaximized() && !isFullScreen()) {
@@ -483,14 +483,12 @@ int MainWindow::messageBox(std::string_view text, std::string_view caption, BoxI
                      toDisplayText(text).c_str());
         break;
     case DialogScript::Mode::Interactive: {
-        QMessageBox::StandardButtons choice = buttons == BoxButtons::Ok ? QMessageBox::Ok
-                                              : buttons == BoxButtons::YesNo
-                                                  ? QMessageBox::Yes | QMessageBox::No
-                                              : buttons == BoxButtons::OverwriteCancel
-                                                  ? QMessageBox::Save | QMessageBox::Cancel
-                                              : buttons == BoxButtons::MergeCancel
-                                                  ? QMessageBox::Ok | QMessageBox::Cancel
-                                                  : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        QMessageBox::StandardButtons choice =
+            buttons == BoxButtons::Ok                ? QMessageBox::Ok
+            : buttons == BoxButtons::YesNo           ? QMessageBox::Yes | QMessageBox::No
+            : buttons == BoxButtons::OverwriteCancel ? QMessageBox::Save | QMessageBox::Cancel
+            : buttons == BoxButtons::MergeCancel     ? QMessageBox::Ok | QMessageBox::Cancel
+                                                 : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         QMessageBox box(qtIcon(icon), display(caption), display(text), choice, this);
         if (buttons == BoxButtons::OverwriteCancel) {
             // Replacing what is on disk is never what Enter does by itself.
@@ -531,7 +529,8 @@ bool MainWindow::chooseSaveFile(std::string_view startDir, ChosenFile& chosen) {
     return chooseFile(true, "Save As", startDir, {}, chosen);
 }
 
-bool MainWindow::chooseSaveFileNamed(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) {
+bool MainWindow::chooseSaveFileNamed(std::string_view startDir, std::string_view suggestedName,
+                                     ChosenFile& chosen) {
     return chooseFile(true, "Save As", startDir, suggestedName, chosen);
 }
 
@@ -539,7 +538,8 @@ bool MainWindow::chooseMergeFile(std::string_view startDir, ChosenFile& chosen) 
     return chooseFile(false, "Merge", startDir, {}, chosen);
 }
 
-bool MainWindow::chooseExportFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) {
+bool MainWindow::chooseExportFile(std::string_view startDir, std::string_view suggestedName,
+                                  ChosenFile& chosen) {
     std::string type;
     return chooseBookFile(startDir, suggestedName, chosen, type);
 }
@@ -573,7 +573,8 @@ bool MainWindow::chooseBookFile(std::string_view startDir, std::string_view sugg
         const QString pdf = QStringLiteral("PDF documents (*.pdf)");
         QString chosenFilter;
         ModalScope modal;
-        path = QFileDialog::getSaveFileName(this, "Export system book", start, html + ";;" + pdf, &chosenFilter);
+        path =
+            QFileDialog::getSaveFileName(this, "Export system book", start, html + ";;" + pdf, &chosenFilter);
         if (chosenFilter == pdf) type = QStringLiteral("pdf");
         break;
     }
@@ -631,7 +632,8 @@ bool MainWindow::openUrl(std::string_view url) {
         script.openedUrls.emplace_back(url);
         return script.urlsOpen;
     }
-    return QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray(url.data(), static_cast<qsizetype>(url.size()))));
+    return QDesktopServices::openUrl(
+        QUrl::fromEncoded(QByteArray(url.data(), static_cast<qsizetype>(url.size()))));
 }
 
 bool MainWindow::chooseColor(std::uint32_t initial, std::uint32_t customColors[16], std::uint32_t& chosen) {
@@ -721,7 +723,8 @@ void MainWindow::checkMenuItem(int command, bool checked) {
 }
 
 void MainWindow::setMenuItemText(int command, std::string_view text) {
-    if (QAction* a = action(command)) a->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+    if (QAction* a = action(command))
+        a->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
 }
 
 ItemState MainWindow::menuItemState(int command) {
@@ -817,7 +820,8 @@ void MainWindow::destroyScrollBar() {
 }
 
 void MainWindow::moveScrollBar(const Rect& where) {
-    if (m_scrollBar) placeControl(kControlScrollBar, QRect(where.left, where.top, where.width(), where.height()));
+    if (m_scrollBar)
+        placeControl(kControlScrollBar, QRect(where.left, where.top, where.width(), where.height()));
 }
 
 void MainWindow::showScrollBar(bool visible) {
@@ -1085,7 +1089,8 @@ bool MainWindow::flushHostMessages(int timeoutMs) {
     const int wait = m_hostGone ? 0 : timeoutMs;
     const auto started = std::chrono::steady_clock::now();
     bool done = m_hostOutput->flush(wait);
-    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const auto spent =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     const long long left = wait - spent.count();
     done = m_hostSender->flush(left > 0 ? static_cast<int>(left) : 0) && done;
     watchHostOutput();

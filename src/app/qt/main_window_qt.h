@@ -82,10 +82,12 @@ class MainWindow : public QMainWindow, public Platform {
     Size primaryDisplaySize() override;
     bool chooseOpenFile(std::string_view startDir, ChosenFile& chosen) override;
     bool chooseSaveFile(std::string_view startDir, ChosenFile& chosen) override;
-    bool chooseExportFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) override;
+    bool chooseExportFile(std::string_view startDir, std::string_view suggestedName,
+                          ChosenFile& chosen) override;
     bool chooseBookFile(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen,
                         std::string& type) override;
-    bool chooseSaveFileNamed(std::string_view startDir, std::string_view suggestedName, ChosenFile& chosen) override;
+    bool chooseSaveFileNamed(std::string_view startDir, std::string_view suggestedName,
+                             ChosenFile& chosen) override;
     bool chooseMergeFile(std::string_view startDir, ChosenFile& chosen) override;
     void showStatusMessage(std::string_view text) override;
     void applyViewOptions() override;
@@ -157,8 +159,8 @@ class MainWindow : public QMainWindow, public Platform {
     void runCommand(int number, long long control, int notification);
     void readHostPort();
     // The open (forSaving false) or save file dialog, or its scripted answer in tests.
-    bool chooseFile(bool forSaving, const char* title, std::string_view startDir, std::string_view proposedName,
-                    ChosenFile& chosen);
+    bool chooseFile(bool forSaving, const char* title, std::string_view startDir,
+                    std::string_view proposedName, ChosenFile& chosen);
     // Watches the sender's socket for writability while messages to the host wait.
     void watchHostSender();
     // Watches standard output for writability while text for the host waits.
@@ -191,7 +193,7 @@ class MainWindow : public QMainWindow, public Platform {
     QSocketNotifier* m_sendNotifier = nullptr;
     std::unique_ptr<HostOutput> m_hostOutput;
     QSocketNotifier* m_outputNotifier = nullptr;
-    bool m_hostGone = false; // the time-out ended the editor: nobody waits for its last words
+    bool m_hostGone = false;           // the time-out ended the editor: nobody waits for its last words
     const void* m_announced = nullptr; // the current call assistive technology was told of
     int m_announcedFocus = -1;         // and the index of the focused item it was told of
     QString m_plainTitle;

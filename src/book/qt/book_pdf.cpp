@@ -14,8 +14,8 @@
 #include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -94,8 +94,10 @@ class PieceLayout {
             }
             best = at;
         };
-        for (const auto& line : lines_) consider(line.second);
-        for (const Cell& c : cells_) consider(c.y + c.height);
+        for (const auto& line : lines_)
+            consider(line.second);
+        for (const Cell& c : cells_)
+            consider(c.y + c.height);
         return best > from ? best : limit;
     }
 
@@ -184,7 +186,8 @@ class PieceLayout {
         const qreal pad = 1.2 * mm, vpad = 0.9 * mm;
         const qreal auctionWidth = width * 0.34;
         const qreal area = width - auctionWidth;
-        const std::size_t fit = std::max<std::size_t>(1, static_cast<std::size_t>(area / (kNarrowestVariantMm * mm)));
+        const std::size_t fit =
+            std::max<std::size_t>(1, static_cast<std::size_t>(area / (kNarrowestVariantMm * mm)));
         const std::size_t columns = std::clamp<std::size_t>(row.columns, 1, fit);
         const qreal columnWidth = area / static_cast<qreal>(columns);
 
@@ -196,15 +199,19 @@ class PieceLayout {
             for (std::size_t i = first; i < end; ++i) {
                 const qreal left = auctionWidth + static_cast<qreal>(i - first) * columnWidth;
                 const qreal right = i + 1 == row.variants.size() ? width : left + columnWidth;
-                bandHeight = std::max(bandHeight, place(row.variants[i], left + pad, bandTop + vpad, right - left - 2 * pad));
+                bandHeight = std::max(
+                    bandHeight, place(row.variants[i], left + pad, bandTop + vpad, right - left - 2 * pad));
             }
             bandHeight += 2 * vpad;
             for (std::size_t i = first; i < end; ++i) {
                 const qreal left = auctionWidth + static_cast<qreal>(i - first) * columnWidth;
-                rules_.push_back({kVariantColor, 0.6 * mm, QLineF(left + 0.3 * mm, bandTop, left + 0.3 * mm, bandTop + bandHeight)});
+                rules_.push_back({kVariantColor, 0.6 * mm,
+                                  QLineF(left + 0.3 * mm, bandTop, left + 0.3 * mm, bandTop + bandHeight)});
             }
             // Rows of columns after the first are set apart by a fainter line.
-            if (first > 0) rules_.push_back({kVariantColor, writer_.resolution() / 150.0, QLineF(auctionWidth, bandTop, width, bandTop)});
+            if (first > 0)
+                rules_.push_back({kVariantColor, writer_.resolution() / 150.0,
+                                  QLineF(auctionWidth, bandTop, width, bandTop)});
             bandTop += bandHeight;
             if (first == 0) firstPart_ = std::max(auctionHeight, bandHeight);
         }
@@ -237,7 +244,8 @@ class PieceLayout {
 
     void findLines() {
         lines_.clear();
-        for (const Cell& c : cells_) addLines(c);
+        for (const Cell& c : cells_)
+            addLines(c);
         std::sort(lines_.begin(), lines_.end());
     }
 
@@ -245,8 +253,7 @@ class PieceLayout {
     // (position: where the line's text begins in its document), until visit returns false. In
     // a text with a table, whose parts are cut by clipping, a paragraph counts as one line:
     // the layout draws a paragraph that reaches into a clip from its line before the clip on.
-    template <typename Visit>
-    static void forEachLine(const Cell& c, Visit visit) {
+    template <typename Visit> static void forEachLine(const Cell& c, Visit visit) {
         QAbstractTextDocumentLayout* layout = c.document->documentLayout();
         const bool tables = !c.document->rootFrame()->childFrames().isEmpty();
         for (QTextBlock block = c.document->begin(); block.isValid(); block = block.next()) {
@@ -263,7 +270,8 @@ class PieceLayout {
             for (int i = 0; i < text->lineCount(); ++i) {
                 const QTextLine line = text->lineAt(i);
                 const qreal lineTop = top + line.y(), lineBottom = lineTop + line.height();
-                if (lineBottom <= c.y + kTouch || lineTop >= c.y + c.height - kTouch) continue; // another part's
+                if (lineBottom <= c.y + kTouch || lineTop >= c.y + c.height - kTouch)
+                    continue; // another part's
                 if (!visit(lineTop, lineBottom, block.position() + line.textStart())) return;
             }
         }
@@ -299,7 +307,8 @@ class PieceLayout {
 
 class PageWriter {
   public:
-    PageWriter(QPdfWriter& writer, const Book& book) : writer_(writer), book_(book), piece_(writer), next_(writer) {
+    PageWriter(QPdfWriter& writer, const Book& book)
+        : writer_(writer), book_(book), piece_(writer), next_(writer) {
         const QRect paint = writer.pageLayout().paintRectPixels(writer.resolution());
         width_ = paint.width();
         footer_ = writer.resolution() * 10 / 25; // 10 mm for the page number
@@ -318,7 +327,8 @@ class PageWriter {
             // is too small. One taller than a page starts where it is, when its first part fits.
             const qreal page = bottom_;
             qreal needed = piece_.height() <= page ? piece_.height() : piece_.firstPart();
-            const bool heading = piece.kind == BookPiece::Kind::Section || piece.kind == BookPiece::Kind::Block;
+            const bool heading =
+                piece.kind == BookPiece::Kind::Section || piece.kind == BookPiece::Kind::Block;
             if (heading && used_) needed += gap_;
             if (piece.kind == BookPiece::Kind::Section && i + 1 < pieces.size()) {
                 next_.layOut(book_, pieces[i + 1], width_); // the heading goes with its first call
@@ -407,5 +417,6 @@ bool writeBookPdf(const Book& book, const std::string& path, std::string& reason
         reason = "the PDF could not be laid out";
         return false;
     }
-    return writeFileSafely(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), reason);
+    return writeFileSafely(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                           reason);
 }

@@ -37,8 +37,10 @@ void paintOpeningLeads(DeviceContext& dc, const Rect& frame) {
     selectColors(dc, kColorPopupHeading);
     const Rect& band = layout.headingBand;
     dc.rectangle(band.left, band.top, band.right, band.bottom);
-    dc.drawText(std::string_view(kLeadTableHeadings[0]), layout.headingCells[0], Dt::SingleLine | Dt::VCenter);
-    dc.drawText(std::string_view(kLeadTableHeadings[1]), layout.headingCells[1], Dt::SingleLine | Dt::VCenter);
+    dc.drawText(std::string_view(kLeadTableHeadings[0]), layout.headingCells[0],
+                Dt::SingleLine | Dt::VCenter);
+    dc.drawText(std::string_view(kLeadTableHeadings[1]), layout.headingCells[1],
+                Dt::SingleLine | Dt::VCenter);
     dc.moveTo(layout.dividerX, kCardingFrameTop);
     dc.lineTo(layout.dividerX, frame.bottom);
     // The led card's mark.

@@ -9,10 +9,10 @@
 #include <QMimeData>
 #include <QPainter>
 
-#include <cmath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cmath>
 
 #include <algorithm>
 #include <vector>
@@ -104,7 +104,8 @@ struct Placed {
 // Tab and Shift+Tab go through the controls in the order they stand on screen: row by row from
 // the top, left to right in a row, whatever the order of the template.
 std::vector<QWidget*> orderTabsByPlace(std::vector<Placed> placed) {
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.y < b.y; });
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.y < b.y; });
     for (std::size_t start = 0; start < placed.size();) {
         std::size_t end = start + 1;
         while (end < placed.size() && placed[end].y - placed[start].y < kRowTolerance)
@@ -148,22 +149,29 @@ namespace {
 double gDialogZoom = 1.0;
 } // namespace
 
-void setDialogZoom(double zoom) { gDialogZoom = zoom > 0 ? zoom : 1.0; }
-double dialogZoom() { return gDialogZoom; }
+void setDialogZoom(double zoom) {
+    gDialogZoom = zoom > 0 ? zoom : 1.0;
+}
+double dialogZoom() {
+    return gDialogZoom;
+}
 
 QRect TemplateDialog::zoomed(const QRect& r) const {
     if (m_zoom == 1.0) return r;
     const auto z = [this](int v) { return static_cast<int>(std::lround(v * m_zoom)); };
-    return QRect(QPoint(z(r.left()), z(r.top())), QPoint(z(r.left() + r.width()) - 1, z(r.top() + r.height()) - 1));
+    return QRect(QPoint(z(r.left()), z(r.top())),
+                 QPoint(z(r.left() + r.width()) - 1, z(r.top() + r.height()) - 1));
 }
 
 QRect TemplateDialog::unzoomed(const QRect& r) const {
     if (m_zoom == 1.0) return r;
     const auto u = [this](int v) { return static_cast<int>(std::lround(v / m_zoom)); };
-    return QRect(QPoint(u(r.left()), u(r.top())), QPoint(u(r.left() + r.width()) - 1, u(r.top() + r.height()) - 1));
+    return QRect(QPoint(u(r.left()), u(r.top())),
+                 QPoint(u(r.left() + r.width()) - 1, u(r.top() + r.height()) - 1));
 }
 
-TemplateDialog::TemplateDialog(const DialogResource& resource, QWidget* parent) : QDialog(parent), m_zoom(gDialogZoom) {
+TemplateDialog::TemplateDialog(const DialogResource& resource, QWidget* parent)
+    : QDialog(parent), m_zoom(gDialogZoom) {
     setWindowTitle(resource.caption);
     QFont font = dialogFont();
     font.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * m_zoom)));

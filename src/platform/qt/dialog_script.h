@@ -31,7 +31,7 @@ struct DialogScript {
     std::deque<std::string> openPaths;
     std::deque<std::string> savePaths;
     std::vector<ShownBoxRecord> shownBoxes;
-    std::vector<std::string> startDirs; // where each file dialog started
+    std::vector<std::string> startDirs;        // where each file dialog started
     std::vector<std::string> fileDialogTitles; // each file dialog's title
     std::vector<std::string> proposedNames;    // the file name each save dialog proposed
     // The file type each export dialog returns from its list ("pdf"); none: the first type.

@@ -68,12 +68,12 @@ bool replaceControlCharacters(QString& text) {
 // The platform's view of one template dialog.
 class TemplateDialogWindow final : public DialogWindow {
   public:
-    TemplateDialogWindow(TemplateDialog& dialog, DialogHandler& handler) : m_dialog(dialog), m_handler(handler) {
+    TemplateDialogWindow(TemplateDialog& dialog, DialogHandler& handler)
+        : m_dialog(dialog), m_handler(handler) {
         for (QListWidget* list : dialog.findChildren<QListWidget*>()) {
             const int id = idOf(list);
-            QObject::connect(list, &QListWidget::itemSelectionChanged, &dialog, [this, id] {
-                m_handler.onCommand(*this, id, kNotifySelectionChanged);
-            });
+            QObject::connect(list, &QListWidget::itemSelectionChanged, &dialog,
+                             [this, id] { m_handler.onCommand(*this, id, kNotifySelectionChanged); });
             QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog,
                              [this, id] { m_handler.onCommand(*this, id, kNotifyDoubleClicked); });
         }
@@ -84,14 +84,18 @@ class TemplateDialogWindow final : public DialogWindow {
         }
         for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
             const int id = idOf(edit);
-            QObject::connect(edit, &QLineEdit::textEdited, &dialog, [this, id, edit] { lineEdited(id, edit); });
+            QObject::connect(edit, &QLineEdit::textEdited, &dialog,
+                             [this, id, edit] { lineEdited(id, edit); });
         }
         for (QPlainTextEdit* edit : dialog.findChildren<QPlainTextEdit*>()) {
             const int id = idOf(edit);
-            QObject::connect(edit, &QPlainTextEdit::textChanged, &dialog, [this, id, edit] { textEdited(id, edit); });
+            QObject::connect(edit, &QPlainTextEdit::textChanged, &dialog,
+                             [this, id, edit] { textEdited(id, edit); });
             // A paste is cut before it goes in: a long one would otherwise be laid out whole.
             if (auto* limited = qobject_cast<PlainTextEdit*>(edit))
-                limited->fitInsertion = [this, id, edit](const QString& inserted) { return fitPaste(id, edit, inserted); };
+                limited->fitInsertion = [this, id, edit](const QString& inserted) {
+                    return fitPaste(id, edit, inserted);
+                };
         }
     }
 
@@ -101,7 +105,9 @@ class TemplateDialogWindow final : public DialogWindow {
         const QRect client = m_dialog.unzoomed(m_dialog.rect());
         return {client.width(), client.height()};
     }
-    void resizeClient(int width, int height) override { m_dialog.setFixedSize(m_dialog.zoomed(QRect(0, 0, width, height)).size()); }
+    void resizeClient(int width, int height) override {
+        m_dialog.setFixedSize(m_dialog.zoomed(QRect(0, 0, width, height)).size());
+    }
     void invalidate() override { m_dialog.update(); }
     void end(int result) override { m_dialog.done(result); }
 

@@ -30,7 +30,9 @@ namespace {
 
 QString gPopupName; // the spoken name of the call the last paint's pop-up showed
 
-bool popupShown() { return popupRect.width() > 0 && popupRect.height() > 0; }
+bool popupShown() {
+    return popupRect.width() > 0 && popupRect.height() > 0;
+}
 
 // The auction from its first call to the current one, then every row of the list; the
 // focused item is the ring's row while the keyboard's ring is shown, the current call
@@ -53,12 +55,15 @@ ViewItems viewItems() {
     for (const ContinuationRow& row : continuationRows())
         view.items.push_back({row.level, row.strain, row.node});
     const int ring = accessibleRingPlace ? accessibleRingPlace() : -1;
-    if (ring >= 0 && auctionCount + ring < static_cast<int>(view.items.size())) view.focus = auctionCount + ring;
+    if (ring >= 0 && auctionCount + ring < static_cast<int>(view.items.size()))
+        view.focus = auctionCount + ring;
     return view;
 }
 
 // The items and, after them, the pop-up while one is shown.
-int itemCount() { return static_cast<int>(viewItems().items.size()) + (popupShown() ? 1 : 0); }
+int itemCount() {
+    return static_cast<int>(viewItems().items.size()) + (popupShown() ? 1 : 0);
+}
 
 } // namespace
 
@@ -107,7 +112,9 @@ class ItemInterface : public QAccessibleInterface {
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
-    QAccessible::Role role() const override { return isPopup() ? QAccessible::ToolTip : QAccessible::ListItem; }
+    QAccessible::Role role() const override {
+        return isPopup() ? QAccessible::ToolTip : QAccessible::ListItem;
+    }
     QAccessible::State state() const override {
         QAccessible::State s;
         if (isPopup()) return s;
@@ -121,7 +128,6 @@ class ItemInterface : public QAccessibleInterface {
     bool isPopup() const { return m_index == static_cast<int>(viewItems().items.size()); }
 
   public:
-
   private:
     QWidget* m_view;
     int m_index;
@@ -154,7 +160,9 @@ const char* const kStrainWordsOne[] = {"club", "diamond", "heart", "spade", "no 
 
 } // namespace
 
-int accessibleFocus() { return viewItems().focus; }
+int accessibleFocus() {
+    return viewItems().focus;
+}
 
 void announceAccessibleFocus(QWidget* view) {
     const int focus = viewItems().focus;
@@ -164,7 +172,9 @@ void announceAccessibleFocus(QWidget* view) {
     QAccessible::updateAccessibility(&event);
 }
 
-void setPopupSpokenName(const QString& name) { gPopupName = name; }
+void setPopupSpokenName(const QString& name) {
+    gPopupName = name;
+}
 
 void installViewAccessibility() {
     static bool installed = false;
@@ -187,16 +197,17 @@ QString spokenCall(int level, int strain, const CallNode* node) {
     // The suit markers are spoken as the suits' names.
     const char* const markers[] = {"!c", "!d", "!h", "!s"};
     for (int s = 0; s < 4; ++s)
-        meaning.replace(QString::fromLatin1(markers[s]), QString::fromLatin1(kStrainWords[s]), Qt::CaseInsensitive);
+        meaning.replace(QString::fromLatin1(markers[s]), QString::fromLatin1(kStrainWords[s]),
+                        Qt::CaseInsensitive);
     QStringList facts;
     if (node->artificial) facts << QStringLiteral("artificial");
-    if (node->disposition > 0 && node->disposition < kDispositionCount)
-    {
+    if (node->disposition > 0 && node->disposition < kDispositionCount) {
         const std::string_view name = kDispositionNames[static_cast<std::size_t>(node->disposition)];
         facts << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toLower();
     }
     QString spoken = words;
     if (!meaning.isEmpty()) spoken += QStringLiteral(": ") + meaning;
-    if (!facts.isEmpty()) spoken += (meaning.isEmpty() ? QStringLiteral(": ") : QStringLiteral("; ")) + facts.join(", ");
+    if (!facts.isEmpty())
+        spoken += (meaning.isEmpty() ? QStringLiteral(": ") : QStringLiteral("; ")) + facts.join(", ");
     return spoken;
 }

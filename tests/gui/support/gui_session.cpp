@@ -166,12 +166,14 @@ void driveNextDialog(std::function<void(TemplateDialog&)> driver) {
         // The user works in the dialog: it is the active window, as a window manager makes it.
         dialog.activateWindow();
         if (!QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }, 2000))
-            dialogScript().unexpected.push_back("dialog " + dialog.windowTitle().toStdString() + " never active");
+            dialogScript().unexpected.push_back("dialog " + dialog.windowTitle().toStdString() +
+                                                " never active");
         driver(dialog);
         // A driver whose check failed stops half-way: close its dialog so the test goes on.
         if (dialog.isVisible()) {
             if (!QTest::currentTestFailed())
-                dialogScript().unexpected.push_back("dialog " + dialog.windowTitle().toStdString() + " left open");
+                dialogScript().unexpected.push_back("dialog " + dialog.windowTitle().toStdString() +
+                                                    " left open");
             dialog.done(2);
         }
     });
