@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that the source folders keep their layers, builds every
-# target under AddressSanitizer + UBSan, builds the fuzz targets with clang, and runs every test
-# through CTest.
+# Installs what is missing, checks that the source folders keep their layers and that the sources
+# follow .clang-format, builds every target under AddressSanitizer + UBSan, builds the fuzz
+# targets with clang, and runs every test through CTest.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps
 scripts/check-layers
+scripts/check-format
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
