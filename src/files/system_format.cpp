@@ -106,47 +106,39 @@ LineKind lineKind(std::string_view line) {
     return LineKind::Invalid;
 }
 
-bool parseCallLine(std::string_view line, CallLine& out, const char*& reason) {
-    out.genericMark = false;
-    out.weOpen = 1;
-    out.dealer = 0;
-    out.vul = 0;
-    out.hasName = false;
-    out.name = {};
-    out.path.clear();
-    out.disposition = 0;
-    out.minLength = 0;
-    out.maxLength = kNoUpperLength;
-    out.writtenMaxLength = kNoUpperLength;
-    out.description = {};
+namespace {
 
+// The prefix before the calls: the generic mark '?', '*' when the opponents opened, the dealer
+// and vulnerability digits. A line that begins with '=' is the root's and has none. `i` ends on
+// the first character after the prefix.
+bool readCallPrefix(std::string_view line, std::size_t& i, CallLine& out, const char*& reason) {
     const std::size_t n = line.size();
-    std::size_t i = 0;
-    if (n == 0 || lineKind(line) != LineKind::Call) {
-        reason = kBadFirstCharacter;
+    if (line[0] == '=') return true;
+    if (line[i] == '?') {
+        out.genericMark = true;
+        ++i;
+    }
+    if (i < n && line[i] == '*') {
+        out.weOpen = 0;
+        ++i;
+    }
+    if (i >= n || line[i] < '0' || line[i] > '6') {
+        reason = kBadDealer;
         return false;
     }
-    if (line[0] != '=') { // a line that begins with '=' is the root's, without a prefix
-        if (line[i] == '?') {
-            out.genericMark = true;
-            ++i;
-        }
-        if (i < n && line[i] == '*') {
-            out.weOpen = 0;
-            ++i;
-        }
-        if (i >= n || line[i] < '0' || line[i] > '6') {
-            reason = kBadDealer;
-            return false;
-        }
-        out.dealer = line[i++] - '0';
-        if (i >= n || line[i] < '0' || line[i] > '8') {
-            reason = kBadVulnerability;
-            return false;
-        }
-        out.vul = line[i++] - '0';
+    out.dealer = line[i++] - '0';
+    if (i >= n || line[i] < '0' || line[i] > '8') {
+        reason = kBadVulnerability;
+        return false;
     }
+    out.vul = line[i++] - '0';
+    return true;
+}
 
+// The calls up to the '=', each with at most one qualifier group after it; a group before the
+// first call is the root's name candidate. `i` ends on the '='.
+bool readCallPath(std::string_view line, std::size_t& i, CallLine& out, const char*& reason) {
+    const std::size_t n = line.size();
     bool tokenHasGroup = false;
     for (;;) {
         if (i >= n) {
@@ -154,7 +146,7 @@ bool parseCallLine(std::string_view line, CallLine& out, const char*& reason) {
             return false;
         }
         char c = line[i];
-        if (c == '=') break;
+        if (c == '=') return true;
         if (c == '{') {
             if (!out.path.empty() && tokenHasGroup) {
                 reason = kSecondGroup;
@@ -200,8 +192,39 @@ bool parseCallLine(std::string_view line, CallLine& out, const char*& reason) {
         out.path.push_back(token);
         tokenHasGroup = false;
     }
-    ++i; // '='
+}
 
+// A bid's fields after the outcomes: its disposition, and for a bid in a suit the minimum and
+// maximum length (a maximum below the minimum is raised to it; the written one is kept).
+bool readBidFields(std::string_view line, std::size_t& i, CallLine& out, const char*& reason) {
+    const std::size_t n = line.size();
+    char d = i < n ? line[i] : 0;
+    if (d >= '0' && d <= '9') {
+        out.disposition = d - '0';
+    } else if (d >= 'A' && d <= 'E') {
+        out.disposition = d - 'A' + 10;
+    } else {
+        reason = kBadDisposition;
+        return false;
+    }
+    ++i;
+    if (out.path.back().strain == kStrainNotrump) return true;
+    for (int* length : {&out.minLength, &out.maxLength}) {
+        if (i >= n || line[i] < '0' || line[i] > '8') {
+            reason = kBadLength;
+            return false;
+        }
+        *length = line[i++] - '0';
+    }
+    out.writtenMaxLength = out.maxLength;
+    if (out.maxLength < out.minLength) out.maxLength = out.minLength;
+    return true;
+}
+
+// The fields after the '=': the artificial mark, the six outcomes and, for a bid, its own
+// fields. `i` ends where the description begins.
+bool readCallFields(std::string_view line, std::size_t& i, CallLine& out, const char*& reason) {
+    const std::size_t n = line.size();
     if (i >= n || !isYesNo(line[i])) {
         reason = kBadArtificial;
         return false;
@@ -214,29 +237,33 @@ bool parseCallLine(std::string_view line, CallLine& out, const char*& reason) {
         }
         out.outcomes[k] = line[i++];
     }
-    if (out.definesBid()) {
-        char d = i < n ? line[i] : 0;
-        if (d >= '0' && d <= '9') {
-            out.disposition = d - '0';
-        } else if (d >= 'A' && d <= 'E') {
-            out.disposition = d - 'A' + 10;
-        } else {
-            reason = kBadDisposition;
-            return false;
-        }
-        ++i;
-        if (out.path.back().strain != kStrainNotrump) {
-            for (int* length : {&out.minLength, &out.maxLength}) {
-                if (i >= n || line[i] < '0' || line[i] > '8') {
-                    reason = kBadLength;
-                    return false;
-                }
-                *length = line[i++] - '0';
-            }
-            out.writtenMaxLength = out.maxLength;
-            if (out.maxLength < out.minLength) out.maxLength = out.minLength;
-        }
+    return !out.definesBid() || readBidFields(line, i, out, reason);
+}
+
+} // namespace
+
+bool parseCallLine(std::string_view line, CallLine& out, const char*& reason) {
+    out.genericMark = false;
+    out.weOpen = 1;
+    out.dealer = 0;
+    out.vul = 0;
+    out.hasName = false;
+    out.name = {};
+    out.path.clear();
+    out.disposition = 0;
+    out.minLength = 0;
+    out.maxLength = kNoUpperLength;
+    out.writtenMaxLength = kNoUpperLength;
+    out.description = {};
+
+    if (line.empty() || lineKind(line) != LineKind::Call) {
+        reason = kBadFirstCharacter;
+        return false;
     }
+    std::size_t i = 0;
+    if (!readCallPrefix(line, i, out, reason) || !readCallPath(line, i, out, reason)) return false;
+    ++i; // '='
+    if (!readCallFields(line, i, out, reason)) return false;
     out.description = cutText(line.substr(i), kFileDescriptionLimit);
     return true;
 }
