@@ -18,12 +18,7 @@ bool sameCall(const CallNode* a, bool inA, const CallNode* b, bool inB) {
 
 // Gives `to` the meaning of `from` (a call of the other tree with the same key).
 void takeMeaning(CallNode* to, const CallNode* from) {
-    to->disposition = from->disposition;
-    to->minLength = from->minLength;
-    to->maxLength = from->maxLength;
-    to->artificial = from->artificial;
-    setOutcomes(to, std::string_view(from->outcomes, kOutcomeCount));
-    to->description = from->description.view();
+    copyMeaning(to, from);
     if (std::string_view(to->qualifier) != from->qualifier) setQualifier(to, from->qualifier);
 }
 
@@ -89,17 +84,9 @@ class CallMerge {
         CallNode* parent = depth > 0 ? ours(depth - 1) : nullptr;
         const CallNode* like = theirs_[depth];
         if (!parent || !like) return nullptr;
-        CallDefinition def;
-        def.level = like->level;
-        def.strain = like->strain;
-        def.vulCondition = like->vulCondition;
-        def.dealerCondition = like->dealerCondition;
-        def.round = nextRound(parent);
-        def.seat = nextSeat(parent);
-        def.qualifier = like->qualifier;
-        def.weOpen = like->weOpen;
+        CallDefinition def = callAfter(parent, like->level, like->strain, like->vulCondition,
+                                       like->dealerCondition, like->weOpen, like->qualifier);
         def.generic = like->generic;
-        def.origin = kOriginOwn;
         merged_[depth] = createNode(parent, def);
         return merged_[depth];
     }

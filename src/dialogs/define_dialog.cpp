@@ -75,19 +75,9 @@ CallNode* nextBid(CallNode* node) {
     // Any qualifier and any conditions will do; the visibility rules still apply.
     CallNode* next = findChild(node->parent, level, strain, nullptr, -1, -1, editor.weOpen, 0);
     if (next) return next;
-    CallDefinition def;
-    def.level = level;
-    def.strain = strain;
-    def.vulCondition = editor.current ? editor.current->vulCondition : 0;
-    def.dealerCondition = editor.current ? editor.current->dealerCondition : 0;
-    def.disposition = 0;
-    def.maxLength = kNoUpperLength;
-    def.minLength = 0;
-    def.round = node->round;
-    def.seat = node->seat;
-    def.qualifier = "";
-    def.weOpen = editor.weOpen;
-    def.artificial = 0;
+    const CallNode* at = editor.current;
+    CallDefinition def = callAfter(node->parent, level, strain, at ? at->vulCondition : 0,
+                                   at ? at->dealerCondition : 0, editor.weOpen);
     def.outcomes = node->parent->outcomes;
     return createNode(node->parent, def);
 }
@@ -237,21 +227,10 @@ void applyDefinition(DialogWindow& dialog, CallNode* node) {
     if (node->parent) {
         target = findVariant(node, qualifier);
         if (!target) {
-            CallDefinition def;
-            def.level = node->level;
-            def.strain = node->strain;
-            def.vulCondition = node->vulCondition;
-            def.dealerCondition = node->dealerCondition;
-            def.disposition = 0;
-            // No upper limit, as every call is made: the lengths of an opponents' call are
-            // not asked for, and 0 would show a void.
-            def.maxLength = kNoUpperLength;
-            def.minLength = 0;
-            def.round = node->round;
-            def.seat = node->seat;
-            def.qualifier = qualifier;
-            def.weOpen = editor.weOpen;
-            def.artificial = 0;
+            // A new call has no upper length limit: the lengths of an opponents' call are not
+            // asked for, and 0 would show a void.
+            CallDefinition def = callAfter(node->parent, node->level, node->strain, node->vulCondition,
+                                           node->dealerCondition, editor.weOpen, qualifier);
             def.outcomes = node->outcomes;
             target = createNode(node->parent, def);
             // Without memory for a new variant the definition goes into the node itself.

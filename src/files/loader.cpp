@@ -136,15 +136,8 @@ bool applyCallLine(const CallLine& line, bool included, bool generic, PreviousPa
             node = child;
             existed = true;
         } else {
-            CallDefinition def;
-            def.level = token.level;
-            def.strain = token.strain;
-            def.vulCondition = line.vul;
-            def.dealerCondition = line.dealer;
-            def.round = nextRound(node);
-            def.seat = nextSeat(node);
-            def.qualifier = token.qualifier;
-            def.weOpen = line.weOpen;
+            CallDefinition def = callAfter(node, token.level, token.strain, line.vul, line.dealer,
+                                           line.weOpen, token.qualifier);
             def.origin = included ? kOriginIncluded : kOriginOwn;
             def.generic = generic;
             CallNode* made = createNode(node, def);

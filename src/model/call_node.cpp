@@ -201,15 +201,8 @@ CallNode* makeCall(CallNode* parent, int level, int strain, std::string_view qua
     std::string_view wanted = cutText(qualifier, kQualifierLimit);
     CallNode* node = ChildCandidates(parent, level, strain, wanted).next();
     if (!node) {
-        CallDefinition def;
-        def.level = level;
-        def.strain = strain;
-        def.vulCondition = parent->vulCondition;
-        def.dealerCondition = parent->dealerCondition;
-        def.round = nextRound(parent);
-        def.seat = nextSeat(parent);
-        def.qualifier = wanted;
-        def.weOpen = editor.weOpen;
+        CallDefinition def = callAfter(parent, level, strain, parent->vulCondition, parent->dealerCondition,
+                                       editor.weOpen, wanted);
         def.outcomes = std::string_view(parent->outcomes, kOutcomeCount);
         node = createNode(parent, def);
         if (!node) return nullptr;
@@ -255,6 +248,29 @@ CallDefinition definitionOf(const CallNode* node) {
     def.outcomes = std::string_view(node->outcomes, kOutcomeCount);
     def.generic = node->generic;
     return def;
+}
+
+CallDefinition callAfter(const CallNode* parent, int level, int strain, int vulCondition, int dealerCondition,
+                         int weOpen, std::string_view qualifier) {
+    CallDefinition def;
+    def.level = level;
+    def.strain = strain;
+    def.vulCondition = vulCondition;
+    def.dealerCondition = dealerCondition;
+    def.round = nextRound(parent);
+    def.seat = nextSeat(parent);
+    def.qualifier = qualifier;
+    def.weOpen = weOpen;
+    return def;
+}
+
+void copyMeaning(CallNode* to, const CallNode* from) {
+    to->description = from->description.view(); // already within its limit
+    to->disposition = from->disposition;
+    to->artificial = from->artificial;
+    to->minLength = from->minLength;
+    to->maxLength = from->maxLength;
+    setOutcomes(to, std::string_view(from->outcomes, kOutcomeCount));
 }
 
 // A detached copy of `node` with its subtree (not its siblings); nullptr when memory runs out.
@@ -303,12 +319,7 @@ void copyBranch(CallNode* source, CallNode* destParent, int depth) {
             target = createNode(destParent, def);
         } else {
             noteNodeChange(target);
-            setText(target->description, source->description, kFileDescriptionLimit);
-            target->disposition = source->disposition;
-            target->artificial = source->artificial;
-            target->minLength = source->minLength;
-            target->maxLength = source->maxLength;
-            setOutcomes(target, std::string_view(source->outcomes, kOutcomeCount));
+            copyMeaning(target, source);
         }
         if (!target) return;
         copyBranch(source->firstChild, target, depth + 1);

@@ -103,6 +103,14 @@ struct CallDefinition {
 
 // The definition of `node` as createNode takes it (its origin left at own).
 CallDefinition definitionOf(const CallNode* node);
+// The definition of a new call `level` `strain` after `parent`, with no meaning yet: its round
+// and seat follow from the parent; its conditions, side and qualifier are the ones given;
+// every contract possible; the system's own and not generic.
+CallDefinition callAfter(const CallNode* parent, int level, int strain, int vulCondition, int dealerCondition,
+                         int weOpen, std::string_view qualifier = {});
+// Gives `to` the meaning of `from`: its description, disposition, lengths, artificial mark and
+// outcomes. The call, its qualifier, conditions and links stay.
+void copyMeaning(CallNode* to, const CallNode* from);
 // Sets the node's qualifier, cut to 50 bytes without splitting a UTF-8 sequence. The node's
 // key in its parent's child index changes with it.
 void setQualifier(CallNode* node, std::string_view text);

@@ -40,19 +40,9 @@ bool conditionsDifferFromFilters(const CallNode* node) {
 } // namespace
 
 CallNode* createListedCall(CallNode* current, int level, int strain) {
-    CallDefinition def;
-    def.level = level;
-    def.strain = strain;
-    if (current->isRoot()) {
-        def.vulCondition = editor.vulFilter;
-        def.dealerCondition = editor.dealerFilter;
-    } else {
-        def.vulCondition = current->vulCondition;
-        def.dealerCondition = current->dealerCondition;
-    }
-    def.round = nextRound(current);
-    def.seat = nextSeat(current);
-    def.weOpen = editor.weOpen;
+    const bool root = current->isRoot();
+    CallDefinition def = callAfter(current, level, strain, root ? editor.vulFilter : current->vulCondition,
+                                   root ? editor.dealerFilter : current->dealerCondition, editor.weOpen);
     // The previous call of the same side is the one before current.
     const CallNode* from = current->isRoot() ? current : current->parent;
     def.outcomes = std::string_view(from->outcomes, kOutcomeCount);
@@ -376,18 +366,10 @@ CallNode* followAuction(std::string_view text, bool create, bool generic) {
             return node;
         }
 
-        CallDefinition def;
-        def.level = level;
-        def.strain = strain;
-        def.vulCondition = vul;
-        def.dealerCondition = dealer;
-        def.round = nextRound(node);
-        def.seat = nextSeat(node);
         // The made call keeps the qualifier and side it was looked for by, so that following
         // the same text again finds it.
-        def.qualifier = qualifier;
-        def.weOpen = editor.weOpen;
-        CallNode* made = createNode(node, def);
+        CallNode* made =
+            createNode(node, callAfter(node, level, strain, vul, dealer, editor.weOpen, qualifier));
         if (!made) return node;
         made->onPath = 1;
         node = made;

@@ -33,14 +33,8 @@ class FindCommands : public ::testing::Test {
     // A call after `parent` as the loader would make it, with a description.
     CallNode* define(CallNode* parent, int level, int strain, std::string_view description = "",
                      std::string_view qualifier = "") {
-        CallDefinition def;
-        def.level = level;
-        def.strain = strain;
-        def.round = nextRound(parent);
-        def.seat = nextSeat(parent);
-        def.weOpen = editor.weOpen;
+        CallDefinition def = callAfter(parent, level, strain, 0, 0, editor.weOpen, qualifier);
         def.description = description;
-        def.qualifier = qualifier;
         return createNode(parent, def);
     }
     static void type(std::string_view keys) {

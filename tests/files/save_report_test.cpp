@@ -56,13 +56,7 @@ TEST_F(SaveReport, CallThatNoLineHoldsIsNamedAndTheSystemStaysModified) {
     const std::string qualifier(50, 'q');
     CallNode* deep = editor.root;
     for (int i = 0; i < 19; ++i) {
-        CallDefinition def;
-        def.level = 7;
-        def.strain = kStrainNotrump;
-        def.round = nextRound(deep);
-        def.seat = nextSeat(deep);
-        def.qualifier = qualifier;
-        deep = createNode(deep, def);
+        deep = createNode(deep, callAfter(deep, 7, kStrainNotrump, 0, 0, 0, qualifier));
     }
     deep->description = "deep";
     fake.boxAnswers = {kAnswerOk};

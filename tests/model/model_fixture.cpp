@@ -97,16 +97,8 @@ CallNode* play(std::string_view calls) {
 }
 
 CallNode* addCall(CallNode* parent, int level, int strain, std::string_view qualifier, int dealer, int vul) {
-    CallDefinition def;
-    def.level = level;
-    def.strain = strain;
-    def.dealerCondition = dealer;
-    def.vulCondition = vul;
-    def.round = nextRound(parent);
-    def.seat = nextSeat(parent);
-    def.qualifier = qualifier;
-    def.weOpen = editor.weOpen;
-    CallNode* node = createNode(parent, def);
+    CallNode* node =
+        createNode(parent, callAfter(parent, level, strain, vul, dealer, editor.weOpen, qualifier));
     EXPECT_NE(node, nullptr);
     return node;
 }

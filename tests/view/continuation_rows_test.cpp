@@ -23,15 +23,7 @@ class ContinuationRows : public ::testing::Test {
     void TearDown() override { resetEditorState(); }
 
     CallNode* add(CallNode* parent, int level, int strain, const char* qualifier = "", int vul = 0) {
-        CallDefinition def;
-        def.level = level;
-        def.strain = strain;
-        def.qualifier = qualifier;
-        def.vulCondition = vul;
-        def.round = nextRound(parent);
-        def.seat = nextSeat(parent);
-        def.weOpen = editor.weOpen;
-        return createNode(parent, def);
+        return createNode(parent, callAfter(parent, level, strain, vul, 0, editor.weOpen, qualifier));
     }
 
     // The rows as "1C 1C{b}* ..." ('*' a defined row, '~' an included one), the first `n`.
