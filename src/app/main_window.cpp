@@ -27,7 +27,7 @@ void applyModeLayout() {
         platform().showControl(control, editorLayout);
     for (const Command& command : commandTable())
         if (command.button.text) platform().showControl(command.number, editorLayout);
-    if (viewHooks.discardBackBuffer) viewHooks.discardBackBuffer();
+    requestDiscardBackBuffer();
     if (editorLayout) {
         // Back in the editor, the card panel's side follows the side whose bidding was shown.
         CallNode* current = editor.current;

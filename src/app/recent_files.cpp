@@ -13,9 +13,9 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-void (*recentFilesChangedHook)() = nullptr;
-
 namespace {
+
+bool gListInUse = false; // loaded, and not in a hosted run
 
 std::vector<std::string>& list() {
     static std::vector<std::string> files;
@@ -31,7 +31,7 @@ void writeList() {
     for (int i = 0; i < kRecentFileCount; ++i)
         writeSetting(kRecentFilesSection, key(i).c_str(),
                      i < static_cast<int>(list().size()) ? list()[i].c_str() : "", 0);
-    if (recentFilesChangedHook) recentFilesChangedHook();
+    requestListRecentFiles();
 }
 
 bool isGone(const std::string& path) {
@@ -47,15 +47,15 @@ const std::vector<std::string>& recentFiles() {
 
 void loadRecentFiles() {
     list().clear();
-    systemFileUsedHook = nullptr;
+    gListInUse = false;
     if (isHosted()) return;
-    systemFileUsedHook = noteRecentFile;
+    gListInUse = true;
     for (int i = 0; i < kRecentFileCount; ++i) {
         std::string path;
         if (!readSetting(kRecentFilesSection, key(i).c_str(), &path)) continue;
         if (std::find(list().begin(), list().end(), path) == list().end()) list().push_back(path);
     }
-    if (recentFilesChangedHook) recentFilesChangedHook();
+    requestListRecentFiles();
 }
 
 void noteRecentFile(const std::string& path) {
@@ -66,6 +66,10 @@ void noteRecentFile(const std::string& path) {
     files.insert(files.begin(), path);
     if (files.size() > static_cast<std::size_t>(kRecentFileCount)) files.resize(kRecentFileCount);
     writeList();
+}
+
+void listUsedSystemFile(const std::string& path) {
+    if (gListInUse) noteRecentFile(path);
 }
 
 void openRecentFile(int index) {

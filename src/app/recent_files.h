@@ -17,9 +17,9 @@ void loadRecentFiles();
 // Puts `path` first (moved up when it is listed already; the ninth drops off) and writes the
 // list. A path the settings file cannot hold (a line break in it) is not listed.
 void noteRecentFile(const std::string& path);
+// A system that Open loaded or a save wrote: noted as noteRecentFile does while the list is
+// in use (loaded, and not in a hosted run); nothing before loadRecentFiles.
+void listUsedSystemFile(const std::string& path);
 // File > recent file `index`: opens it as File > Open does. A file that is no longer there
 // is taken off the list, and an "Error" box says so.
 void openRecentFile(int index);
-
-// Told whenever the list changed (the main window lists it anew).
-extern void (*recentFilesChangedHook)();

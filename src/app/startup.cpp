@@ -4,7 +4,6 @@
 #include "app/recent_files.h"
 #include "app/settings.h"
 #include "cards/card_chooser.h"
-#include "dialogs/dialog_hooks.h"
 #include "files/loader.h"
 #include "files/window_title.h"
 #include "host/host_link.h"
@@ -107,7 +106,6 @@ bool useDataDirectory(const std::string& dir, std::string& error) {
 }
 
 void initialise(const std::string& commandLine) {
-    installCardScreenHooks();
     // The directory we were started in: a relative path on the command line is taken from
     // there even when the data directory lies elsewhere.
     const std::string startDirectory = startingDirectory();
@@ -137,7 +135,6 @@ void initialise(const std::string& commandLine) {
     buildColorTable();
     loadSettings();
     loadRecentFiles();
-    dialogHooks.writeSetting = writeSetting;
     newSystem();
     resetCardingAgreements();
 

@@ -251,8 +251,3 @@ void closeConventionsManager(int discard) {
     refreshView();
     platform().invalidateAll();
 }
-
-void installCardScreenHooks() {
-    cardScreenHooks.closeConventionsManager = [](bool discard) { closeConventionsManager(discard ? 1 : 0); };
-    cardScreenHooks.freeCardLists = freeCardLists;
-}

@@ -38,6 +38,3 @@ bool conventionsEditable();
 // Leaves the conventions manager; `discard` 0 saves a changed selection first (editable
 // manager only), 1 drops it.
 void closeConventionsManager(int discard);
-
-// Lets the layers below close the conventions manager (Up and Top do).
-void installCardScreenHooks();

@@ -1,8 +1,8 @@
 #include "dialogs/colors_dialog.h"
 
-#include "dialogs/dialog_hooks.h"
 #include "model/colors.h"
 #include "model/editor_state.h"
+#include "model/upper_hooks.h"
 #include "platform/dialog_window.h"
 #include "platform/platform.h"
 #include "view/layout.h"
@@ -31,17 +31,12 @@ ColorEntry* entryAt(int index) {
 
 // The keys <NAME>_RED, <NAME>_GREEN and <NAME>_BLUE of `section`.
 void writeColor(const char* section, const ColorEntry& entry, ColorRef color) {
-    if (!dialogHooks.writeSetting) return;
     const struct {
         const char* suffix;
         int value;
     } parts[] = {{"_RED", redOf(color)}, {"_GREEN", greenOf(color)}, {"_BLUE", blueOf(color)}};
     for (const auto& part : parts)
-        dialogHooks.writeSetting(section, (entry.name + part.suffix).c_str(), nullptr, part.value);
-}
-
-void rebuildBrushes() {
-    if (dialogHooks.rebuildBrushes) dialogHooks.rebuildBrushes();
+        requestWriteSetting(section, (entry.name + part.suffix).c_str(), nullptr, part.value);
 }
 
 } // namespace
@@ -91,7 +86,7 @@ void chooseColor(DialogWindow& dialog, int button) {
     } else {
         editor.sampleBackground = chosen;
         writeColor("BACKGROUND_COLORS", *entry, chosen);
-        rebuildBrushes();
+        requestRebuildBrushes();
     }
     platform().invalidateRect(platform().clientRect());
     dialog.invalidate();
@@ -110,7 +105,7 @@ void onColorsCommand(DialogWindow& dialog, int control, int notification) {
         break;
     case kColorsDefaults:
         setDefaultColors();
-        rebuildBrushes();
+        requestRebuildBrushes();
         onColorSelectionChanged(dialog);
         invalidateView(true);
         break;

@@ -6,6 +6,7 @@
 #include "host/host_link.h"
 #include "model/editor_state.h"
 #include "model/history.h"
+#include "model/upper_hooks.h"
 #include "platform/command_ids.h"
 #include "platform/file_access.h"
 #include "platform/platform.h"
@@ -13,8 +14,6 @@
 #include "platform/text.h"
 
 #include <sys/stat.h>
-
-void (*systemFileUsedHook)(const std::string& path) = nullptr;
 
 namespace {
 
@@ -78,7 +77,7 @@ bool writeOpenFile(bool quiet, bool askIfChanged) {
                                      (editor.fileName.empty() ? editor.filePath : editor.fileName) + ": " +
                                      callCount(calls));
     }
-    if (systemFileUsedHook) systemFileUsedHook(editor.filePath);
+    noteSystemFileUsed(editor.filePath);
     if (!quiet && !report.empty())
         platform().messageBox(describeWriteReport(report), kCaptionMessage,
                               report.allWritten() ? BoxIcon::Information : BoxIcon::Warning, BoxButtons::Ok);
@@ -157,7 +156,7 @@ bool openSystemFile(const std::string& path) {
     if (!loadSystemFile(path, false)) return false;
     resetHistory();
     showLoadedSystem();
-    if (systemFileUsedHook) systemFileUsedHook(path);
+    noteSystemFileUsed(path);
     return true;
 }
 

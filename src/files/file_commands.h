@@ -28,8 +28,5 @@ bool openFile(bool merge, const MergeQuestion& ask = {});
 // (with its save question), then the load; true when it was loaded.
 bool openSystemFile(const std::string& path);
 
-// Told the path of every system that Open loaded or a save wrote (the recent-files list).
-extern void (*systemFileUsedHook)(const std::string& path);
-
 // The directory part of a path: up to, not including, its last '/'; the whole path without one.
 std::string directoryOfPath(const std::string& path);

@@ -291,14 +291,3 @@ void onVerticalScroll(int code, int thumbPosition) {
     platform().setScrollPos(offset);
     invalidateView(true);
 }
-
-void installViewHooks() {
-    viewHooks.refreshView = refreshView;
-    viewHooks.resetScroll = resetScroll;
-    viewHooks.invalidateView = invalidateView;
-    viewHooks.refreshHover = refreshHover;
-}
-
-void removeViewHooks() {
-    viewHooks = ViewHooks{};
-}

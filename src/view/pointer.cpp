@@ -2,9 +2,9 @@
 
 #include "model/editor_state.h"
 #include "model/navigation.h"
+#include "model/upper_hooks.h"
 #include "platform/command_ids.h"
 #include "platform/platform.h"
-#include "view/card_hooks.h"
 #include "view/hit_areas.h"
 #include "view/layout.h"
 
@@ -211,8 +211,8 @@ void onButtonUp(int x, int y) {
     }
     if (button >= 0) {
         if (button < kPanelButtonCount && panelButtonRects[button].contains(x, y) &&
-            cardPanelButtonReleasedHook) {
-            cardPanelButtonReleasedHook(button);
+            upperHooks.cardPanelButtonReleased) {
+            releaseCardPanelButton(button);
         } else {
             editor.cardButtonPressed = -1;
             refreshView();

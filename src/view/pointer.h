@@ -19,7 +19,7 @@
 //   an earlier call of the auction go back to it
 //   the current call              editor: the Define dialog (not for a call of an included
 //                                 file); viewer: nothing
-//   a card panel column button    its action (cardPanelButtonReleasedHook)
+//   a card panel column button    its action (releaseCardPanelButton)
 //   a card panel row button       its menu command
 #pragma once
 

@@ -21,7 +21,7 @@ class MainWindow : public ::testing::Test {
         fake.clearLog();
     }
     void TearDown() override {
-        viewHooks.discardBackBuffer = nullptr;
+        upperHooks.discardBackBuffer = nullptr;
         resetEditorState();
     }
 
@@ -35,7 +35,7 @@ int discarded = 0;
 
 TEST_F(MainWindow, LayoutsShowTheirControlsAndSizeTheWindow) {
     discarded = 0;
-    viewHooks.discardBackBuffer = [] { ++discarded; };
+    upperHooks.discardBackBuffer = [] { ++discarded; };
 
     editor.editorMode = 0;
     editor.scrollOffset = 7;

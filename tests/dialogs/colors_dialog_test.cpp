@@ -1,9 +1,9 @@
 // The Colours dialog's logic against a fake window: the list, the Edit buttons, the sample,
 // the chooser, the settings it writes and Defaults.
 #include "dialogs/colors_dialog.h"
-#include "dialogs/dialog_hooks.h"
 #include "model/colors.h"
 #include "model/editor_state.h"
+#include "model/upper_hooks.h"
 #include "support/fake_dialog_window.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +36,12 @@ class ColorsDialog : public ::testing::Test {
         buildColorTable();
         written.clear();
         brushRebuilds = 0;
-        dialogHooks.writeSetting = recordSetting;
-        dialogHooks.rebuildBrushes = recordBrushes;
+        upperHooks.writeSetting = recordSetting;
+        upperHooks.rebuildBrushes = recordBrushes;
     }
     void TearDown() override {
-        dialogHooks = DialogHooks{};
+        upperHooks.writeSetting = nullptr;
+        upperHooks.rebuildBrushes = nullptr;
         resetEditorState();
     }
     void open(FakeDialogUser user) {

@@ -83,6 +83,7 @@ class CommandsTest : public QObject {
     void itemStates();
     void saveQuestionOnNewAndExit_data();
     void saveQuestionOnNewAndExit();
+    void aFailedOpenLeavesANewSystem();
     void weOpenOffAndOnRestoresConstructive();
     void deleteInConstructiveModeTakesOurCallWithItsPass();
     void filterBoxesSetTheFilters();
@@ -386,6 +387,28 @@ void CommandsTest::saveQuestionOnNewAndExit() {
         QCOMPARE(window.isDestroyed(), goesOn);
         QTRY_COMPARE(session.quits, goesOn ? 1 : 0);
     }
+    QVERIFY(dialogScript().unexpected.empty());
+}
+
+// The loader asks for File > New when a load fails: the calls it read before the failure go,
+// and the window shows an empty, unnamed system.
+void CommandsTest::aFailedOpenLeavesANewSystem() {
+    GuiSession session;
+    startAt(session, "001C");
+    MainWindow& window = session.window();
+    const std::string broken = session.writeFile("broken~.bss", kOther); // a ~ path is never loaded
+    std::vector<int> ran;
+    window.commandRan = [&](int command) { ran.push_back(command); };
+    dialogScript().openPaths.push_back(broken);
+    dialogScript().boxAnswers = {kAnswerOk};
+    FIRE(window, kCmdOpen);
+    window.commandRan = nullptr;
+    // Open's own New before the load, then the loader's after the failure.
+    QCOMPARE(ran, std::vector<int>({kCmdOpen, kCmdNew, kCmdNew}));
+    QCOMPARE(dialogScript().shownBoxes.back().icon, BoxIcon::Warning);
+    QVERIFY(editor.root->firstChild == nullptr);
+    QVERIFY(editor.fileName.empty());
+    QVERIFY(!window.windowTitle().contains("broken"));
     QVERIFY(dialogScript().unexpected.empty());
 }
 

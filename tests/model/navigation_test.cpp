@@ -96,7 +96,6 @@ TEST_F(Navigation, UpAndDownAtTheRootAndTheCardPages) {
 }
 
 TEST_F(Navigation, UpAndTopOnlyCloseAShownConventionsManager) {
-    installCardScreenHooks();
     CallNode* at = play("1C P");
     for (void (*command)() : {goUp, goTop}) {
         editor.cardScreen = 2;

@@ -1,5 +1,6 @@
 #include "support/fake_platform.h"
 
+#include "app/core_hooks.h"
 #include "model/upper_hooks.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,20 @@ FakePlatform* installedFake = nullptr;
 FakePlatform::FakePlatform() {
     installPlatform(this);
     installedFake = this;
-    viewHooks.refreshView = [] { installedFake->refreshView(); };
-    viewHooks.resetScroll = [] { installedFake->resetScroll(); };
-    viewHooks.invalidateView = [](bool update) { installedFake->invalidateView(update); };
-    viewHooks.refreshHover = [] { installedFake->refreshHover(); };
+    // The program's hooks, the view's steps recorded instead of run (a test runs the real ones
+    // through the on… hooks below).
+    installCoreHooks();
+    upperHooks.refreshView = [] { installedFake->refreshView(); };
+    upperHooks.resetScroll = [] { installedFake->resetScroll(); };
+    upperHooks.invalidateView = [](bool update) { installedFake->invalidateView(update); };
+    upperHooks.refreshHover = [] { installedFake->refreshHover(); };
 }
 
 FakePlatform::~FakePlatform() {
     installPlatform(nullptr);
     if (installedFake == this) {
         installedFake = nullptr;
-        viewHooks = ViewHooks{};
+        upperHooks = UpperHooks{};
     }
     if (!boxAnswers.empty()) ADD_FAILURE() << boxAnswers.size() << " queued message-box answer(s) unused";
 }

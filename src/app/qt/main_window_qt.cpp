@@ -1,6 +1,7 @@
 #include "app/qt/main_window_qt.h"
 
 #include "app/commands.h"
+#include "app/core_hooks.h"
 #include "app/host_commands.h"
 #include "app/keyboard_entry.h"
 #include "app/main_window.h"
@@ -118,6 +119,27 @@ bool takeChosenPath(const QString& chosenPath, ChosenFile& chosen) {
 
 } // namespace
 
+void installUpperHooks() {
+    installCoreHooks();
+    // Every action ends with a refresh: the title's mark follows the system's state then.
+    upperHooks.refreshView = [] {
+        refreshView();
+        if (theWindow) theWindow->updateModifiedMark();
+    };
+    upperHooks.discardBackBuffer = [] {
+        if (theWindow) theWindow->view()->discardBackBuffer();
+    };
+    upperHooks.drawCardPanel = paintCardPanel;
+    upperHooks.drawCardingPage = paintCardingPage;
+    upperHooks.rebuildBrushes = [] {
+        deleteBrushes();
+        createBrushes();
+    };
+    upperHooks.recentFilesChanged = [] {
+        if (theWindow) theWindow->listRecentFiles();
+    };
+}
+
 // ----- the window
 
 MainWindow::MainWindow() {
@@ -126,21 +148,10 @@ MainWindow::MainWindow() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     m_view = new BiddingView(this);
-    installViewHooks();
+    installUpperHooks();
     installDialogPainters();
-    installCardPainters();
     setCentralWidget(m_view);
-    // Every action ends with a refresh: the title's mark follows the system's state then.
-    viewHooks.refreshView = [] {
-        refreshView();
-        if (!theWindow) return;
-        theWindow->updateModifiedMark();
-    };
     installViewAccessibility();
-    accessibleRingPlace = ringPlaceShown;
-    viewHooks.discardBackBuffer = [] {
-        if (theWindow) theWindow->view()->discardBackBuffer();
-    };
     m_leastClient = QSize(kEditorClientWidth, kEditorClientHeight);
     m_view->setMinimumSize(m_leastClient);
     m_view->resize(m_leastClient);
@@ -162,9 +173,6 @@ MainWindow::MainWindow() {
     statusBar()->setObjectName("messageLine");
     statusBar()->setSizeGripEnabled(false);
     buildMenu();
-    recentFilesChangedHook = [] {
-        if (theWindow) theWindow->listRecentFiles();
-    };
     quit = [] { QCoreApplication::exit(0); };
     // The host's commands that waited for the boxes run once the code that opened the last one
     // has gone on, from the event loop.
@@ -190,7 +198,7 @@ MainWindow::~MainWindow() {
         theWindow = nullptr;
         installPlatform(nullptr);
         removeViewHooks();
-        recentFilesChangedHook = nullptr;
+        upperHooks.recentFilesChanged = nullptr;
     }
 }
 

@@ -30,6 +30,12 @@ class QScrollBar;
 class QSocketNotifier;
 class QTimer;
 
+// Fills the whole hook table (model/upper_hooks.h) once: what the core holds (installCoreHooks),
+// then the window's own parts: the title's modified mark after every refresh, the view's
+// back buffer, the card painters, the brushes the Colours dialog rebuilds and the File menu's
+// recent files. The window calls it when it is made.
+void installUpperHooks();
+
 class MainWindow : public QMainWindow, public Platform {
     Q_OBJECT
   public:

@@ -6,7 +6,6 @@
 #include "model/colors.h"
 #include "model/editor_state.h"
 #include "platform/qt/device_context.h"
-#include "view/card_hooks.h"
 #include "view/qt/drawing.h"
 
 #include <QString>
@@ -102,10 +101,4 @@ void paintCardingPage(DeviceContext& dc, const Rect& client) {
         paintDefensiveSignals(dc, frame);
         break;
     }
-}
-
-void installCardPainters() {
-    paintCardPanelHook = paintCardPanel;
-    paintCardingPageHook = paintCardingPage;
-    cardPanelButtonReleasedHook = cardPanelButtonReleased;
 }

@@ -1,5 +1,5 @@
 // The painters of the convention card panel and the card pages. They draw into the bidding
-// view's paint pass through the view's card hooks, which installCardPainters fills.
+// view's paint pass through the hook table (model/upper_hooks.h), which the app fills with them.
 #pragma once
 
 class DeviceContext;
@@ -9,6 +9,3 @@ struct Rect;
 void paintCardPanel(DeviceContext& dc, const Rect& client);
 // The card pages' title bar and, on the defensive carding page, its current view.
 void paintCardingPage(DeviceContext& dc, const Rect& client);
-
-// Fills the view's card hooks with the painters and the panel's button action.
-void installCardPainters();

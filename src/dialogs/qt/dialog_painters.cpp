@@ -2,7 +2,6 @@
 
 #include "dialogs/colors_dialog.h"
 #include "dialogs/define_dialog.h"
-#include "dialogs/dialog_hooks.h"
 #include "model/call_node.h"
 #include "model/colors.h"
 #include "model/editor_state.h"
@@ -27,17 +26,11 @@ constexpr int kSuitDrop = 20;
 constexpr int kSuitStep = 28;
 constexpr int kNameInset = 5;
 
-void rebuildBrushes() {
-    deleteBrushes();
-    createBrushes();
-}
-
 } // namespace
 
 void installDialogPainters() {
     setDialogPainter(kDefineTemplate, paintDefineBand);
     setDialogPainter(kColorsTemplate, paintColorSample);
-    dialogHooks.rebuildBrushes = rebuildBrushes;
 }
 
 void paintDefineBand(TemplateDialog& dialog, QPainter& painter) {

@@ -1,7 +1,6 @@
 // What the Define and Colours dialogs paint themselves, below their controls: the Define
 // dialog's auction band and the Colours dialog's sample box. installDialogPainters gives them
-// to the template dialogs and gives the dialogs the view's brushes to rebuild; the main window
-// calls it once.
+// to the template dialogs; the main window calls it once.
 #pragma once
 
 class QPainter;

@@ -2,9 +2,9 @@
 
 #include "model/domains.h"
 #include "model/editor_state.h"
+#include "model/upper_hooks.h"
 #include "platform/platform.h"
 #include "platform/qt/device_context.h"
-#include "view/card_hooks.h"
 #include "view/hit_areas.h"
 #include "view/layout.h"
 #include "view/qt/call_popup.h"
@@ -114,7 +114,7 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
             dc.textOut(5, 45, QStringLiteral("Default Convention Cards:"));
             dc.textOut(5, 175, QStringLiteral("Your Convention Cards:"));
         }
-        if (paintCardPanelHook) paintCardPanelHook(dc, client);
+        drawCardPanel(dc, client);
         dc.selectBrush(brushOf(kColorMouseDown));
         dc.setTextColor(foregroundOf(kColorMouseDown));
         dc.rectangle(0, 0, client.right, 35);
@@ -125,7 +125,7 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
         dc.textOut(5, 5, QString::fromLatin1(title));
     } else if (!editorMode && (editor.rootPage == 1 || editor.rootPage == 2)) {
         if (atRoot) {
-            if (paintCardingPageHook) paintCardingPageHook(dc, client);
+            drawCardingPage(dc, client);
         } else {
             header = false;
         }
@@ -169,7 +169,7 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
         platform().invalidateRect(popupRect);
 
     // The card panel lies over everything else.
-    if (!editorMode && editor.cardScreen == 0 && paintCardPanelHook) paintCardPanelHook(dc, client);
+    if (!editorMode && editor.cardScreen == 0) drawCardPanel(dc, client);
 }
 
 void drawSystemHeader(DeviceContext& dc, const Rect& client) {

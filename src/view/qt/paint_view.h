@@ -1,6 +1,6 @@
 // The paint pass of the bidding view. paintView composes the whole client area in the back
 // buffer from EditorState and the tree, in this order: the frame, the labels, the card screen
-// or card pages (through view/card_hooks.h), the system header box at the root, the auction,
+// or card pages (through the hook table), the system header box at the root, the auction,
 // the continuation list, the condition square, the description pop-up, and last, in the viewer
 // layout, the card panel. It records what it drew: headerBottom, offeredTop, offeredCount and
 // the offered-calls table in EditorState, and the hit rectangles of view/hit_areas.h.

@@ -3,6 +3,7 @@
 #include "model/call_node.h"
 #include "model/domains.h"
 #include "model/editor_state.h"
+#include "model/upper_hooks.h"
 #include "platform/text.h"
 #include "view/continuation_rows.h"
 #include "view/hit_areas.h"
@@ -21,12 +22,6 @@ struct Item {
     int strain;
     const CallNode* node;
 };
-
-} // namespace
-
-int (*accessibleRingPlace)() = nullptr;
-
-namespace {
 
 QString gPopupName; // the spoken name of the call the last paint's pop-up showed
 
@@ -54,7 +49,7 @@ ViewItems viewItems() {
     const int auctionCount = static_cast<int>(view.items.size());
     for (const ContinuationRow& row : continuationRows())
         view.items.push_back({row.level, row.strain, row.node});
-    const int ring = accessibleRingPlace ? accessibleRingPlace() : -1;
+    const int ring = keyboardRingPlace();
     if (ring >= 0 && auctionCount + ring < static_cast<int>(view.items.size()))
         view.focus = auctionCount + ring;
     return view;

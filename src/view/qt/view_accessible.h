@@ -12,9 +12,6 @@ struct CallNode;
 class QWidget;
 
 void installViewAccessibility();
-// The focus ring's place in the whole continuation list while the ring is shown at the current
-// position, otherwise -1. The keyboard code above the view fills it; unset, there is no ring.
-extern int (*accessibleRingPlace)();
 // The index of the focused item among the view's accessible children; -1 when none is.
 int accessibleFocus();
 // Tells assistive technology which item is focused now.

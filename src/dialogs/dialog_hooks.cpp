@@ -1,3 +1,0 @@
-#include "dialogs/dialog_hooks.h"
-
-DialogHooks dialogHooks;
