@@ -137,7 +137,7 @@ void checkSystemCommand() {
 void goToCall(CallNode* node) {
     if (!node || !editor.root || node->isRoot()) return;
     // The view shows the sequences of one side at a time.
-    if (!node->generic && node->weOpen != editor.weOpen) platform().sendCommand(kCmdWeOpen);
+    if (!node->generic && node->weOpen != editor.weOpen) requestWeOpen();
     clearPath();
     for (CallNode* n = node; n && !n->isRoot(); n = n->parent)
         n->onPath = 1;

@@ -67,7 +67,7 @@ void useOrShowCard(int action) {
     const std::string path = entry->path; // the entry may go while the card loads
     // New asks whether to save unsaved changes; a system still modified afterwards means the
     // player cancelled, and the chooser stays with nothing lost.
-    platform().sendCommand(kCmdNew);
+    requestNew();
     if (!editor.clean) return;
     editor.cardOrigin = list + 1;
     if (!loadSystemFile(path, 0)) {
@@ -94,7 +94,7 @@ void lookForOtherCards() {
     editor.cardButtonHover = -1;
     invalidateView(true);
     editor.lookForOtherResult = -1;
-    platform().sendCommand(kCmdOpen);
+    requestOpen();
     if (editor.lookForOtherResult == 1) closeCardChooser();
     editor.lookForOtherResult = 0;
 }
@@ -124,7 +124,7 @@ void openCardChooser() {
     // Opened again while shown, the chooser keeps the page it will go back to.
     if (editor.cardScreen != 1) editor.savedRootPage = editor.rootPage;
     editor.rootPage = 0;
-    if (editor.editorMode) platform().sendCommand(kCmdEditor);
+    if (editor.editorMode) requestEditorMode();
     scanCardDirectories();
     const Rect client = platform().clientRect();
     for (int list : {kDefaultCardList, kOwnCardList}) {

@@ -5,6 +5,7 @@
 #include "model/call_node.h"
 #include "model/colors.h"
 #include "model/editor_state.h"
+#include "model/upper_hooks.h"
 #include "platform/command_ids.h"
 #include "view/layout.h"
 #include "view/pointer.h"
@@ -178,7 +179,7 @@ void cardPanelButtonReleased(int identity) {
     }
     if (currentHasParent()) {
         editor.cardButtonPressed = -1;
-        platform().sendCommand(kCmdUp);
+        requestUp();
         return;
     }
     if (editor.rootPage == 2) {
@@ -208,8 +209,7 @@ void cardPanelButtonReleased(int identity) {
         }
         // Offensive bidding shows the sequences in which we open, defensive those of the
         // opponents: switch sides when the other one is shown.
-        if ((identity == 2 && editor.weOpen == 0) || (identity == 1 && editor.weOpen == 1))
-            platform().sendCommand(kCmdWeOpen);
+        if ((identity == 2 && editor.weOpen == 0) || (identity == 1 && editor.weOpen == 1)) requestWeOpen();
     } else {
         editor.rootPage = 1;
     }

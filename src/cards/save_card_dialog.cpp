@@ -9,6 +9,7 @@
 #include "model/editor_state.h"
 #include "model/history.h"
 #include "model/include_list.h"
+#include "model/upper_hooks.h"
 #include "platform/command_ids.h"
 #include "platform/dialog_window.h"
 #include "platform/platform.h"
@@ -176,7 +177,7 @@ void saveAfterConventions() {
     const std::string path = editor.filePath;
     const std::string name = editor.fileName;
     const std::string dir = editor.fileDir;
-    platform().sendCommand(kCmdNew);
+    requestNew();
     loadSystemFile(path, 0);
     editor.filePath = path;
     editor.fileName = name;

@@ -5,6 +5,7 @@
 #include "model/domains.h"
 #include "model/editor_state.h"
 #include "model/history.h"
+#include "model/upper_hooks.h"
 #include "model/visibility.h"
 #include "platform/command_ids.h"
 #include "platform/dialog_window.h"
@@ -209,11 +210,11 @@ void onDefineCommand(DialogWindow& dialog, int control, int notification) {
         if (editor.defineNode) applyDefinition(dialog, editor.defineNode);
         editor.clean = 0;
         dialog.end(control);
-        if (control == kDefineOkUp) platform().sendCommand(kCmdUp);
+        if (control == kDefineOkUp) requestUp();
         invalidateView(false);
     } else if (isCancelButton(control)) {
         dialog.end(control);
-        if (control == kDefineCancelUp) platform().sendCommand(kCmdUp);
+        if (control == kDefineCancelUp) requestUp();
         invalidateView(false);
     }
 }

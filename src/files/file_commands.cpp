@@ -147,7 +147,7 @@ bool openFile(bool merge, const MergeQuestion& ask) {
 bool openSystemFile(const std::string& path) {
     // New asks whether to save unsaved changes and, unless cancelled, leaves the system
     // clean; a system still modified afterwards means the user chose to keep it.
-    platform().sendCommand(kCmdNew);
+    requestNew();
     if (!editor.clean) return false;
     editor.filePath = path;
     const std::size_t slash = path.rfind('/');

@@ -311,7 +311,7 @@ bool loadFile(const std::string& path, const std::string& name, bool included) {
 
     if (!result && !included) {
         if (editor.merging) return 0;
-        platform().sendCommand(kCmdNew);
+        requestNew();
         if (isHosted()) notifyOpenFile();
         reportFailedLoad();
         return 0;

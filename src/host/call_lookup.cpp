@@ -65,7 +65,7 @@ void showFoundCall(CallNode* node) {
     editor.current = node;
     // Up moves two calls in Constructive mode; the call shown must be the next one.
     editor.constructive = 0;
-    if (node->parent) platform().sendCommand(kCmdUp);
+    if (node->parent) requestUp();
     editor.weOpen = node->weOpen;
     editor.rootPage = kRootPageBidding;
     editor.cardView = node->weOpen ? kCardViewOffensiveBidding : kCardViewDefensiveBidding;

@@ -186,7 +186,7 @@ void makeContinuationCall(CallNode* row, int level, int strain, bool mayDefine) 
     const CallNode* now = editor.current;
     if (made && mayDefine && now->origin != kOriginIncluded &&
         (now->parent->isRoot() || now->parent->origin == kOriginOwn))
-        platform().sendCommand(kCmdDefine);
+        requestDefine();
 }
 
 void goToAuctionCall(int round, int seat) {
@@ -201,7 +201,7 @@ void goToAuctionCall(int round, int seat) {
     makeAutomaticPass();
 
     if (editor.current == start && start->origin != kOriginIncluded) {
-        platform().sendCommand(kCmdDefine);
+        requestDefine();
         requestRefreshView();
     } else {
         requestResetScroll();
