@@ -86,7 +86,7 @@ std::string makeTypedCall(EnteredCall call) {
     }
     if (!chosen) return whyNotOffered(call);
     keyboardEntry.ringShown = false;
-    makeContinuationCall(chosen->node, chosen->level, chosen->strain, false);
+    makeOfferedCall({chosen->level, chosen->strain, chosen->node}, false);
     platform().focusMainWindow();
     requestRefreshHover();
     return {};
@@ -172,7 +172,7 @@ bool onListKey(ListKey key) {
     case ListKey::Space: {
         const ContinuationRow& row = rows[static_cast<std::size_t>(place)];
         keyboardEntry.ringShown = false;
-        makeContinuationCall(row.node, row.level, row.strain, key == ListKey::Space);
+        makeOfferedCall({row.level, row.strain, row.node}, key == ListKey::Space);
         platform().focusMainWindow();
         requestRefreshHover();
         break;

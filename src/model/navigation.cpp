@@ -124,20 +124,10 @@ std::size_t skipCall(std::string_view text, std::size_t pos) {
 
 } // namespace
 
-void makeOfferedCall(int index) {
-    bool mayDefine = index < 1000;
-    if (index >= 1000) index -= 1000;
-    if (editor.current && index >= 0 && index <= editor.offeredCount && index < kOfferedRowLimit) {
-        makeContinuationCall(editor.offeredNode[index], editor.offeredLevel[index],
-                             editor.offeredStrain[index], mayDefine);
-        return;
-    }
-    requestRefreshView();
-    requestResetScroll();
-    requestInvalidateView(false);
-}
-
-void makeContinuationCall(CallNode* row, int level, int strain, bool mayDefine) {
+void makeOfferedCall(const OfferedCall& call, bool mayDefine) {
+    CallNode* row = call.node;
+    const int level = call.level;
+    const int strain = call.strain;
     bool made = false;
     CallNode* current = editor.current;
     if (current) {

@@ -7,13 +7,16 @@
 
 struct CallNode;
 
-// The user picked continuation row `index`; 1000 or more: row index - 1000 without opening
-// the Define dialog afterwards.
-void makeOfferedCall(int index);
-// Makes the call of a continuation row as a click on it does: `row` is the row's node (nullptr
-// for a call not yet defined), (level, strain) its call; `mayDefine` opens the Define dialog
+// A call the continuation list offers: its level and strain, and its node when it is defined
+// (nullptr for a call not yet in the tree).
+struct OfferedCall {
+    int level = 0;
+    int strain = 0;
+    CallNode* node = nullptr;
+};
+// Makes an offered call as a click on its row does; `mayDefine` opens the Define dialog
 // afterwards where a click on the rest of the row would.
-void makeContinuationCall(CallNode* row, int level, int strain, bool mayDefine);
+void makeOfferedCall(const OfferedCall& call, bool mayDefine);
 // A new call (level, strain) after `current` with an empty definition, as a click on an
 // undefined continuation row makes it; nullptr without memory.
 CallNode* createListedCall(CallNode* current, int level, int strain);

@@ -72,54 +72,6 @@ bool matchesFilters(const CallNode* node) {
     return 1;
 }
 
-int countCallChoices(const CallNode* parent, int level, int strain) {
-    if (!parent) return 0;
-    if (level == 0 && !isCallLegal(strain)) return 0;
-    int count = 0;
-    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
-        if (c->level == level && c->strain == strain && c->generic == 0 && c->weOpen == editor.weOpen &&
-            matchesFilters(c))
-            ++count;
-    }
-    if (editor.editorMode) return count < 1 ? 1 : count; // an undefined call still takes a row
-    return count;
-}
-
-int countContinuationRows() {
-    CallNode* current = editor.current;
-    if (!current) return 0;
-    const CallNode* node = current;
-    if (editor.constructive && current->parent) node = current->parent;
-
-    // Inside material from an included file every child is listed, without other rules.
-    if (node->origin != kOriginOwn || (node->parent && node->parent->origin != kOriginOwn)) {
-        int n = 0;
-        for (const CallNode* c = current->firstChild; c; c = c->nextSibling)
-            ++n;
-        return n;
-    }
-
-    int level = 1, strain = kStrainClubs;
-    for (const CallNode* n = node; n; n = n->parent) {
-        if (n->isBid()) {
-            level = n->level;
-            strain = n->strain + 1;
-            if (strain > kStrainNotrump) {
-                strain = kStrainClubs;
-                ++level;
-            }
-            break;
-        }
-    }
-    int rows = 0;
-    for (; level <= kMaxLevel; ++level, strain = kStrainClubs)
-        for (; strain <= kStrainNotrump; ++strain)
-            rows += countCallChoices(current, level, strain);
-    for (int k = kCallPass; k <= kCallRedouble; ++k)
-        rows += countCallChoices(current, 0, k);
-    return rows;
-}
-
 void syncFilters() {
     const CallNode* node = editor.current;
     if (!node) return;

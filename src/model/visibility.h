@@ -1,6 +1,5 @@
 // Which calls are legal after the current node, which defined nodes the filters and modes
-// let the user see, how many continuation rows the current position has, and how the two
-// filter boxes follow the current node.
+// let the user see, and how the two filter boxes follow the current node.
 #pragma once
 
 struct CallNode;
@@ -9,9 +8,5 @@ struct CallNode;
 bool isCallLegal(int kind);
 // Whether a node's conditions fit the current filters (always in Editor mode).
 bool matchesFilters(const CallNode* node);
-// How many rows the call (level, strain) takes after `parent`.
-int countCallChoices(const CallNode* parent, int level, int strain);
-// The number of continuation rows after editor.current.
-int countContinuationRows();
 // Makes the filters and both boxes show the conditions of the current node (Editor mode).
 void syncFilters();

@@ -3,6 +3,9 @@
 #include "model/call_node.h"
 #include "model/editor_state.h"
 #include "model/visibility.h"
+#include "view/hit_areas.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -79,4 +82,75 @@ std::vector<ContinuationRow> continuationRows(int upTo) {
         }
     }
     return rows;
+}
+
+int continuationRowCount() {
+    return static_cast<int>(continuationRows().size());
+}
+
+namespace {
+
+// The bottom of what stands above the viewer's list: the auction (at most 12 call rows below
+// its heading row), or at the root the filter boxes.
+int viewerHeaderBottom() {
+    const CallNode* current = editor.current;
+    if (current == editor.root) return kRootHeaderBottom;
+    const CallNode* n = current;
+    if (editor.constructive && n->parent) n = n->parent;
+    return std::min(kViewerAuctionTop + kRowHeight * n->round,
+                    kViewerAuctionTop + kRowHeight * kAuctionRowLimit);
+}
+
+} // namespace
+
+ContinuationPage continuationPage(const Rect& client) {
+    ContinuationPage page;
+    const CallNode* current = editor.current;
+    const bool editorMode = editor.editorMode != 0;
+    // The viewer's card pages and card screens take the list's place.
+    if (!editorMode && (editor.rootPage != kRootPageBidding || editor.cardScreen != kCardScreenNone))
+        return page;
+    if (!current || current->round > kLastOfferedRound ||
+        (current->round == kLastOfferedRound && current->seat == 4))
+        return page;
+    page.shown = true;
+    std::vector<ContinuationRow> rows = continuationRows();
+    page.total = static_cast<int>(rows.size());
+
+    if (editorMode) {
+        page.rowsPerPage = editorPageRows(client);
+        page.top = kEditorListTop;
+    } else {
+        const int limit = client.bottom - kViewerBottomBand;
+        page.rowsPerPage = std::max(0, (limit - viewerHeaderBottom() - kViewerHeading) / kRowHeight);
+        page.top = limit - kRowHeight * page.rowsPerPage - 1;
+        page.heading = true;
+    }
+    // The tables hold a page of at most kOfferedRectLimit rows; a taller client area shows no more.
+    page.rowsPerPage = std::min(page.rowsPerPage, kOfferedRectLimit);
+
+    page.left = editorMode ? kEditorListLeft : 0;
+    page.width = client.right - page.left;
+    if (page.total > (editorMode ? page.rowsPerPage : editor.pageRows)) page.width -= kScrollBarWidth;
+
+    // The rows of the page: those from scrollOffset on, as many as it holds.
+    const int first = std::max(0, editor.scrollOffset);
+    const int end = std::min(page.total, first + page.rowsPerPage);
+    if (first < end) page.rows.assign(rows.begin() + first, rows.begin() + end);
+    return page;
+}
+
+ContinuationPage layOutContinuations(const Rect& client) {
+    ContinuationPage page = continuationPage(client);
+    if (page.shown) editor.offeredTop = page.top;
+    const int count = static_cast<int>(page.rows.size());
+    for (int k = 0; k < count; ++k) {
+        const ContinuationRow& row = page.rows[k];
+        offeredRects[k] = page.rowRect(k);
+        editor.offeredNode[k] = row.node;
+        editor.offeredLevel[k] = row.level;
+        editor.offeredStrain[k] = row.strain;
+    }
+    editor.offeredCount = count - 1;
+    return page;
 }

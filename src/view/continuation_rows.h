@@ -1,8 +1,16 @@
 // The rows of the continuation list for the current state, without painting: every row the
-// list offers (not only the page shown), in the order the list shows them. The keyboard
-// reaches the rows through this list (typed calls, the focus ring); the paint pass records
-// the page it draws in the offered-calls table.
+// list offers (not only the page shown), in the order the list shows them, and the page of
+// them that the view shows. The paint pass draws the page it is given; the pointer, the
+// keyboard, the focus ring, the scroll range and accessibility read the same rows.
+//
+//   continuationRows(upTo)       the whole list (or its first upTo rows); continuationRowCount()
+//   continuationPage(client)     the rows of the page shown in `client`, with their places
+//   layOutContinuations(client)  continuationPage, recorded as the offered-calls table and the
+//                                rows' hit rectangles, which the pointer reads
 #pragma once
+
+#include "platform/platform.h"
+#include "view/layout.h"
 
 #include <vector>
 
@@ -26,3 +34,25 @@ struct ContinuationRow {
 // (a page needs no more than the rows up to its last); empty where the list shows nothing
 // (beyond the last offered round).
 std::vector<ContinuationRow> continuationRows(int upTo = 1 << 30);
+// How many rows the whole list has.
+int continuationRowCount();
+
+// The page of the list in the client area `client`.
+struct ContinuationPage {
+    bool shown = false;   // whether the view shows the list at all (a viewer's card page does not)
+    bool heading = false; // the viewer's heading above the rows ("Responses:")
+    int total = 0;        // the rows of the whole list
+    int rowsPerPage = 0;  // how many rows the page has room for
+    int top = 0;          // the top of its first row
+    int left = 0;         // the rows' left edge and width (less the scroll bar when the list
+    int width = 0;        // needs one)
+    std::vector<ContinuationRow> rows; // the rows shown, from the scroll offset on
+    // Row k of the page, as the pointer hits it (its bottom edge excluded).
+    Rect rowRect(int k) const {
+        return {left, top + k * kRowHeight, left + width, top + (k + 1) * kRowHeight};
+    }
+};
+
+ContinuationPage continuationPage(const Rect& client);
+// The page, recorded in the view's offered-calls table and offeredRects for the pointer.
+ContinuationPage layOutContinuations(const Rect& client);

@@ -1,6 +1,7 @@
-// What the last paint of the bidding view drew where: the rectangles that the pointer
-// handlers hit-test. The paint pass writes them; nothing else does, except that the card panel
-// painter (called from the paint pass) records its buttons here too.
+// Where the elements of the bidding view stand: the rectangles that the pointer handlers
+// hit-test. The continuation rows are laid out without a paint (layOutContinuations in
+// view/continuation_rows.h); the rest the paint pass writes as it draws, the card panel painter
+// (called from the paint pass) its buttons.
 //
 //   offeredRects[k]       continuation row k of the page (the offered-calls table in
 //                         EditorState holds the row's node and call); valid up to

@@ -3,10 +3,10 @@
 #include "model/editor_state.h"
 #include "model/history.h"
 #include "model/upper_hooks.h"
-#include "model/visibility.h"
 #include "platform/command_ids.h"
 #include "platform/platform.h"
 #include "platform/window_metrics.h"
+#include "view/continuation_rows.h"
 #include "view/hit_areas.h"
 #include "view/pointer.h"
 
@@ -15,14 +15,9 @@
 
 namespace {
 
-// Where the scroll bar stands while the editor layout is shown: at the right edge, from the
-// continuation list's first row to the bottom of the client area.
-constexpr int kEditorListTop = 48;
-// The viewer's bottom band holds the card panel and is never part of the list.
-constexpr int kViewerBottomBand = 40;
-// Bottom band + list heading (25) + the auction's heading row: what a page of the viewer's
-// list cannot use besides the auction rows.
-constexpr int kViewerFixedHeight = 87;
+// Bottom band + list heading + the auction's heading row: what a page of the viewer's list
+// cannot use besides the auction rows.
+constexpr int kViewerFixedHeight = kViewerBottomBand + kViewerHeading + kRowHeight;
 
 void setItem(int command, bool enabled) {
     platform().enableMenuItem(command, enabled);
@@ -66,7 +61,7 @@ void refreshScrollBar() {
         if (!platform().createScrollBar(where)) return;
         editor.scrollBar = true;
     }
-    int total = countContinuationRows();
+    const int total = continuationRowCount();
     if (!editor.editorMode) {
         const CallNode* n = auctionEnd();
         int round = n ? n->round : kRootRound;
@@ -242,15 +237,16 @@ void invalidateView(bool update) {
         invalidate(0, 405, right, bottom);
         invalidate(0, 0, right, 34);
     } else if (editor.editorMode) {
-        int total = countContinuationRows();
-        int listRight = total > editorPageRows(client) ? right - kScrollBarWidth : right;
-        invalidate(0, 40, 400, bottom - 30);   // the auction
-        invalidate(400, 0, listRight, bottom); // the continuations, not under the scroll bar
-        invalidate(205, 10, 228, 33);          // the condition square
+        const ContinuationPage page = layOutContinuations(client);
+        int listRight = page.total > editorPageRows(client) ? right - kScrollBarWidth : right;
+        invalidate(0, 40, kEditorListLeft, bottom - 30);   // the auction
+        invalidate(kEditorListLeft, 0, listRight, bottom); // the continuations, not under the scroll bar
+        invalidate(205, 10, 228, 33);                      // the condition square
     } else {
-        int total = countContinuationRows();
-        int listRight =
-            total > editor.pageRows && editor.rootPage == kRootPageBidding ? right - kScrollBarWidth : right;
+        const ContinuationPage page = layOutContinuations(client);
+        int listRight = page.total > editor.pageRows && editor.rootPage == kRootPageBidding
+                            ? right - kScrollBarWidth
+                            : right;
         // At the root's continuation page the filter boxes stand above the list.
         if (!(atRoot() && editor.rootPage == kRootPageBidding)) invalidate(0, 0, right, editor.offeredTop);
         invalidate(0, editor.offeredTop - 30, listRight, bottom - kViewerBottomBand);
@@ -284,7 +280,7 @@ void onVerticalScroll(int code, int thumbPosition) {
     }
     // The largest offset still fills a page. When the list fits on one page that is below 0,
     // and the list then stays at its first row.
-    offset = std::min(offset, countContinuationRows() - page);
+    offset = std::min(offset, continuationRowCount() - page);
     offset = std::max(offset, 0);
     if (offset == old) return;
     editor.scrollOffset = offset;

@@ -9,6 +9,18 @@ constexpr int kScrollBarWidth = 17;
 constexpr int kRowHeight = 22;
 constexpr int kEditorPageRows = 15;
 
+// Where the parts of the view stand (logical pixels of the least window).
+constexpr int kEditorListLeft = 400;  // the editor layout's continuation list, right of the auction
+constexpr int kEditorListTop = 48;    // its first row, and the top of its scroll bar
+constexpr int kLabelWidth = 50;       // a continuation row's label cell
+constexpr int kViewerBottomBand = 40; // the viewer's card panel band, never part of the list
+constexpr int kViewerHeading = 25;    // the viewer's heading above the list ("Responses:")
+constexpr int kEditorAuctionTop = 70; // the first call row of the auction grid
+constexpr int kViewerAuctionTop = 22;
+constexpr int kAuctionRowLimit = 12; // the auction grid shows at most 12 call rows
+// At the root, where neither an auction nor a header box is drawn, the viewer's list may start here.
+constexpr int kRootHeaderBottom = 44;
+
 struct Rect;
 // The rows of a page of the editor layout's list: 15 in the least window, one more for every
 // 22 pixels of extra height, at most what the offered-calls table holds.

@@ -5,13 +5,12 @@
 #include "model/upper_hooks.h"
 #include "platform/command_ids.h"
 #include "platform/platform.h"
+#include "view/continuation_rows.h"
 #include "view/hit_areas.h"
 #include "view/layout.h"
 
 namespace {
 
-// A continuation row's label cell: its first 50 pixels.
-constexpr int kLabelWidth = 50;
 // Rows scrolled by one notch of the wheel.
 constexpr int kWheelRows = 3;
 constexpr int kLineUp = 0;
@@ -21,8 +20,10 @@ bool isOutsidePoint(int x, int y) {
     return x == -1 && y == -1;
 }
 
-// The key of the continuation row under the point, -1 when none.
+// The key of the continuation row under the point, -1 when none. The rows are laid out for the
+// state as it is now, not as the last paint found it.
 int rowKeyAt(int x, int y) {
+    layOutContinuations(platform().clientRect());
     for (int i = 0; i <= editor.offeredCount && i < kOfferedRectLimit; ++i) {
         const Rect& r = offeredRects[i];
         if (r.contains(x, y)) return (x < r.left + kLabelWidth || !editor.editorMode) ? 1000 + i : i;
@@ -226,10 +227,14 @@ void onButtonUp(int x, int y) {
         const int key = editor.offeredPressed;
         const int row = key >= 1000 ? key - 1000 : key;
         editor.offeredPressed = -1;
+        layOutContinuations(platform().clientRect());
         if (row <= editor.offeredCount && row < kOfferedRectLimit) {
             Rect r = offeredRects[row];
             if (key >= 1000 && editor.editorMode) r.right = r.left + kLabelWidth;
-            if (r.contains(x, y)) makeOfferedCall(key);
+            if (r.contains(x, y))
+                makeOfferedCall(
+                    {editor.offeredLevel[row], editor.offeredStrain[row], editor.offeredNode[row]},
+                    key < 1000);
         }
         invalidateView(true);
         refreshHover();

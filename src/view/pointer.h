@@ -9,8 +9,9 @@
 //   auctionHover/auctionPressed   an auction call: round * 100 + seat
 //   cardButtonHover/Pressed       a card panel button: 0..3 column, 10..13 row buttons
 //
-// Every handler hit-tests the rectangles of the last paint (view/hit_areas.h) and calls
-// invalidateView after each change of a key, so that the next paint shows the new state.
+// Every handler hit-tests the continuation rows as they are laid out now and the other
+// rectangles of the last paint (view/hit_areas.h), and calls invalidateView after each change
+// of a key, so that the next paint shows the new state.
 //
 // What a completed click does:
 //   label cell of a row           make the call

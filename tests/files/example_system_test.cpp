@@ -1,6 +1,7 @@
 // The example system that ./run.sh opens: it loads with its convention, its calls sit at the
 // seats a bridge player expects, and the first start's position has responses to list.
 #include "files_fixture.h"
+#include "view/continuation_rows.h"
 
 #include "model/include_list.h"
 #include "model/navigation.h"
@@ -80,7 +81,7 @@ TEST_F(ExampleSystem, FirstStartPositionListsTheResponsesInConstructiveMode) {
     EXPECT_EQ(callPath(at), "1NP");
     editor.current = at;
     // Stayman, the two transfers, 2NT and 3NT; the Pass is not offered in Constructive mode.
-    EXPECT_EQ(countContinuationRows(), 5);
+    EXPECT_EQ(continuationRowCount(), 5);
 }
 
 TEST_F(ExampleSystem, OneCallOnlyWhenVulnerableAndDescriptionsWithSuitMarkers) {

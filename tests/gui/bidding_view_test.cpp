@@ -2,6 +2,7 @@
 // grabbed view, the texts it wrote, the rectangles it recorded), the description pop-up, and
 // the pointer driven with simulated mouse events.
 #include "support/gui_session.h"
+#include "view/continuation_rows.h"
 
 #include "app/ini_file.h"
 #include "files/call_path.h"
@@ -415,7 +416,6 @@ void BiddingViewTest::variantsOfOneCallAndScrolling() {
     // Scrolled by one row the former second row is the first: 1D.
     onVerticalScroll(1, 0);
     QCOMPARE(editor.scrollOffset, 1);
-    window.view()->grab();
     QCOMPARE(editor.offeredLevel[0], 1);
     QCOMPARE(editor.offeredStrain[0], kStrainDiamonds);
     QCOMPARE(editor.offeredCount, 14);
@@ -612,7 +612,7 @@ void BiddingViewTest::viewerPopupStaysClearOfTheScrollBar() {
     editor.rootPage = kRootPageBidding;
     requestRefreshView();
     window.view()->grab();
-    QCOMPARE(countContinuationRows(), 17);
+    QCOMPARE(continuationRowCount(), 17);
     QCOMPARE(editor.pageRows, 15);
     QVERIFY(window.control(kControlScrollBar)->isVisible());
     // Over the first row the pop-up stands at the bottom right, its right edge 5 pixels left of
@@ -650,12 +650,12 @@ void BiddingViewTest::offeredCallsInOrder() {
     GuiSession session;
     startAt(session, auction.toStdString());
     QCOMPARE(QString::fromStdString(callPath(editor.current)), auction.mid(2));
-    session.window().view()->grab();
     QStringList calls;
     const QStringList expected = first.split(u' ');
-    for (int k = 0; k < expected.size() && k <= editor.offeredCount; ++k) {
-        const int level = editor.offeredLevel[k];
-        const int strain = editor.offeredStrain[k];
+    const std::vector<ContinuationRow> rows = continuationRows();
+    for (int k = 0; k < expected.size() && k < static_cast<int>(rows.size()); ++k) {
+        const int level = rows[k].level;
+        const int strain = rows[k].strain;
         calls << (level == 0 ? QString(QChar(" PDR"[strain]))
                              : QString::number(level) + QChar("CDHSN"[strain]));
     }

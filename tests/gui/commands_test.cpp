@@ -2,6 +2,7 @@
 // which items are enabled, grayed and checked where, the save question, the modes, and the
 // scroll bar of the continuation list.
 #include "support/gui_session.h"
+#include "view/continuation_rows.h"
 
 #include "app/ini_file.h"
 #include "dialogs/define_dialog.h"
@@ -480,7 +481,7 @@ void CommandsTest::scrollBarPagesThroughTheList() {
     writeIniValue(ini, "BOOKMARK", "FILE_PATH", (session.dataDir() / "many.bss").string());
     session.start();
     MainWindow& window = session.window();
-    QCOMPARE(countContinuationRows(), 40);
+    QCOMPARE(continuationRowCount(), 40);
     auto* bar = qobject_cast<QScrollBar*>(window.control(kControlScrollBar));
     QVERIFY(bar && bar->isVisible());
     QCOMPARE(bar->minimum(), 0);

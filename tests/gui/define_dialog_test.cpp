@@ -10,6 +10,7 @@
 #include "platform/command_ids.h"
 #include "platform/qt/dialog_builder.h"
 #include "platform/text.h"
+#include "view/continuation_rows.h"
 #include "view/hit_areas.h"
 
 #include <QApplication>
@@ -561,11 +562,12 @@ void DefineDialogTest::theBandShowsTheAuctionOrTheRootsPrompt() {
 }
 
 void DefineDialogTest::clickingAContinuationDefinesTheNewCall() {
-    // The continuation row of `level`/`strain` as the last paint drew it.
+    // The continuation row of `level`/`strain` where the list shows it, no paint needed.
     auto rowOf = [](int level, int strain) -> QPoint {
-        for (int k = 0; k <= editor.offeredCount; ++k)
-            if (editor.offeredLevel[k] == level && editor.offeredStrain[k] == strain) {
-                const Rect& r = offeredRects[k];
+        const ContinuationPage page = continuationPage(platform().clientRect());
+        for (int k = 0; k < static_cast<int>(page.rows.size()); ++k)
+            if (page.rows[k].level == level && page.rows[k].strain == strain) {
+                const Rect r = page.rowRect(k);
                 return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
             }
         return QPoint(-1, -1);
@@ -574,7 +576,6 @@ void DefineDialogTest::clickingAContinuationDefinesTheNewCall() {
         GuiSession session;
         startAt(session, "00", constructive);
         MainWindow& window = session.window();
-        window.view()->repaint();
         const QPoint row = rowOf(2, kStrainDiamonds);
         QVERIFY(row.x() >= 0);
         CallNode* defined = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/install_paths.h"
 #include "platform/qt/dialog_builder.h"
 #include "platform/text.h"
+#include "view/continuation_rows.h"
 #include "view/hit_areas.h"
 
 #include <QAction>
@@ -95,11 +96,11 @@ void KeyboardFindTest::typedCallPaintsWhatTheClickPaints() {
 
     QTest::keyClick(window.view(), Qt::Key_Backspace);
     QCOMPARE(at(), std::string(""));
-    // The 1NT row's label, as the pointer clicks it.
-    window.view()->grab();
-    const Rect row = offeredRects[4];
-    QCOMPARE(editor.offeredLevel[4], 1);
-    QCOMPARE(editor.offeredStrain[4], 4);
+    // The 1NT row's label, as the pointer clicks it: where the list shows it, no paint needed.
+    const ContinuationPage page = continuationPage(platform().clientRect());
+    const Rect row = page.rowRect(4);
+    QCOMPARE(page.rows[4].level, 1);
+    QCOMPARE(page.rows[4].strain, 4);
     const QPoint label(row.left + 20, row.top + 10);
     QTest::mouseMove(window.view(), label);
     QTest::mousePress(window.view(), Qt::LeftButton, Qt::NoModifier, label);

@@ -1,6 +1,7 @@
 // The real main window on the offscreen platform: its menu from the table, its client area
 // and controls in both layouts, the About box, the keys, painting, the title, and its end.
 #include "support/gui_session.h"
+#include "view/continuation_rows.h"
 
 #include "app/ini_file.h"
 #include "model/colors.h"
@@ -225,7 +226,7 @@ void MainWindowTest::editorLayoutPlacesTheControls() {
     QCOMPARE(vul->font().pixelSize(), 14);
 
     // The scroll bar of the continuation list: all 35 opening bids are offered at the root.
-    QCOMPARE(countContinuationRows(), 35);
+    QCOMPARE(continuationRowCount(), 35);
     QScrollBar* bar = qobject_cast<QScrollBar*>(window.control(kControlScrollBar));
     QVERIFY(bar);
     QCOMPARE(bar->geometry(), QRect(694 - 17, 48, 17, 379 - 48));

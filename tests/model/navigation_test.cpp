@@ -27,20 +27,10 @@ class Navigation : public ModelTest {
         editor.constructive = 0;
     }
 
-    // Fills the offered-calls table as the painter would: one row per call, after current.
-    void offer(std::initializer_list<std::pair<const char*, CallNode*>> rows) {
-        editor.offeredCount = -1;
-        for (const auto& [call, node] : rows) {
-            int row = ++editor.offeredCount;
-            editor.offeredNode[row] = node;
-            if (call[0] == 'P') {
-                editor.offeredLevel[row] = 0;
-                editor.offeredStrain[row] = kCallPass;
-            } else {
-                editor.offeredLevel[row] = call[0] - '0';
-                editor.offeredStrain[row] = static_cast<int>(std::string_view("CDHSN").find(call[1]));
-            }
-        }
+    // An offered call written as "1S" or "P", with its node when it is defined.
+    static OfferedCall offered(const char* call, CallNode* node = nullptr) {
+        if (call[0] == 'P') return {0, kCallPass, node};
+        return {call[0] - '0', static_cast<int>(std::string_view("CDHSN").find(call[1])), node};
     }
 
     int defines() const { return fake.count("sendCommand " + std::to_string(kCmdDefine)); }
@@ -63,8 +53,7 @@ TEST_F(Navigation, UpAndDownFollowTheRememberedPath) {
     goUp();
     goUp();
     goUp();
-    offer({{"1S", nullptr}});
-    makeOfferedCall(1000);
+    makeOfferedCall(offered("1S"), false);
     EXPECT_EQ(auctionOf(editor.current), "1C P 1S");
     goUp();
     goDown();
@@ -110,11 +99,9 @@ TEST_F(Navigation, UpAndTopOnlyCloseAShownConventionsManager) {
 
 TEST_F(Navigation, ConstructiveMovesTwoCallsAtATime) {
     editor.constructive = 1;
-    offer({{"1H", nullptr}});
-    makeOfferedCall(1000);
+    makeOfferedCall(offered("1H"), false);
     ASSERT_EQ(auctionOf(editor.current), "1H P");
-    offer({{"2H", nullptr}});
-    makeOfferedCall(1000);
+    makeOfferedCall(offered("2H"), false);
     ASSERT_EQ(auctionOf(editor.current), "1H P 2H P");
 
     goUp();
@@ -201,8 +188,7 @@ TEST_F(Navigation, ClickingTheAuctionInConstructiveMode) {
 TEST_F(Navigation, AnUndefinedOpeningIsMadeUnderTheFiltersAndDefined) {
     editor.dealerFilter = 3;
     editor.vulFilter = 2;
-    offer({{"1C", nullptr}, {"1H", nullptr}});
-    makeOfferedCall(1);
+    makeOfferedCall(offered("1H"), true);
     CallNode* made = editor.current;
     ASSERT_EQ(auctionOf(made), "1H");
     EXPECT_EQ(made->dealerCondition, 3);
@@ -217,9 +203,8 @@ TEST_F(Navigation, AnUndefinedOpeningIsMadeUnderTheFiltersAndDefined) {
               (std::vector<std::string>{"refreshView", "resetScroll", "invalidateView 0",
                                         "sendCommand " + std::to_string(kCmdDefine)}));
 
-    // 1000 and more: the same call without the dialog.
-    offer({{"P", nullptr}});
-    makeOfferedCall(1000);
+    // Without mayDefine: the same call without the dialog.
+    makeOfferedCall(offered("P"), false);
     EXPECT_EQ(auctionOf(editor.current), "1H P");
     EXPECT_EQ(editor.current->dealerCondition, 3); // later calls take the conditions of current
     EXPECT_EQ(defines(), 1);
@@ -232,8 +217,7 @@ TEST_F(Navigation, AnOpeningUnderOtherConditionsAsksToIgnoreTheFilters) {
 
     // No: a separate opening with exactly the filters' conditions.
     fake.boxAnswers = {kAnswerNo};
-    offer({{"1H", any}});
-    makeOfferedCall(1000);
+    makeOfferedCall(offered("1H", any), false);
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].text, "Ignore dealer and vul?");
     EXPECT_EQ(fake.boxes[0].caption, "Message");
@@ -248,14 +232,13 @@ TEST_F(Navigation, AnOpeningUnderOtherConditionsAsksToIgnoreTheFilters) {
     // No again: that node is reused.
     editor.current = editor.root;
     fake.boxAnswers = {kAnswerNo};
-    makeOfferedCall(1000);
+    makeOfferedCall(offered("1H", any), false);
     EXPECT_EQ(editor.current, third);
     EXPECT_EQ(children(editor.root).size(), 2u);
 
     // Its own row asks nothing.
     editor.current = editor.root;
-    offer({{"1H", third}});
-    makeOfferedCall(1000);
+    makeOfferedCall(offered("1H", third), false);
     EXPECT_EQ(editor.current, third);
     EXPECT_EQ(fake.boxes.size(), 2u);
 
@@ -263,8 +246,7 @@ TEST_F(Navigation, AnOpeningUnderOtherConditionsAsksToIgnoreTheFilters) {
     editor.current = editor.root;
     editor.dealerFilter = 3;
     fake.boxAnswers = {kAnswerYes};
-    offer({{"1H", any}});
-    makeOfferedCall(1000);
+    makeOfferedCall(offered("1H", any), false);
     EXPECT_EQ(editor.current, any);
     EXPECT_EQ(editor.dealerFilter, 0);
     EXPECT_EQ(editor.vulFilter, 0);
@@ -275,7 +257,7 @@ TEST_F(Navigation, AnOpeningUnderOtherConditionsAsksToIgnoreTheFilters) {
     editor.editorMode = 0;
     editor.current = editor.root;
     editor.dealerFilter = 6;
-    makeOfferedCall(1000);
+    makeOfferedCall(offered("1H", any), false);
     EXPECT_EQ(editor.current, any);
     EXPECT_EQ(fake.boxes.size(), 3u);
 }
@@ -289,13 +271,12 @@ TEST_F(Navigation, TheOldPathBelowIsClearedExceptThroughTheChosenRow) {
     play("1C 1D P");
     editor.current = opening;
 
-    offer({{"1D", diamond}, {"1H", heart}});
-    makeOfferedCall(1000); // 1D: its remembered continuation stays
+    makeOfferedCall(offered("1D", diamond), false); // 1D: its remembered continuation stays
     goBottom();
     EXPECT_EQ(auctionOf(editor.current), "1C 1D P");
 
     editor.current = opening;
-    makeOfferedCall(1001); // 1H: the 1D path is forgotten
+    makeOfferedCall(offered("1H", heart), false); // 1H: the 1D path is forgotten
     EXPECT_EQ(diamond->onPath, 0);
     EXPECT_EQ(diamond->firstChild->onPath, 0);
     EXPECT_EQ(rememberedPath(), "1C 1H");
@@ -306,15 +287,13 @@ TEST_F(Navigation, ANewCallTakesTheOutcomesOfTheSameSidesPreviousCall) {
     std::memcpy(opening->outcomes, "NNYYNY", 6);
     CallNode* pass = play(opening, "P");
     std::memcpy(pass->outcomes, "YYYYYY", 6);
-    offer({{"1H", nullptr}});
-    makeOfferedCall(1000);
+    makeOfferedCall(offered("1H"), false);
     EXPECT_STREQ(editor.current->outcomes, "NNYYNY");
 }
 
 TEST_F(Navigation, ConstructiveModeMakesTheOpponentsPass) {
     editor.constructive = 1;
-    offer({{"1N", nullptr}});
-    makeOfferedCall(0);
+    makeOfferedCall(offered("1N"), true);
     EXPECT_EQ(auctionOf(editor.current), "1N P");
     EXPECT_EQ(defines(), 1);
 }
@@ -342,31 +321,16 @@ TEST_F(Navigation, DefineOpensOnlyForOwnMaterial) {
         CallNode* row = addCall(from, 1, 2);
         row->origin = c.rowOrigin;
         editor.current = from;
-        offer({{"1H", row}});
-        makeOfferedCall(0);
+        makeOfferedCall(offered("1H", row), true);
         EXPECT_EQ(editor.current, row);
         EXPECT_EQ(defines(), c.defines);
     }
 }
 
-TEST_F(Navigation, ARowOutsideTheTableMakesNoCall) {
-    CallNode* at = play("1C");
-    offer({{"1D", nullptr}, {"1H", nullptr}});
-    for (int index : {-1, 2, 29, 30, 999, 1002, 5000}) {
-        SCOPED_TRACE(index);
-        fake.clearLog();
-        makeOfferedCall(index);
-        EXPECT_EQ(editor.current, at);
-        EXPECT_EQ(fake.log, (std::vector<std::string>{"refreshView", "resetScroll", "invalidateView 0"}));
-    }
-    EXPECT_EQ(children(at).size(), 0u);
-}
-
 TEST_F(Navigation, WithoutMemoryTheCallIsNotMadeAndThePositionStays) {
     CallNode* at = play("1C");
-    offer({{"1H", nullptr}});
     limitNodeAllocations(0);
-    makeOfferedCall(0);
+    makeOfferedCall(offered("1H"), true);
     EXPECT_EQ(editor.current, at);
     EXPECT_EQ(defines(), 0);
     EXPECT_TREE_SOUND();

@@ -1,4 +1,5 @@
 #include "model_fixture.h"
+#include "view/continuation_rows.h"
 
 #include "model/visibility.h"
 #include "platform/command_ids.h"
@@ -127,10 +128,10 @@ TEST_F(Visibility, ContinuationRowsInEditorAndViewerMode) {
         newSystem();
         editor.editorMode = 1;
         editor.current = play(c.auction);
-        EXPECT_EQ(countContinuationRows(), c.editorRows);
+        EXPECT_EQ(continuationRowCount(), c.editorRows);
         // With nothing defined after it, the viewer has no rows.
         editor.editorMode = 0;
-        EXPECT_EQ(countContinuationRows(), 0);
+        EXPECT_EQ(continuationRowCount(), 0);
     }
 }
 
@@ -147,23 +148,19 @@ TEST_F(Visibility, DefinedCallsCountOncePerVisibleNode) {
     thirdSeat->dealerCondition = 3;
     editor.current = opening;
 
-    // Editor: the 30 bids from 2C, 2C taking two rows, plus Pass and Double.
-    EXPECT_EQ(countCallChoices(opening, 2, kStrainClubs), 2);
-    EXPECT_EQ(countCallChoices(opening, 2, kStrainDiamonds), 1); // the generic node does not count
-    EXPECT_EQ(countContinuationRows(), 31 + 2);
+    // Editor: the 30 bids from 2C, 2C taking two rows (the generic 2D none of its own), plus
+    // Pass and Double.
+    EXPECT_EQ(continuationRowCount(), 31 + 2);
 
     // Viewer: only defined, visible calls of our side.
     editor.editorMode = 0;
-    EXPECT_EQ(countCallChoices(opening, 2, kStrainDiamonds), 0);
-    EXPECT_EQ(countCallChoices(opening, 2, kStrainHearts), 0);
-    EXPECT_EQ(countContinuationRows(), 4); // 2C twice, 2S and Pass
+    EXPECT_EQ(continuationRowCount(), 4); // 2C twice, 2S and Pass
     editor.dealerFilter = 3;
-    EXPECT_EQ(countContinuationRows(), 1); // the "Any" nodes fit only "Any"; 2S fits
+    EXPECT_EQ(continuationRowCount(), 1); // the "Any" nodes fit only "Any"; 2S fits
     editor.dealerFilter = 6;
-    EXPECT_EQ(countContinuationRows(), 1);
+    EXPECT_EQ(continuationRowCount(), 1);
     editor.dealerFilter = 1;
-    EXPECT_EQ(countContinuationRows(), 0);
-    EXPECT_EQ(countCallChoices(nullptr, 1, 0), 0);
+    EXPECT_EQ(continuationRowCount(), 0);
 }
 
 TEST_F(Visibility, ConstructiveCountsFromOurCallAndOffersNoPass) {
@@ -171,26 +168,31 @@ TEST_F(Visibility, ConstructiveCountsFromOurCallAndOffersNoPass) {
     play("1H"); // current moves on to the automatic Pass
     CallNode* pass = makeCall(editor.current, 0, kCallPass, "");
     ASSERT_EQ(editor.current, pass);
-    EXPECT_EQ(countContinuationRows(), 32); // 1S up to 7NT; no Pass, Double, Redouble
+    EXPECT_EQ(continuationRowCount(), 32); // 1S up to 7NT; no Pass, Double, Redouble
 }
 
-TEST_F(Visibility, IncludedMaterialListsEveryChild) {
+TEST_F(Visibility, IncludedMaterialCountsOnlyTheRowsTheListShows) {
+    // Inside an included file's material the list offers that file's calls of our side; the
+    // generic sequence and the opponents' call are children that take no row, so they leave
+    // the scroll range alone too.
     CallNode* opening = play("1N");
     opening->origin = 1;
-    play(opening, "2C");
+    play(opening, "2C")->origin = 1;
     CallNode* generic = play(opening, "2D");
     generic->generic = 1;
     CallNode* theirs = play(opening, "3C");
     theirs->weOpen = 0;
     editor.current = opening;
-    editor.editorMode = 0;
-    EXPECT_EQ(countContinuationRows(), 3);
+    for (int mode : {0, 1}) {
+        editor.editorMode = mode;
+        EXPECT_EQ(continuationRowCount(), 1) << "editorMode " << mode;
+    }
 
-    // One call deeper the parent's origin still decides.
+    // One call deeper the parent's origin still decides: no undefined call is offered.
     CallNode* response = opening->firstChild;
     play(response, "2D");
     editor.current = response;
-    EXPECT_EQ(countContinuationRows(), 1);
+    EXPECT_EQ(continuationRowCount(), 1);
 }
 
 TEST_F(Visibility, SyncFiltersFollowsTheCallAtHand) {

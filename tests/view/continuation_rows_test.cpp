@@ -4,8 +4,11 @@
 
 #include "model/call_node.h"
 #include "model/editor_state.h"
+#include "model/navigation.h"
 #include "model/visibility.h"
 #include "support/fake_platform.h"
+#include "view/hit_areas.h"
+#include "view/pointer.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +64,7 @@ TEST_F(ContinuationRows, EditorOffersEveryLegalCallInTheListsOrder) {
     add(oneHeart, 1, 3);
     add(oneHeart, 1, 3, "b");
     EXPECT_EQ(rows(6), "P X 1S* 1S{b}* 1N 2C");
-    EXPECT_EQ(static_cast<int>(continuationRows().size()), countContinuationRows());
+    EXPECT_EQ(static_cast<int>(continuationRows().size()), continuationRowCount());
 }
 
 TEST_F(ContinuationRows, ViewerOffersTheDefinedCallsTheFiltersShowAndIncludedRowsAreMarked) {
@@ -88,4 +91,55 @@ TEST_F(ContinuationRows, ViewerOffersTheDefinedCallsTheFiltersShowAndIncludedRow
         late = add(late, 0, 1);
     editor.current = late;
     EXPECT_TRUE(continuationRows().empty());
+}
+
+TEST_F(ContinuationRows, MovesThroughTheListAndMakesCallsByTheirCallWithoutAPaint) {
+    // 1NT is made from its row of the root's list; Constructive lets the opponent pass.
+    const std::vector<ContinuationRow> openings = continuationRows();
+    const ContinuationRow& notrump = openings[4];
+    ASSERT_EQ(notrump.level, 1);
+    ASSERT_EQ(notrump.strain, kStrainNotrump);
+    makeOfferedCall({notrump.level, notrump.strain, notrump.node}, false);
+    CallNode* pass = editor.current;
+    ASSERT_EQ(pass->strain, kCallPass);
+    ASSERT_EQ(pass->parent->level, 1);
+    EXPECT_EQ(pass->parent->strain, kStrainNotrump);
+
+    // The responses start at 2C; the defined 2C and its variant each take a row, the rest of
+    // the bids follow undefined.
+    CallNode* stayman = add(pass, 2, kStrainClubs);
+    CallNode* puppet = add(pass, 2, kStrainClubs, "puppet");
+    std::vector<ContinuationRow> responses = continuationRows();
+    ASSERT_EQ(responses.size(), 31u);
+    EXPECT_EQ(rows(3), "2C* 2C{puppet}* 2D");
+
+    // A page further down holds the rows from the scroll offset on, in their places, and the
+    // offered table says the same: the pointer hits what the list shows, painted or not.
+    editor.scrollOffset = 1;
+    const ContinuationPage page = layOutContinuations(fake.client);
+    ASSERT_TRUE(page.shown);
+    EXPECT_EQ(page.total, 31);
+    ASSERT_EQ(page.rows.size(), 15u);
+    EXPECT_EQ(page.rows[0].node, puppet);
+    EXPECT_EQ(page.rows[0].place, 1);
+    EXPECT_EQ(editor.offeredCount, 14);
+    EXPECT_EQ(editor.offeredNode[0], puppet);
+    EXPECT_EQ(editor.offeredStrain[1], kStrainDiamonds);
+    EXPECT_EQ(offeredRects[1].top, page.top + kRowHeight);
+    EXPECT_EQ(offeredRects[1].left, kEditorListLeft);
+
+    // A click on the label of the page's second row makes 2D, by its call.
+    const Rect label = offeredRects[1];
+    onButtonDown(label.left + 5, label.top + 5);
+    onButtonUp(label.left + 5, label.top + 5);
+    ASSERT_EQ(editor.current->parent->level, 2);
+    EXPECT_EQ(editor.current->parent->strain, kStrainDiamonds);
+    EXPECT_EQ(editor.current->parent->parent, pass);
+
+    // Back at the responses, the variant is made by its node: the tree keeps its two 2C.
+    editor.current = pass;
+    const ContinuationRow variant = continuationRows()[1];
+    makeOfferedCall({variant.level, variant.strain, variant.node}, false);
+    EXPECT_EQ(editor.current->parent, puppet);
+    EXPECT_NE(editor.current->parent, stayman);
 }

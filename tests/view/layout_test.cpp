@@ -1,3 +1,4 @@
+#include "view/continuation_rows.h"
 #include "view/layout.h"
 
 #include "model/call_node.h"
@@ -46,7 +47,7 @@ void makeFortyRootRows() {
             addCall(editor.root, level, strain);
     for (const char* q : {"b", "c", "d", "e", "f"})
         addCall(editor.root, 1, kStrainClubs, q);
-    ASSERT_EQ(countContinuationRows(), 40);
+    ASSERT_EQ(continuationRowCount(), 40);
 }
 
 // ---- menu and button states -------------------------------------------------------------
@@ -269,7 +270,7 @@ TEST_F(Layout, EditorScrollBarAppearsWithTheSixteenthRow) {
     // bids remain (5C..7NT), after 4S sixteen.
     makeCall(editor.root, 4, kStrainNotrump, "");
     makeCall(editor.current, 0, kCallPass, "");
-    ASSERT_EQ(countContinuationRows(), 15);
+    ASSERT_EQ(continuationRowCount(), 15);
     refreshView();
     EXPECT_FALSE(fake.scrollBarVisible);
 
@@ -284,15 +285,24 @@ TEST_F(Layout, ViewerPageRowsFollowTheAuctionAndMoveTheScrollBar) {
     editor.editorMode = 0;
     editor.constructive = 0;
     fake.client = {0, 0, 394, 450};
-    CallNode* deep = addCall(editor.root, 1, kStrainClubs, "", 12);
-    for (const char* q : {"a", "b", "c", "d", "e"})
-        addCall(deep, 2, kStrainClubs, q)->round = 12;
+    CallNode* deep = addCall(editor.root, 1, kStrainClubs, "", 11);
+    for (const char* q : {"a", "b", "c", "d", "e", "f"})
+        addCall(deep, 2, kStrainClubs, q)->round = 11;
     editor.current = deep;
     refreshView();
-    EXPECT_EQ(editor.pageRows, 4); // (450 - 87 - 264) / 22
-    EXPECT_EQ(fake.scrollBarRect, (Rect{377, 322, 394, 410}));
+    EXPECT_EQ(editor.pageRows, 5); // (450 - 87 - 242) / 22
+    EXPECT_EQ(fake.scrollBarRect, (Rect{377, 300, 394, 410}));
     EXPECT_TRUE(fake.scrollBarVisible);
-    EXPECT_EQ(fake.scrollMax, 1); // five 2C rows, four per page
+    EXPECT_EQ(fake.scrollMax, 1); // six 2C rows, five per page
+
+    // After the last offered round the list shows no row, so nothing scrolls.
+    CallNode* last = addCall(editor.root, 1, kStrainDiamonds, "", kLastOfferedRound);
+    for (const char* q : {"a", "b", "c", "d", "e", "f"})
+        addCall(last, 2, kStrainClubs, q)->round = kLastOfferedRound;
+    editor.current = last;
+    ASSERT_EQ(last->seat, 4);
+    refreshView();
+    EXPECT_FALSE(fake.scrollBarVisible);
 }
 
 TEST_F(Layout, ViewerUsesOurCallBeforeTheAutomaticPassForThePage) {
@@ -388,7 +398,7 @@ TEST_F(Layout, ScrollCodes) {
 TEST_F(Layout, ScrollingAShortListStaysAtItsFirstRow) {
     makeCall(editor.root, 4, kStrainNotrump, "");
     makeCall(editor.current, 0, kCallPass, "");
-    ASSERT_LT(countContinuationRows(), 16);
+    ASSERT_LT(continuationRowCount(), 16);
     onVerticalScroll(1, 0);
     EXPECT_EQ(editor.scrollOffset, 0);
     onVerticalScroll(4, 9);
@@ -443,18 +453,17 @@ const RegionCase kRegionCases[] = {
          for (const char* q : {"a", "b", "c", "d", "e"})
              addCall(editor.current, 1, kStrainHearts, q);
          editor.pageRows = 4;
-         editor.offeredTop = 200;
      },
-     {{0, 0, 394, 200}, {0, 170, 377, 410}, {0, 410, 394, 450}}},
+     // The list's first row at 79: fifteen rows above the 40-pixel band, below the auction.
+     {{0, 0, 394, 79}, {0, 49, 377, 410}, {0, 410, 394, 450}}},
     {"ViewerRootContinuationsLeavesTheFilterBoxesAlone",
      [](FakePlatform& f) {
          editor.editorMode = 0;
          f.client = {0, 0, 394, 450};
          editor.pageRows = 15;
-         editor.offeredTop = 120;
          makeFortyRootRows();
      },
-     {{0, 90, 377, 410}, {0, 410, 394, 450}}},
+     {{0, 49, 377, 410}, {0, 410, 394, 450}}},
     {"ViewerSummaryPageUsesTheFullWidth",
      [](FakePlatform& f) {
          editor.editorMode = 0;

@@ -16,12 +16,6 @@ namespace {
 const QColor kBlack(0, 0, 0);
 const QColor kQualifierBlue(0, 0, 255);
 
-// The viewer keeps its bottom band for the card panel and a heading above the list.
-constexpr int kViewerBottomBand = 40;
-constexpr int kViewerHeading = 25;
-constexpr int kEditorListTop = 48;
-constexpr int kLabelWidth = 50;
-
 const char* headingOf(const CallNode* current) {
     if (!current->parent) return "Opening bids:";
     if (current->round == 2 && current->seat == 1) return "Responses:";
@@ -44,8 +38,13 @@ ColorId labelEntry(const CallNode* node, int level, int strain) {
     return kColorRdbl;
 }
 
-void drawRow(DeviceContext& dc, int k, int left, int width, int top, CallNode* node, int level, int strain,
-             bool leastLayout) {
+void drawRow(DeviceContext& dc, int k, const Rect& place, const ContinuationRow& row, bool leastLayout) {
+    const CallNode* node = row.node;
+    const int level = row.level;
+    const int strain = row.strain;
+    const int left = place.left;
+    const int top = place.top;
+    const int width = place.width();
     const bool editorMode = editor.editorMode != 0;
     const int hover = editor.offeredHover;
     const int pressed = editor.offeredPressed;
@@ -64,11 +63,6 @@ void drawRow(DeviceContext& dc, int k, int left, int width, int top, CallNode* n
         useEntry(dc, kColorContinuation);
     }
     dc.rectangle(left, top, left + width, bottom + 1);
-
-    offeredRects[k] = {left, top, left + width, bottom};
-    editor.offeredNode[k] = node;
-    editor.offeredLevel[k] = level;
-    editor.offeredStrain[k] = strain;
 
     // The label cell.
     const int labelKey = 1000 + k;
@@ -126,27 +120,13 @@ void drawRow(DeviceContext& dc, int k, int left, int width, int top, CallNode* n
 
 } // namespace
 
-void drawContinuations(DeviceContext& dc, const Rect& client) {
-    editor.offeredCount = -1;
-    CallNode* current = editor.current;
-    if (!current || current->round > kLastOfferedRound ||
-        (current->round == kLastOfferedRound && current->seat == 4))
-        return;
-    const bool editorMode = editor.editorMode != 0;
-    const int total = countContinuationRows();
-
-    int rowsPerPage;
-    int firstTop;
-    if (editorMode) {
-        rowsPerPage = editorPageRows(client);
-        firstTop = kEditorListTop;
-    } else {
-        const int limit = client.bottom - kViewerBottomBand;
-        rowsPerPage = std::max(0, (limit - editor.headerBottom - kViewerHeading) / kRowHeight);
-        firstTop = limit - kRowHeight * rowsPerPage - 1;
-        const Rect heading{client.left + 5, firstTop - kViewerHeading, client.right, firstTop};
+void drawContinuations(DeviceContext& dc, const Rect& client, const ContinuationPage& page) {
+    if (!page.shown) return;
+    const CallNode* current = editor.current;
+    if (page.heading) {
+        const Rect heading{client.left + 5, page.top - kViewerHeading, client.right, page.top};
         dc.setTextColor(foregroundOf(kColorWindowBackground));
-        if (total == 0) {
+        if (page.total == 0) {
             dc.selectFont(largeFont);
             dc.drawText(QString::fromLatin1(current->parent ? "All continuations are undefined."
                                                             : "All opening bids are undefined"),
@@ -156,23 +136,7 @@ void drawContinuations(DeviceContext& dc, const Rect& client) {
             dc.drawText(QString::fromLatin1(headingOf(current)), heading, Dt::VCenter | Dt::SingleLine);
         }
     }
-    // The tables hold a page of at most kOfferedRectLimit rows; a taller client area shows no more.
-    rowsPerPage = std::min(rowsPerPage, kOfferedRectLimit);
-
-    const int left = editorMode ? 400 : 0;
-    int width = client.right - left;
-    if (total > (editorMode ? rowsPerPage : editor.pageRows)) width -= kScrollBarWidth;
-    editor.offeredTop = firstTop;
     const bool leastLayout = isLeastLayout(client);
-
-    // The rows of the page: those from scrollOffset on, as many as it holds.
-    int k = 0; // rows drawn
-    int top = firstTop;
-    for (const ContinuationRow& row : continuationRows(editor.scrollOffset + rowsPerPage)) {
-        if (row.place < editor.scrollOffset) continue;
-        drawRow(dc, k, left, width, top, row.node, row.level, row.strain, leastLayout);
-        ++k;
-        top += kRowHeight;
-    }
-    editor.offeredCount = k - 1;
+    for (int k = 0; k < static_cast<int>(page.rows.size()); ++k)
+        drawRow(dc, k, page.rowRect(k), page.rows[k], leastLayout);
 }

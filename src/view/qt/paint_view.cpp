@@ -5,6 +5,7 @@
 #include "model/upper_hooks.h"
 #include "platform/platform.h"
 #include "platform/qt/device_context.h"
+#include "view/continuation_rows.h"
 #include "view/hit_areas.h"
 #include "view/layout.h"
 #include "view/qt/call_popup.h"
@@ -22,11 +23,6 @@ std::vector<WrittenText>* paintViewTrace = nullptr;
 namespace {
 
 const QColor kBlack(0, 0, 0);
-
-// The auction's rows: a grid of at most 12 call rows below its heading row.
-constexpr int kAuctionRowLimit = 12;
-// At the root, where neither an auction nor a header box is drawn, the list may start here.
-constexpr int kRootHeaderBottom = 44;
 
 ColorId vulEntry(VulPart part) {
     switch (part) {
@@ -91,6 +87,9 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
     for (Rect& r : auctionCellRects)
         r = {};
 
+    // What the list shows, and what of it the pointer can hit, comes from the layout.
+    const ContinuationPage page = layOutContinuations(client);
+
     const CallNode* current = editor.current;
     const bool editorMode = editor.editorMode != 0;
     const bool atRoot = current == editor.root;
@@ -138,20 +137,12 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
             editor.headerBottom = kRootHeaderBottom;
     }
 
-    bool list = true;
-    if (!editorMode) {
-        if (current && current->parent && editor.cardScreen == 0) drawAuction(dc, client, AuctionBand::Main);
-        if (editor.rootPage != 0 || editor.cardScreen != 0) {
-            editor.offeredCount = -1;
-            list = false;
-        }
-    }
-    if (list) {
-        drawContinuations(dc, client);
-        if (editorMode && editor.cardScreen == 0) {
-            drawAuction(dc, client, AuctionBand::Main);
-            drawCurrentConditions(dc);
-        }
+    if (!editorMode && current && current->parent && editor.cardScreen == 0)
+        drawAuction(dc, client, AuctionBand::Main);
+    drawContinuations(dc, client, page);
+    if (editorMode && editor.cardScreen == 0) {
+        drawAuction(dc, client, AuctionBand::Main);
+        drawCurrentConditions(dc);
     }
 
     popupRect = {};
@@ -216,7 +207,7 @@ void drawAuction(DeviceContext& dc, const Rect& client, AuctionBand band) {
     int x0, y0, last;
     if (main) {
         x0 = client.left + 10 * editorMode;
-        y0 = client.top + (editorMode ? 70 : 22);
+        y0 = client.top + (editorMode ? kEditorAuctionTop : kViewerAuctionTop);
         const CallNode* n = current;
         if (!editorMode && editor.constructive && n->parent) n = n->parent;
         last = y0 + kRowHeight * n->round;

@@ -2,8 +2,9 @@
 // buffer from EditorState and the tree, in this order: the frame, the labels, the card screen
 // or card pages (through the hook table), the system header box at the root, the auction,
 // the continuation list, the condition square, the description pop-up, and last, in the viewer
-// layout, the card panel. It records what it drew: headerBottom, offeredTop, offeredCount and
-// the offered-calls table in EditorState, and the hit rectangles of view/hit_areas.h.
+// layout, the card panel. The list's rows and places come from layOutContinuations
+// (view/continuation_rows.h), which the pass asks first; the pass records headerBottom and the
+// auction's, the card panel's and the pop-up's hit rectangles of view/hit_areas.h.
 //
 //   paintView(backBuffer, client, ratio, dirty)   the whole pass, into the caller's back buffer
 //   drawSystemHeader(dc, client)                   the box with the system's name and summary
@@ -43,7 +44,7 @@ enum class AuctionBand {
 // made, at `devicePixelRatio` device pixels per logical pixel, when it is null or no longer of
 // that size and ratio; it then holds the whole new image. Otherwise only `dirty` (empty: the
 // whole area) is drawn again, the rest of the buffer keeping what it shows. The hit rectangles
-// and the offered-calls table are recorded in full either way.
+// are recorded in full either way.
 void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio,
                const QRegion& dirty = QRegion());
 
