@@ -132,6 +132,16 @@ int countNodes(const CallNode* node) {
     return n;
 }
 
+long long pooledDescriptionBytes(const CallNode* node) {
+    long long n = 0;
+    for (const CallNode* c = node->firstChild; c; c = c->nextSibling) {
+        const std::size_t size = c->description.size();
+        if (size) n += static_cast<long long>(size + 1 + (size < 0xffff ? 2 : 6));
+        n += pooledDescriptionBytes(c);
+    }
+    return n;
+}
+
 void clearDescriptions(CallNode* node) {
     for (CallNode* c = node->firstChild; c; c = c->nextSibling) {
         c->description.clear();
@@ -324,16 +334,19 @@ void printSummary() {
 void printMemory(const char* label, const std::string& path) {
     freeTree();
     newSystem();
-    // The nodes' own blocks come from the node pool, beside operator new.
-    long long before = gLiveBytes + static_cast<long long>(pooledNodeBytes());
+    // The nodes and their texts come from the pools, beside operator new.
+    long long before = gLiveBytes + static_cast<long long>(pooledNodeBytes() + pooledTextBytes());
     gPeakBytes = gLiveBytes;
     loadSystemFile(path, false);
-    const long long pool = static_cast<long long>(pooledNodeBytes());
+    const long long pool = static_cast<long long>(pooledNodeBytes() + pooledTextBytes());
     long long peak = gPeakBytes + pool - before;
     long long tree = gLiveBytes + pool - before;
     int nodes = countNodes(editor.root);
+    // Pooled descriptions lie in chunks among qualifiers, so their chunks stay: their blocks
+    // (the text, a zero and a two-byte length) are taken off instead.
+    const long long descriptionBlocks = pooledDescriptionBytes(editor.root);
     clearDescriptions(editor.root);
-    long long bare = gLiveBytes + pool - before;
+    long long bare = nodesArePooled() ? tree - descriptionBlocks : gLiveBytes + pool - before;
     std::printf(
         "%s: %d nodes from %.1f MB; %.1f bytes a node without description text (sizeof(CallNode) %zu), "
         "%.1f with it; tree %.1f MB, peak while loading %.1f MB (%.2f x the tree)\n",

@@ -3,6 +3,7 @@
 #include "model/editor_state.h"
 #include "model/history.h"
 #include "model/include_list.h"
+#include "model/node_pool.h"
 #include "model/visibility.h"
 #include "platform/text.h"
 
@@ -12,14 +13,15 @@
 // A qualifier text as a node holds it: the shared empty text, or a copy of its own.
 static const char* qualifierText(std::string_view text) {
     if (text.empty()) return kNoQualifier;
-    char* copy = new char[text.size() + 1];
+    char* copy = allocateNodeText(text.size() + 1);
+    if (!copy) throw std::bad_alloc();
     std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = 0;
     return copy;
 }
 
 static void releaseQualifier(const char* text) {
-    if (text != kNoQualifier) delete[] text;
+    if (text != kNoQualifier) releaseNodeText(const_cast<char*>(text));
 }
 
 CallNode::CallNode(const CallNode& other) : CallNodeFields(other) {

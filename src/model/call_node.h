@@ -10,6 +10,7 @@
 
 #include "model/child_index.h"
 #include "model/domains.h"
+#include "model/node_link.h"
 #include "model/node_text.h"
 
 #include <cstddef>
@@ -31,39 +32,39 @@ constexpr int kOriginOwnAlsoIncluded =
     2; // own node that an included file also names; its own definition kept
 
 // The fields of a node, copied member by member; CallNode below adds the ownership of the
-// qualifier text. Every integer field's domain is small, so each takes 16 bits: with the
-// qualifier and the description held outside, a node takes 112 bytes.
+// qualifier text. Links to other nodes are NodeLinks (32 bits where nodes are pooled) and
+// every integer field's domain is small, so each takes 8 bits (the round 16): with the
+// qualifier and the description held outside, a node takes 72 bytes.
 struct CallNodeFields {
-    // What a lookup among siblings reads of each one comes first, within 32 bytes: a node is
-    // at least 16-byte aligned, so the first 16 bytes always lie in one cache line, and a
-    // lookup that walks a child list in random order reads one line a sibling.
-    CallNode* nextSibling = nullptr;
-    std::int16_t level = 0;  // 0 root/Pass/Double/Redouble, 1..7 bids
-    std::int16_t strain = 0; // bids 0..4 (C D H S N); level 0: 1 Pass, 2 Double, 3 Redouble
-    std::int16_t dealerCondition = 0;
-    std::int16_t vulCondition = 0;
-    // Zero-terminated, at most 50 bytes; the node's own heap text, or the shared empty text
+    // What a lookup among siblings reads of each one comes first, within 24 bytes: the next
+    // sibling, the call, the side and generic marks, the qualifier, the conditions.
+    NodeLink nextSibling;
+    std::int8_t level = 0;   // 0 root/Pass/Double/Redouble, 1..7 bids
+    std::int8_t strain = 0;  // bids 0..4 (C D H S N); level 0: 1 Pass, 2 Double, 3 Redouble
+    std::int8_t weOpen = 0;  // 1: sequences in which our side opens; 0: the opponents open
+    std::int8_t generic = 0; // 1: matched against the tail of an auction only
+    // Zero-terminated, at most 50 bytes; the node's own text, or the shared empty text
     // kNoQualifier. Read it freely; change it only with setQualifier.
     const char* qualifier = kNoQualifier;
-    std::int16_t weOpen = 0;  // 1: sequences in which our side opens; 0: the opponents open
-    std::int16_t generic = 0; // 1: matched against the tail of an auction only
-    std::int16_t onPath = 0;  // remembered-path mark
-    std::int16_t origin = 0;  // kOriginOwn, kOriginIncluded, kOriginOwnAlsoIncluded
+    std::int8_t dealerCondition = 0;
+    std::int8_t vulCondition = 0;
+    std::uint8_t seat : 3 = kRootSeat;
+    std::uint8_t origin : 2 = 0; // kOriginOwn, kOriginIncluded, kOriginOwnAlsoIncluded
+    std::uint8_t onPath : 1 = 0; // remembered-path mark
+    std::int8_t disposition = 0;
     // Where a lookup goes next: the children, by their index once they have one.
-    CallNode* firstChild = nullptr;
+    NodeLink firstChild;
     mutable ChildIndexHandle childIndex; // finds children by call; built when a lookup needs it
-    CallNode* parent = nullptr;
-    CallNode* lastChild = nullptr;
-    CallNode* prevSibling = nullptr;
-    IncludeEntry* includeEntry = nullptr; // set only for nodes made while an include loads
+    NodeLink parent;
+    NodeLink lastChild;
+    NodeLink prevSibling;
     std::int16_t round = kRootRound;
-    std::int16_t seat = kRootSeat;
-    std::int16_t maxLength = kNoUpperLength;
-    std::int16_t minLength = 0;
-    std::int16_t disposition = 0;
-    std::int16_t artificial = 0;
+    std::int8_t maxLength = kNoUpperLength;
+    std::int8_t minLength = 0;
+    std::int8_t artificial = 0;
     char outcomes[kOutcomeCount + 1] = {'Y', 'Y', 'Y', 'Y', 'Y', 'Y', 0};
-    NodeText description; // lines separated by CR LF; empty means none
+    IncludeEntry* includeEntry = nullptr; // set only for nodes made while an include loads
+    NodeText description;                 // lines separated by CR LF; empty means none
 };
 
 struct CallNode : CallNodeFields {

@@ -133,7 +133,9 @@ void swapFields(CallNode* node, CallNode* saved) {
     std::swap(node->minLength, saved->minLength);
     std::swap(node->maxLength, saved->maxLength);
     std::swap(node->artificial, saved->artificial);
-    std::swap(node->origin, saved->origin);
+    const auto origin = node->origin; // a bit-field: swapped by hand
+    node->origin = saved->origin;
+    saved->origin = origin;
     std::swap(node->includeEntry, saved->includeEntry);
     std::swap(node->outcomes, saved->outcomes);
     std::swap(node->qualifier, saved->qualifier);

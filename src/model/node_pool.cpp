@@ -2,42 +2,47 @@
 
 #include "model/call_node.h"
 
+#include <cstdint>
 #include <new>
 #include <sys/mman.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTREL_POOLED_NODES 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTREL_POOLED_NODES 0
-#endif
-#endif
-#ifndef VANTREL_POOLED_NODES
-#define VANTREL_POOLED_NODES 1
-#endif
-
-// A block's header stands at its start; the slots follow.
-struct NodePool::Block {
-    Block* next;
-    std::size_t size;
-};
+#include <vector>
 
 namespace {
 
-constexpr std::size_t kAlignment = 16;
-constexpr std::size_t kHeader = (sizeof(void*) * 2 + kAlignment - 1) / kAlignment * kAlignment;
+constexpr std::size_t kAlignment = 8;
+
+// Address space only: no page is backed until it is committed.
+char* reserveRange(std::size_t bytes) {
+    void* memory = ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return memory == MAP_FAILED ? nullptr : static_cast<char*>(memory);
+}
+
+// Backs [at, at + bytes) of a reserved range with pages, all mapped at once.
+bool commit(char* at, std::size_t bytes) {
+    return ::mmap(at, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_POPULATE,
+                  -1, 0) != MAP_FAILED;
+}
+
+// Gives the pages of [at, at + bytes) back; the addresses stay reserved.
+void decommitRange(char* at, std::size_t bytes) {
+    ::mmap(at, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_NORESERVE, -1, 0);
+}
 
 } // namespace
 
-NodePool::NodePool(std::size_t slotSize, std::size_t blockSize)
+NodePool::NodePool(std::size_t slotSize, std::size_t blockSize, std::size_t rangeBytes)
     : slotSize_((slotSize < sizeof(void*) ? sizeof(void*) : slotSize + kAlignment - 1) / kAlignment *
                 kAlignment),
-      blockSize_(blockSize) {
-    if (blockSize_ < kHeader + slotSize_) blockSize_ = kHeader + slotSize_;
+      blockSize_(blockSize < slotSize_ ? slotSize_ : blockSize) {
+    // A machine that will not reserve the whole range may still give a smaller one.
+    for (std::size_t bytes = rangeBytes; bytes >= blockSize_ && !range_; bytes /= 4) {
+        range_ = reserveRange(bytes);
+        if (range_) rangeBytes_ = bytes;
+    }
 }
 
 NodePool::~NodePool() {
-    freeBlocks();
+    if (range_) ::munmap(range_, rangeBytes_);
 }
 
 void* NodePool::allocate() {
@@ -47,18 +52,12 @@ void* NodePool::allocate() {
         ++live_;
         return slot;
     }
-    if (static_cast<std::size_t>(freshEnd_ - fresh_) < slotSize_) {
-        // The pages of a block are mapped at once: the slots are taken one after the other.
-        void* memory = ::mmap(nullptr, blockSize_, PROT_READ | PROT_WRITE,
-                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (memory == MAP_FAILED) return nullptr;
-        auto* block = static_cast<Block*>(memory);
-        block->next = blocks_;
-        block->size = blockSize_;
-        blocks_ = block;
-        ++blockCount_;
-        fresh_ = static_cast<char*>(memory) + kHeader;
-        freshEnd_ = static_cast<char*>(memory) + blockSize_;
+    if (!range_) return nullptr;
+    if (!fresh_) fresh_ = range_ + kAlignment; // no slot at the start: a link of 0 is no node
+    if (fresh_ + slotSize_ > range_ + committed_) {
+        // Slots are cut one after the other across blocks; the blocks lie back to back.
+        if (committed_ + blockSize_ > rangeBytes_ || !commit(range_ + committed_, blockSize_)) return nullptr;
+        committed_ += blockSize_;
     }
     void* slot = fresh_;
     fresh_ += slotSize_;
@@ -70,17 +69,13 @@ void NodePool::release(void* slot) {
     if (!slot) return;
     *static_cast<void**>(slot) = freeList_;
     freeList_ = slot;
-    if (--live_ == 0) freeBlocks();
+    if (--live_ == 0) decommit();
 }
 
-void NodePool::freeBlocks() {
-    while (blocks_) {
-        Block* next = blocks_->next;
-        ::munmap(blocks_, blocks_->size);
-        blocks_ = next;
-    }
-    blockCount_ = 0;
-    fresh_ = freshEnd_ = nullptr;
+void NodePool::decommit() {
+    if (committed_) decommitRange(range_, committed_);
+    committed_ = 0;
+    fresh_ = nullptr;
     freeList_ = nullptr;
 }
 
@@ -88,14 +83,111 @@ bool nodesArePooled() {
     return VANTREL_POOLED_NODES;
 }
 
+char* gNodeRangeBase = nullptr;
+
 #if VANTREL_POOLED_NODES
 
 namespace {
 
 constexpr std::size_t kNodeBlock = 2 << 20; // a large system takes few blocks, a small one wastes little
+// 2^32 links of 8 bytes: every slot of the range can be named by a link.
+constexpr std::size_t kNodeRange = std::size_t{1} << 35;
 
 NodePool& nodePool() {
-    static NodePool* pool = new NodePool(sizeof(CallNode), kNodeBlock); // lives as long as the program
+    static NodePool* pool = [] {
+        auto* made = new NodePool(sizeof(CallNode), kNodeBlock, kNodeRange); // lives as long as the program
+        gNodeRangeBase = made->base();
+        return made;
+    }();
+    return *pool;
+}
+
+// Texts are cut from 1 MB chunks of one reserved range; each chunk counts its live texts.
+constexpr std::size_t kChunkShift = 20;
+constexpr std::size_t kChunk = std::size_t{1} << kChunkShift;
+constexpr std::size_t kLargestPooledText = kChunk / 8; // larger ones take a heap block
+
+class TextPool {
+  public:
+    TextPool() {
+        for (std::size_t bytes = std::size_t{1} << 34; bytes >= kChunk && !range_; bytes /= 4) {
+            range_ = reserveRange(bytes);
+            if (range_) live_.assign(bytes / kChunk, 0);
+        }
+    }
+
+    char* allocate(std::size_t size) {
+        if (!range_ || size > kLargestPooledText) return new (std::nothrow) char[size];
+        if (fresh_ + size > chunkEnd_ && !openChunk()) return new (std::nothrow) char[size];
+        char* text = fresh_;
+        fresh_ += size;
+        ++live_[current_];
+        return text;
+    }
+
+    void release(char* text) {
+        if (!holds(text)) {
+            delete[] text;
+            return;
+        }
+        const std::size_t chunk = static_cast<std::size_t>(text - range_) >> kChunkShift;
+        if (--live_[chunk] != 0) return;
+        if (chunk == current_) {
+            fresh_ = range_ + (chunk << kChunkShift); // empty: cut again from its start
+            return;
+        }
+        decommitRange(range_ + (chunk << kChunkShift), kChunk);
+        committed_ -= kChunk;
+        spare_.push_back(chunk);
+    }
+
+    std::size_t committed() const { return committed_; }
+
+  private:
+    bool holds(const char* text) const {
+        return range_ && text >= range_ && text < range_ + live_.size() * kChunk;
+    }
+
+    // Moves on to a chunk with nothing in it: a given-back one, else the next never used.
+    bool openChunk() {
+        std::size_t chunk;
+        if (!spare_.empty()) {
+            chunk = spare_.back();
+        } else if (used_ < live_.size()) {
+            chunk = used_;
+        } else {
+            return false;
+        }
+        if (!commit(range_ + (chunk << kChunkShift), kChunk)) return false;
+        if (!spare_.empty())
+            spare_.pop_back();
+        else
+            ++used_;
+        committed_ += kChunk;
+        // The chunk left behind goes back once its last text does (at once if it has none).
+        if (chunkEnd_ && live_[current_] == 0) {
+            decommitRange(range_ + (current_ << kChunkShift), kChunk);
+            committed_ -= kChunk;
+            spare_.push_back(current_);
+        }
+        current_ = chunk;
+        fresh_ = range_ + (chunk << kChunkShift);
+        chunkEnd_ = fresh_ + kChunk;
+        return true;
+    }
+
+    char* range_ = nullptr;
+    std::vector<std::uint32_t> live_; // live texts of each chunk
+    std::vector<std::size_t> spare_;  // chunks given back, to be used again first
+    std::size_t used_ = 0;            // chunks ever used, from the range's start
+    std::size_t current_ = 0;
+    char* fresh_ = nullptr;
+    char* chunkEnd_ = nullptr;
+    std::size_t committed_ = 0;
+};
+
+TextPool& textPool() {
+    static TextPool* pool = new TextPool; // lives as long as the program
     return *pool;
 }
 
@@ -105,14 +197,26 @@ std::size_t pooledNodeBytes() {
     return nodePool().blocks() * kNodeBlock;
 }
 
+std::size_t pooledTextBytes() {
+    return textPool().committed();
+}
+
+char* allocateNodeText(std::size_t size) {
+    return textPool().allocate(size);
+}
+
+void releaseNodeText(char* text) {
+    if (text) textPool().release(text);
+}
+
 void* CallNode::operator new(std::size_t size) {
-    void* slot = size <= nodePool().slotSize() ? nodePool().allocate() : ::operator new(size);
+    void* slot = size <= nodePool().slotSize() ? nodePool().allocate() : nullptr;
     if (!slot) throw std::bad_alloc();
     return slot;
 }
 
 void* CallNode::operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return size <= nodePool().slotSize() ? nodePool().allocate() : ::operator new(size, std::nothrow);
+    return size <= nodePool().slotSize() ? nodePool().allocate() : nullptr;
 }
 
 void CallNode::operator delete(void* slot) noexcept {
@@ -123,6 +227,18 @@ void CallNode::operator delete(void* slot) noexcept {
 
 std::size_t pooledNodeBytes() {
     return 0;
+}
+
+std::size_t pooledTextBytes() {
+    return 0;
+}
+
+char* allocateNodeText(std::size_t size) {
+    return new (std::nothrow) char[size];
+}
+
+void releaseNodeText(char* text) {
+    delete[] text;
 }
 
 void* CallNode::operator new(std::size_t size) {

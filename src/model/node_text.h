@@ -1,7 +1,8 @@
-// A text that a node owns, its description: one heap block with the length and the bytes, or
-// nothing at all when the text is empty, so that a node without a description pays one
-// pointer for it. It reads like a std::string (empty, size, data, c_str, views, comparison);
-// it is written by assignment from any text, by setText and by the decoders that fill it in
+// A text that a node owns, its description: one block with the length and the bytes, cut
+// from the node texts' pool (model/node_pool.h), or nothing at all when the text is empty, so
+// that a node without a description pays one pointer for it and one with a description two
+// bytes besides the text and its closing zero. It reads like a std::string (empty, size, data, c_str, views,
+// comparison); it is written by assignment from any text, by setText and by the decoders that fill it in
 // place.
 #pragma once
 
@@ -28,7 +29,7 @@ class NodeText {
     std::size_t size() const;
     std::size_t length() const { return size(); }
     // The bytes, zero-terminated; "" when empty.
-    const char* data() const { return block_ ? block_ + kHeader : ""; }
+    const char* data() const { return block_ ? block_ + headerOf(block_) : ""; }
     const char* c_str() const { return data(); }
     const char* begin() const { return data(); }
     const char* end() const { return data() + size(); }
@@ -51,8 +52,14 @@ class NodeText {
     friend bool operator==(const NodeText& a, std::string_view b) { return a.view() == b; }
 
   private:
-    static constexpr std::size_t kHeader = sizeof(std::uint32_t);
-    char* block_ = nullptr; // the length (uint32), then the bytes and a zero
+    // The length as 16 bits; from kLongText on, kLongText and then the length as 32 bits.
+    static constexpr std::uint16_t kLongText = 0xffff;
+    static std::size_t headerOf(const char* block) {
+        return static_cast<unsigned char>(block[0]) == 0xff && static_cast<unsigned char>(block[1]) == 0xff
+                   ? 6
+                   : 2;
+    }
+    char* block_ = nullptr; // the length, then the bytes and a zero
 };
 
 std::ostream& operator<<(std::ostream& out, const NodeText& text);
