@@ -19,6 +19,7 @@
 #include "files/loader.h"
 #include "model/carding.h"
 #include "model/editor_state.h"
+#include "view/view_state.h"
 
 #include <benchmark/benchmark.h>
 
@@ -171,5 +172,6 @@ int main(int argc, char** argv) {
     else
         std::filesystem::remove_all(kDir);
     resetEditorState();
+    resetViewState();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "model/call_node.h"
 #include "model/carding.h"
 #include "model/editor_state.h"
+#include "view/view_state.h"
 
 #include <benchmark/benchmark.h>
 
@@ -164,5 +165,6 @@ int main(int argc, char** argv) {
         printSummaryLine(name, gSamples[name]);
     std::filesystem::remove_all(kDir);
     resetEditorState();
+    resetViewState();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "system_shapes.h"
 
 #include "model/carding.h"
+#include "view/view_state.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -39,5 +40,6 @@ int main(int argc, char** argv) {
             mixed << line << "\n";
     }
     resetEditorState();
+    resetViewState();
     return 0;
 }

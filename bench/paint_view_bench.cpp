@@ -21,6 +21,7 @@
 #include "view/pointer.h"
 #include "view/qt/drawing.h"
 #include "view/qt/paint_view.h"
+#include "view/view_state.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -73,6 +74,7 @@ CallNode* addCall(CallNode* parent, int level, int strain, const std::string& de
 // The position of the file comment, with every call of the auction on the remembered path.
 void buildPosition() {
     resetEditorState();
+    resetViewState();
     newSystem();
     setText(editor.root->description, "A system for the benchmark", 503);
     CallNode* node = editor.root;
@@ -103,6 +105,7 @@ struct Setup {
     ~Setup() {
         installPlatform(nullptr);
         resetEditorState();
+        resetViewState();
         deleteBrushes();
         deleteFonts();
     }
@@ -114,7 +117,7 @@ void layOut(Setup& s, bool editorMode) {
     editor.rootPage = kRootPageBidding;
     s.bench.client = editorMode ? Rect{0, 0, kEditorClientWidth, kEditorClientHeight}
                                 : Rect{0, 0, kViewerClientWidth, kViewerClientHeight};
-    editor.scrollBar = false;
+    viewState.scrollBar = false;
     refreshView();
 }
 
@@ -124,7 +127,7 @@ void BM_PaintEditorLayout(benchmark::State& state) {
     const qreal ratio = static_cast<qreal>(state.range(0));
     QImage buffer;
     paintView(buffer, s.bench.client, ratio);
-    if (editor.offeredCount != 14) state.SkipWithError("the page is not full");
+    if (viewState.offeredCount != 14) state.SkipWithError("the page is not full");
     for (auto _ : state) {
         paintView(buffer, s.bench.client, ratio);
         benchmark::DoNotOptimize(buffer.constBits());
@@ -137,7 +140,7 @@ void BM_PaintViewerLayout(benchmark::State& state) {
     layOut(s, false);
     QImage buffer;
     paintView(buffer, s.bench.client, 1.0);
-    if (editor.offeredCount < 10) state.SkipWithError("the page is not full");
+    if (viewState.offeredCount < 10) state.SkipWithError("the page is not full");
     for (auto _ : state) {
         paintView(buffer, s.bench.client, 1.0);
         benchmark::DoNotOptimize(buffer.constBits());
@@ -152,7 +155,7 @@ void BM_HoverMoveToNextRow(benchmark::State& state) {
     layOut(s, true);
     QImage buffer;
     paintView(buffer, s.bench.client, 1.0);
-    const int y[2] = {offeredRects[3].top + 11, offeredRects[4].top + 11};
+    const int y[2] = {viewState.offeredRects[3].top + 11, viewState.offeredRects[4].top + 11};
     int step = 0;
     for (auto _ : state) {
         s.bench.dirty = QRegion();
@@ -167,7 +170,7 @@ void BM_HoverMoveToNextRow(benchmark::State& state) {
         benchmark::DoNotOptimize(buffer.constBits());
         step ^= 1;
     }
-    if (editor.offeredHover != 3 && editor.offeredHover != 4) state.SkipWithError("no row was hovered");
+    if (viewState.offeredHover != 3 && viewState.offeredHover != 4) state.SkipWithError("no row was hovered");
 }
 BENCHMARK(BM_HoverMoveToNextRow)->Unit(benchmark::kMicrosecond);
 

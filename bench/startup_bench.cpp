@@ -8,6 +8,7 @@
 
 #include "model/carding.h"
 #include "model/editor_state.h"
+#include "view/view_state.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,5 +66,6 @@ int main(int argc, char** argv) {
         printSummaryLine(name, gSamples[name]);
     std::filesystem::remove_all(kDir);
     resetEditorState();
+    resetViewState();
     return 0;
 }

@@ -28,6 +28,7 @@
 #include "benchmark_system.h"
 #include "paired_samples.h"
 #include "system_shapes.h"
+#include "view/view_state.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -522,5 +523,6 @@ int main(int argc, char** argv) {
         ::rmdir(kDir.c_str());
     }
     resetEditorState();
+    resetViewState();
     return 0;
 }

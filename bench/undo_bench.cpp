@@ -19,6 +19,7 @@
 #include "model/node_pool.h"
 #include "platform/command_ids.h"
 #include "platform/text.h"
+#include "view/view_state.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,6 +60,7 @@ std::size_t heapInUse() {
 // The benchmark system, loaded as the editor holds it after Open: a fresh history.
 void openBenchmarkSystem() {
     resetEditorState();
+    resetViewState();
     resetCardingAgreements();
     editor.editorMode = 1;
     editor.constructive = 0;
@@ -132,12 +134,14 @@ void BM_UndoRedoOneDefineOn100000Calls(benchmark::State& state) {
     state.counters["redo_of_frame"] = r.median / kFrameMs;
     state.counters["siblings"] = siblings(node);
     resetEditorState();
+    resetViewState();
 }
 BENCHMARK(BM_UndoRedoOneDefineOn100000Calls)->Iterations(201)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_HistoryOf1000DefinesAgainstTheTree(benchmark::State& state) {
     for (auto _ : state) {
         resetEditorState();
+        resetViewState();
         const std::size_t empty = heapInUse();
         openBenchmarkSystem();
         std::vector<CallNode*> nodes;
@@ -158,6 +162,7 @@ void BM_HistoryOf1000DefinesAgainstTheTree(benchmark::State& state) {
         state.counters["history_of_tree"] = static_cast<double>(history) / static_cast<double>(tree);
         state.counters["history_estimate_kB"] = historyBytes() / 1e3;
         resetEditorState();
+        resetViewState();
     }
 }
 BENCHMARK(BM_HistoryOf1000DefinesAgainstTheTree)->Iterations(1)->Unit(benchmark::kMillisecond);

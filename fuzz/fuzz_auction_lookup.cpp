@@ -6,6 +6,7 @@
 #include "host_fuzz_support.h"
 #include "model/carding.h"
 #include "model/navigation.h"
+#include "view/view_state.h"
 
 #include <cstdint>
 
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CapturePlatform capture;
     static const bool ready = [] {
         resetEditorState();
+        resetViewState();
         resetCardingAgreements();
         installPlatform(&capture);
         return true;

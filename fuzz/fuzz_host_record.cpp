@@ -10,6 +10,7 @@
 #include "host/transport.h"
 #include "host_fuzz_support.h"
 #include "model/carding.h"
+#include "view/view_state.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -66,6 +67,7 @@ void setUp() {
         std::fclose(f);
     }
     resetEditorState();
+    resetViewState();
     resetCardingAgreements();
     editor.dataDir = kFuzzDir;
     editor.quietLoad = 1;

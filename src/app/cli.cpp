@@ -13,6 +13,7 @@
 #include "model/include_list.h"
 #include "platform/safe_replace.h"
 #include "platform/text.h"
+#include "view/view_state.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -88,6 +89,7 @@ int runMode(int argc, char** argv) {
     const RunMode mode = args.mode;
 
     resetEditorState();
+    resetViewState();
     resetCardingAgreements();
     editor.quietLoad = 1; // no window: failures are reported here, not in message boxes
     editor.dataDir = args.dataDir;

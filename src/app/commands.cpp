@@ -27,6 +27,7 @@
 #include "platform/platform.h"
 #include "platform/text.h"
 #include "platform/user_guide.h"
+#include "view/view_state.h"
 
 namespace {
 
@@ -109,8 +110,8 @@ void pasteCommand() {
 }
 
 void defineCommand() {
-    editor.offeredHover = -1;
-    editor.auctionHover = -1;
+    viewState.offeredHover = -1;
+    viewState.auctionHover = -1;
     requestInvalidateView(true);
     defineCall(editor.current);
     // The dialog may have moved the position (a qualifier makes a new variant and goes there):
@@ -235,10 +236,10 @@ void colorsCommand() {
 void editorCommand() {
     if (conventionsManagerShown()) closeConventionsManager(1);
     editor.editorMode = !editor.editorMode;
-    if (editor.editorMode && editor.scrollBar) {
+    if (editor.editorMode && viewState.scrollBar) {
         // The viewer moved the scroll bar; refreshView makes it again at the editor's place.
         platform().destroyScrollBar();
-        editor.scrollBar = false;
+        viewState.scrollBar = false;
     }
     editor.rootPage =
         editor.current == editor.root && !editor.editorMode ? kRootPageCardSummary : kRootPageBidding;

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "view/layout.h"
 #include "view/pointer.h"
+#include "view/view_state.h"
 
 void installCoreHooks() {
     upperHooks.refreshView = refreshView;
@@ -18,6 +19,7 @@ void installCoreHooks() {
     upperHooks.invalidateView = invalidateView;
     upperHooks.refreshHover = refreshHover;
     upperHooks.keyboardRingPlace = ringPlaceShown;
+    upperHooks.forgetNodes = forgetViewNodes;
 
     upperHooks.newSystem = [] { platform().sendCommand(kCmdNew); };
     upperHooks.openSystem = [] { platform().sendCommand(kCmdOpen); };

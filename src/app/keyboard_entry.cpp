@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "view/continuation_rows.h"
 #include "view/layout.h"
+#include "view/view_state.h"
 
 #include <algorithm>
 #include <vector>
@@ -47,7 +48,7 @@ std::string whyNotOffered(EnteredCall call) {
 }
 
 int pageRows() {
-    return std::max(1, editor.editorMode ? editorPageRows(platform().clientRect()) : editor.pageRows);
+    return std::max(1, editor.editorMode ? editorPageRows(platform().clientRect()) : viewState.pageRows);
 }
 
 void showRing(int place, int rowCount) {
@@ -56,9 +57,9 @@ void showRing(int place, int rowCount) {
     keyboardEntry.ringPlace = place;
     keyboardEntry.ringAt = editor.current;
     const int page = pageRows();
-    if (place < editor.scrollOffset)
+    if (place < viewState.scrollOffset)
         onVerticalScroll(4, place);
-    else if (place >= editor.scrollOffset + page)
+    else if (place >= viewState.scrollOffset + page)
         onVerticalScroll(4, place - page + 1);
     requestInvalidateView(false);
 }
@@ -126,8 +127,8 @@ bool onTypedBackspace() {
 
 int ringPageRow() {
     if (!keyboardEntry.ringShown || keyboardEntry.ringAt != editor.current || !listShown()) return -1;
-    const int row = keyboardEntry.ringPlace - editor.scrollOffset;
-    return row >= 0 && row <= editor.offeredCount ? row : -1;
+    const int row = keyboardEntry.ringPlace - viewState.scrollOffset;
+    return row >= 0 && row <= viewState.offeredCount ? row : -1;
 }
 
 int ringPlaceShown() {
@@ -143,7 +144,7 @@ bool onListKey(ListKey key) {
     const int count = static_cast<int>(rows.size());
     if (!keyboardEntry.ringShown) {
         if (key != ListKey::PageDown && key != ListKey::PageUp) return false;
-        if (count > 0) showRing(std::min(editor.scrollOffset, count - 1), count);
+        if (count > 0) showRing(std::min(viewState.scrollOffset, count - 1), count);
         return true;
     }
     if (count == 0) {

@@ -7,6 +7,7 @@
 #include "platform/command_ids.h"
 #include "platform/platform.h"
 #include "platform/window_metrics.h"
+#include "view/view_state.h"
 
 #include <ctime>
 
@@ -19,7 +20,7 @@ constexpr double kHostTimeoutSeconds = 60.0;
 
 void applyModeLayout() {
     // The list starts at its top in the new layout, and its thumb with it.
-    editor.scrollOffset = 0;
+    viewState.scrollOffset = 0;
     platform().setScrollPos(0);
     const bool editorLayout = editor.editorMode != 0;
     // Only the editor layout shows the filter boxes and the command buttons.

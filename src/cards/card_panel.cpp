@@ -9,6 +9,7 @@
 #include "platform/command_ids.h"
 #include "view/layout.h"
 #include "view/pointer.h"
+#include "view/view_state.h"
 
 #include <algorithm>
 
@@ -26,8 +27,8 @@ bool isWorkMode() {
 }
 
 int buttonColor(int identity) {
-    const bool hovered = editor.cardButtonHover == identity;
-    const bool pressed = editor.cardButtonPressed == identity;
+    const bool hovered = viewState.cardButtonHover == identity;
+    const bool pressed = viewState.cardButtonPressed == identity;
     if (hovered && pressed) return kColorMouseDown;
     if (hovered || pressed) return kColorMouseOver;
     return kColorButton;
@@ -58,7 +59,7 @@ std::vector<RowButton> rowButtons() {
 void layoutRow(const Rect& where, const TextWidth& width, std::vector<PanelButton>& out) {
     const std::vector<RowButton> row = rowButtons();
     const int n = std::min(static_cast<int>(row.size()), kRowButtonLimit);
-    rowButtonCount = n;
+    viewState.rowButtonCount = n;
     std::vector<int> widths;
     int widest = 0;
     int total = 5;
@@ -74,8 +75,8 @@ void layoutRow(const Rect& where, const TextWidth& width, std::vector<PanelButto
     for (int i = 0; i < n; ++i) {
         const int w = (uniform ? widest : widths[i]) + kButtonPadding;
         const Rect r{left, where.top, left + w, where.bottom};
-        rowButtonRects[i] = r;
-        rowButtonCommands[i] = row[i].command;
+        viewState.rowButtonRects[i] = r;
+        viewState.rowButtonCommands[i] = row[i].command;
         out.push_back({kFirstRowButton + i, r, row[i].text, buttonColor(kFirstRowButton + i)});
         left = r.right + 5;
     }
@@ -137,8 +138,8 @@ std::vector<PanelButton> layoutCardPanel(const Rect& client, const TextWidth& la
             lowest.bottom -= kPanelButtonStep;
         } else {
             // The row's first button does what column button 0 would; button 1 stands above it.
-            panelButtonRects[0].top = -1;
-            panelButtonRects[0].bottom = -2;
+            viewState.panelButtonRects[0].top = -1;
+            viewState.panelButtonRects[0].bottom = -2;
             first = 1;
         }
         if (editor.cardScreen == 2 || editor.rootPage == 0) return out;
@@ -148,7 +149,7 @@ std::vector<PanelButton> layoutCardPanel(const Rect& client, const TextWidth& la
         Rect r = lowest;
         r.top -= i * kPanelButtonStep;
         r.bottom -= i * kPanelButtonStep;
-        panelButtonRects[i] = r;
+        viewState.panelButtonRects[i] = r;
         out.push_back({i, r, texts.slots[i], buttonColor(i)});
         // The chooser shows Use and Show only while a card is selected; the bidding view
         // only its lowest button.
@@ -160,32 +161,32 @@ std::vector<PanelButton> layoutCardPanel(const Rect& client, const TextWidth& la
 
 void cardPanelButtonReleased(int identity) {
     if (identity == 3 && editor.rootPage == 1 && editor.cardScreen == 0) {
-        editor.cardButtonPressed = -1;
+        viewState.cardButtonPressed = -1;
         openConventionsManager();
         return;
     }
     if (editor.cardScreen == 2) {
-        editor.cardButtonPressed = -1;
+        viewState.cardButtonPressed = -1;
         closeConventionsManager(0);
         return;
     }
     if (editor.cardScreen == 1) {
-        editor.cardButtonHover = -1;
-        editor.cardButtonPressed = -1;
+        viewState.cardButtonHover = -1;
+        viewState.cardButtonPressed = -1;
         invalidateView(false);
         cardChooserAction(identity);
         refreshHover();
         return;
     }
     if (currentHasParent()) {
-        editor.cardButtonPressed = -1;
+        viewState.cardButtonPressed = -1;
         requestUp();
         return;
     }
     if (editor.rootPage == 2) {
         if (identity == 3) {
-            editor.cardButtonHover = -1;
-            editor.cardButtonPressed = -1;
+            viewState.cardButtonHover = -1;
+            viewState.cardButtonPressed = -1;
             invalidateView(false);
             showDefensiveCardingDialog();
             return;
@@ -193,7 +194,7 @@ void cardPanelButtonReleased(int identity) {
         if (identity == 1 || identity == 2) {
             // The page's own button goes back to the summary; the other page's shows that page.
             editor.cardingPage = editor.cardingPage == identity ? 0 : identity;
-            editor.cardButtonPressed = -1;
+            viewState.cardButtonPressed = -1;
             invalidateView(true);
             return;
         }
@@ -213,7 +214,7 @@ void cardPanelButtonReleased(int identity) {
     } else {
         editor.rootPage = 1;
     }
-    editor.cardButtonPressed = -1;
+    viewState.cardButtonPressed = -1;
     refreshView();
     refreshHover();
     invalidateView(false);

@@ -4,6 +4,7 @@
 #include "model/history.h"
 #include "model/include_list.h"
 #include "model/node_pool.h"
+#include "model/upper_hooks.h"
 #include "model/visibility.h"
 #include "platform/text.h"
 
@@ -121,8 +122,7 @@ static void forgetNode(const CallNode* node) {
     if (editor.current == node) editor.current = nullptr;
     if (editor.copySource == node) editor.copySource = nullptr;
     if (editor.defineNode == node) editor.defineNode = nullptr;
-    for (int i = 0; i < kOfferedRowLimit; ++i)
-        if (editor.offeredNode[i] == node) editor.offeredNode[i] = nullptr;
+    requestForgetNodes(node);
 }
 
 void freeChain(CallNode* node) {

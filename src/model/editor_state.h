@@ -54,10 +54,6 @@ constexpr int kCardScreenNone = 0;
 constexpr int kCardScreenChooser = 1;
 constexpr int kCardScreenConventions = 2; // the conventions manager
 
-// The offered-calls table holds this many rows: a page of a window as tall as a large screen
-// (the editor layout's least window shows 15).
-constexpr int kOfferedRowLimit = 64;
-
 struct EditorState {
     // The tree and the position in it.
     CallNode* root = nullptr;
@@ -105,23 +101,9 @@ struct EditorState {
     FileStamp diskStamp;
     std::string diskStampPath;
 
-    // The view.
+    // What the view shows (its pointer, scroll and hit state is the view's own: view/view_state.h).
     int rootPage = kRootPageBidding;
     int cardView = kCardViewNone;
-    bool scrollBar = false; // whether the scroll bar control exists
-    int scrollOffset = 0;
-    int pageRows = 0;
-    int headerBottom = 0;
-    int offeredTop = 0;
-    int offeredCount = -1;
-    CallNode* offeredNode[kOfferedRowLimit] = {};
-    int offeredLevel[kOfferedRowLimit] = {};
-    int offeredStrain[kOfferedRowLimit] = {};
-    int offeredHover = -1;
-    int auctionHover = -1;
-    int offeredPressed = -1;
-    int auctionPressed = -1;
-    int captureCount = 0;
 
     // Convention cards and carding.
     int cardScreen = kCardScreenNone;
@@ -129,8 +111,6 @@ struct EditorState {
     int cardingPage = 0;
     int cardOrigin = 0;
     int savedRootPage = 0; // rootPage when the card chooser opened; its Cancel goes back there
-    int cardButtonHover = -1;
-    int cardButtonPressed = -1;
 
     // Host link.
     std::time_t lastHeartbeat = 0;

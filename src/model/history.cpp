@@ -86,8 +86,9 @@ std::size_t branchBytes(const CallNode* top) {
 void forgetBranch(const CallNode* top) {
     if (isInSubtree(editor.copySource, top)) editor.copySource = nullptr;
     if (isInSubtree(editor.defineNode, top)) editor.defineNode = nullptr;
-    for (CallNode*& row : editor.offeredNode)
-        if (isInSubtree(row, top)) row = nullptr;
+    // The view's rows into the branch are laid out again before they are read; until then it
+    // lets go of them all.
+    if (top) requestForgetNodes(nullptr);
 }
 
 // Takes `node` with its branch out of its parent's list and keeps where it stood.

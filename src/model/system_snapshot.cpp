@@ -4,6 +4,7 @@
 #include "model/editor_state.h"
 #include "model/entry_list.h"
 #include "model/include_list.h"
+#include "model/upper_hooks.h"
 
 #include <cstring>
 #include <new>
@@ -124,9 +125,8 @@ void swapSnapshot(SystemSnapshot& snapshot) {
         snapshot.carding = std::move(live);
     }
     if (!editor.current) editor.current = editor.root;
-    // The rows of the last paint belong to the other system now.
-    for (CallNode*& row : editor.offeredNode)
-        row = nullptr;
+    // The rows the view holds belong to the other system now.
+    requestForgetNodes(nullptr);
 }
 
 std::size_t snapshotBytes(const SystemSnapshot& snapshot) {

@@ -14,6 +14,10 @@ void requestInvalidateView(bool update) {
     if (upperHooks.invalidateView) upperHooks.invalidateView(update);
 }
 
+void requestForgetNodes(const CallNode* node) {
+    if (upperHooks.forgetNodes) upperHooks.forgetNodes(node);
+}
+
 void requestRefreshHover() {
     if (upperHooks.refreshHover) upperHooks.refreshHover();
 }

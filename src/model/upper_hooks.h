@@ -12,6 +12,7 @@
 #include <string>
 
 class DeviceContext;
+struct CallNode;
 struct Rect;
 
 struct UpperHooks {
@@ -22,6 +23,9 @@ struct UpperHooks {
     void (*refreshHover)() = nullptr;
     // Drops the view's off-screen image so that the next paint makes it at the window's new size.
     void (*discardBackBuffer)() = nullptr;
+    // A node leaves the tree (`node`), or every node does (nullptr): the view lets go of each
+    // one its state refers to.
+    void (*forgetNodes)(const CallNode* node) = nullptr;
     // The keyboard focus ring's place in the whole continuation list while the ring is shown at
     // the current position, otherwise -1.
     int (*keyboardRingPlace)() = nullptr;
@@ -40,7 +44,7 @@ struct UpperHooks {
     // Frees the card chooser's lists (the host link does when it closes).
     void (*freeCardLists)() = nullptr;
     // Draws the convention card panel into the paint pass's back buffer and records its buttons in
-    // panelButtonRects, rowButtonRects, rowButtonCommands and rowButtonCount (view/hit_areas.h;
+    // panelButtonRects, rowButtonRects, rowButtonCommands and rowButtonCount (view/view_state.h;
     // the pass has emptied them before). paintView calls it
     //   - in the viewer layout without a card screen, as the very last drawing step, so that the
     //     panel lies over everything else (the pop-up included);
@@ -80,6 +84,7 @@ void requestResetScroll();
 void requestInvalidateView(bool update);
 void requestRefreshHover();
 void requestDiscardBackBuffer();
+void requestForgetNodes(const CallNode* node);
 // -1 while the table is empty: there is no ring then.
 int keyboardRingPlace();
 

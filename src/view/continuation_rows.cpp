@@ -4,6 +4,7 @@
 #include "model/editor_state.h"
 #include "model/visibility.h"
 #include "view/hit_areas.h"
+#include "view/view_state.h"
 
 #include <algorithm>
 
@@ -131,10 +132,10 @@ ContinuationPage continuationPage(const Rect& client) {
 
     page.left = editorMode ? kEditorListLeft : 0;
     page.width = client.right - page.left;
-    if (page.total > (editorMode ? page.rowsPerPage : editor.pageRows)) page.width -= kScrollBarWidth;
+    if (page.total > (editorMode ? page.rowsPerPage : viewState.pageRows)) page.width -= kScrollBarWidth;
 
     // The rows of the page: those from scrollOffset on, as many as it holds.
-    const int first = std::max(0, editor.scrollOffset);
+    const int first = std::max(0, viewState.scrollOffset);
     const int end = std::min(page.total, first + page.rowsPerPage);
     if (first < end) page.rows.assign(rows.begin() + first, rows.begin() + end);
     return page;
@@ -142,15 +143,15 @@ ContinuationPage continuationPage(const Rect& client) {
 
 ContinuationPage layOutContinuations(const Rect& client) {
     ContinuationPage page = continuationPage(client);
-    if (page.shown) editor.offeredTop = page.top;
+    if (page.shown) viewState.offeredTop = page.top;
     const int count = static_cast<int>(page.rows.size());
     for (int k = 0; k < count; ++k) {
         const ContinuationRow& row = page.rows[k];
-        offeredRects[k] = page.rowRect(k);
-        editor.offeredNode[k] = row.node;
-        editor.offeredLevel[k] = row.level;
-        editor.offeredStrain[k] = row.strain;
+        viewState.offeredRects[k] = page.rowRect(k);
+        viewState.offeredNode[k] = row.node;
+        viewState.offeredLevel[k] = row.level;
+        viewState.offeredStrain[k] = row.strain;
     }
-    editor.offeredCount = count - 1;
+    viewState.offeredCount = count - 1;
     return page;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "view/layout.h"
+#include "view/view_state.h"
 
 #include <vector>
 
@@ -54,5 +55,6 @@ struct ContinuationPage {
 };
 
 ContinuationPage continuationPage(const Rect& client);
-// The page, recorded in the view's offered-calls table and offeredRects for the pointer.
+// The page, recorded in the view's offered-calls table and offeredRects (view/view_state.h)
+// for the pointer.
 ContinuationPage layOutContinuations(const Rect& client);

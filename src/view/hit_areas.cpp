@@ -1,24 +1,18 @@
 #include "view/hit_areas.h"
 
-Rect offeredRects[kOfferedRectLimit];
-Rect auctionCellRects[kAuctionCellLimit];
-Rect panelButtonRects[kPanelButtonCount];
-Rect rowButtonRects[kRowButtonLimit];
-int rowButtonCommands[kRowButtonLimit];
-int rowButtonCount = 0;
-Rect popupRect;
+#include "view/view_state.h"
 
 void clearHitAreas() {
-    for (Rect& r : offeredRects)
+    for (Rect& r : viewState.offeredRects)
         r = {};
-    for (Rect& r : auctionCellRects)
+    for (Rect& r : viewState.auctionCellRects)
         r = {};
-    for (Rect& r : panelButtonRects)
+    for (Rect& r : viewState.panelButtonRects)
         r = {0, -2, 0, -2};
-    for (Rect& r : rowButtonRects)
+    for (Rect& r : viewState.rowButtonRects)
         r = {};
-    for (int& c : rowButtonCommands)
+    for (int& c : viewState.rowButtonCommands)
         c = 0;
-    rowButtonCount = 0;
-    popupRect = {};
+    viewState.rowButtonCount = 0;
+    viewState.popupRect = {};
 }

@@ -1,11 +1,10 @@
-// Where the elements of the bidding view stand: the rectangles that the pointer handlers
-// hit-test. The continuation rows are laid out without a paint (layOutContinuations in
-// view/continuation_rows.h); the rest the paint pass writes as it draws, the card panel painter
-// (called from the paint pass) its buttons.
+// Where the elements of the bidding view stand: the hit lists, the rectangles that the pointer
+// handlers hit-test, kept in the view's state (view/view_state.h). The continuation rows are laid
+// out without a paint (layOutContinuations in view/continuation_rows.h); the rest the paint pass
+// writes as it draws, the card panel painter (called from the paint pass) its buttons.
 //
-//   offeredRects[k]       continuation row k of the page (the offered-calls table in
-//                         EditorState holds the row's node and call); valid up to
-//                         editor.offeredCount
+//   offeredRects[k]       continuation row k of the page (the offered-calls table beside it
+//                         holds the row's node and call); valid up to offeredCount
 //   auctionCellRects[i]   the auction call at round r, seat s, with i = r * 5 + s (rounds 0..19,
 //                         seats 0..4), and the "?" placeholder of the next call. Every paint
 //                         empties them first, so that only what it drew can be hit
@@ -19,9 +18,11 @@
 // Rectangles contain their left and top edges, not their right and bottom ones.
 #pragma once
 
-#include "model/editor_state.h"
 #include "platform/platform.h"
 
+// The offered-calls table holds this many rows: a page of a window as tall as a large screen
+// (the editor layout's least window shows 15).
+constexpr int kOfferedRowLimit = 64;
 constexpr int kOfferedRectLimit = kOfferedRowLimit;
 constexpr int kAuctionCellLimit = 100;
 constexpr int kPanelButtonCount = 4;
@@ -33,13 +34,5 @@ constexpr int auctionCellIndex(int round, int seat) {
     return round >= 0 && seat >= 0 && seat <= 4 && i < kAuctionCellLimit ? i : -1;
 }
 
-extern Rect offeredRects[kOfferedRectLimit];
-extern Rect auctionCellRects[kAuctionCellLimit];
-extern Rect panelButtonRects[kPanelButtonCount];
-extern Rect rowButtonRects[kRowButtonLimit];
-extern int rowButtonCommands[kRowButtonLimit];
-extern int rowButtonCount;
-extern Rect popupRect;
-
-// Empties every rectangle (tests and a fresh start).
+// Empties every rectangle of the view's state (tests and a fresh start).
 void clearHitAreas();

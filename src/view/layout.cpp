@@ -9,6 +9,7 @@
 #include "view/continuation_rows.h"
 #include "view/hit_areas.h"
 #include "view/pointer.h"
+#include "view/view_state.h"
 
 #include <algorithm>
 #include <string>
@@ -51,26 +52,26 @@ bool hasPathChild() {
 }
 
 int pageSize() {
-    return editor.editorMode ? editorPageRows(platform().clientRect()) : editor.pageRows;
+    return editor.editorMode ? editorPageRows(platform().clientRect()) : viewState.pageRows;
 }
 
 void refreshScrollBar() {
     Rect client = platform().clientRect();
-    if (!editor.scrollBar) {
+    if (!viewState.scrollBar) {
         Rect where{client.right - kScrollBarWidth, kEditorListTop, client.right, client.bottom};
         if (!platform().createScrollBar(where)) return;
-        editor.scrollBar = true;
+        viewState.scrollBar = true;
     }
     const int total = continuationRowCount();
     if (!editor.editorMode) {
         const CallNode* n = auctionEnd();
         int round = n ? n->round : kRootRound;
         // A client area too low for one row gives an empty page, never a negative one.
-        editor.pageRows = std::clamp((client.bottom - kViewerFixedHeight - kRowHeight * round) / kRowHeight,
-                                     0, kOfferedRectLimit);
-        int top = client.bottom - kViewerBottomBand - kRowHeight * editor.pageRows;
+        viewState.pageRows = std::clamp(
+            (client.bottom - kViewerFixedHeight - kRowHeight * round) / kRowHeight, 0, kOfferedRectLimit);
+        int top = client.bottom - kViewerBottomBand - kRowHeight * viewState.pageRows;
         platform().moveScrollBar(
-            {client.right - kScrollBarWidth, top, client.right, top + kRowHeight * editor.pageRows});
+            {client.right - kScrollBarWidth, top, client.right, top + kRowHeight * viewState.pageRows});
     } else {
         // A window that grows keeps the bar at its right edge and down to its bottom.
         platform().moveScrollBar(
@@ -218,8 +219,8 @@ void refreshView() {
 }
 
 void resetScroll() {
-    if (!editor.scrollBar) return;
-    editor.scrollOffset = 0;
+    if (!viewState.scrollBar) return;
+    viewState.scrollOffset = 0;
     platform().setScrollPos(0);
     invalidateView(false);
 }
@@ -244,19 +245,19 @@ void invalidateView(bool update) {
         invalidate(205, 10, 228, 33);                      // the condition square
     } else {
         const ContinuationPage page = layOutContinuations(client);
-        int listRight = page.total > editor.pageRows && editor.rootPage == kRootPageBidding
+        int listRight = page.total > viewState.pageRows && editor.rootPage == kRootPageBidding
                             ? right - kScrollBarWidth
                             : right;
         // At the root's continuation page the filter boxes stand above the list.
-        if (!(atRoot() && editor.rootPage == kRootPageBidding)) invalidate(0, 0, right, editor.offeredTop);
-        invalidate(0, editor.offeredTop - 30, listRight, bottom - kViewerBottomBand);
+        if (!(atRoot() && editor.rootPage == kRootPageBidding)) invalidate(0, 0, right, viewState.offeredTop);
+        invalidate(0, viewState.offeredTop - 30, listRight, bottom - kViewerBottomBand);
         invalidate(0, bottom - kViewerBottomBand, right, bottom);
     }
     if (update) platform().updateWindow();
 }
 
 void onVerticalScroll(int code, int thumbPosition) {
-    const int old = editor.scrollOffset;
+    const int old = viewState.scrollOffset;
     const int page = pageSize();
     int offset = old;
     switch (code) {
@@ -283,7 +284,7 @@ void onVerticalScroll(int code, int thumbPosition) {
     offset = std::min(offset, continuationRowCount() - page);
     offset = std::max(offset, 0);
     if (offset == old) return;
-    editor.scrollOffset = offset;
+    viewState.scrollOffset = offset;
     platform().setScrollPos(offset);
     invalidateView(true);
 }

@@ -8,6 +8,7 @@
 #include "view/continuation_rows.h"
 #include "view/hit_areas.h"
 #include "view/layout.h"
+#include "view/view_state.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ bool isOutsidePoint(int x, int y) {
 // state as it is now, not as the last paint found it.
 int rowKeyAt(int x, int y) {
     layOutContinuations(platform().clientRect());
-    for (int i = 0; i <= editor.offeredCount && i < kOfferedRectLimit; ++i) {
-        const Rect& r = offeredRects[i];
+    for (int i = 0; i <= viewState.offeredCount && i < kOfferedRectLimit; ++i) {
+        const Rect& r = viewState.offeredRects[i];
         if (r.contains(x, y)) return (x < r.left + kLabelWidth || !editor.editorMode) ? 1000 + i : i;
     }
     return -1;
@@ -45,7 +46,7 @@ int auctionKeyAt(int x, int y, const CallNode** hit = nullptr) {
     for (const CallNode* n = auctionTarget(); n && n->parent; n = n->parent) {
         if (editor.constructive && (n->seat == 1 || n->seat == 3)) continue;
         const int index = auctionCellIndex(n->round, n->seat);
-        if (index >= 0 && auctionCellRects[index].contains(x, y)) {
+        if (index >= 0 && viewState.auctionCellRects[index].contains(x, y)) {
             if (hit) *hit = n;
             return n->round * 100 + n->seat;
         }
@@ -57,12 +58,12 @@ int auctionKeyAt(int x, int y, const CallNode** hit = nullptr) {
 int cardButtonAt(int x, int y) {
     int id = -1;
     for (int i = 0; i < kPanelButtonCount; ++i)
-        if (panelButtonRects[i].contains(x, y)) {
+        if (viewState.panelButtonRects[i].contains(x, y)) {
             id = i;
             break;
         }
-    for (int i = 0; i < rowButtonCount && i < kRowButtonLimit; ++i)
-        if (rowButtonRects[i].contains(x, y)) {
+    for (int i = 0; i < viewState.rowButtonCount && i < kRowButtonLimit; ++i)
+        if (viewState.rowButtonRects[i].contains(x, y)) {
             id = 10 + i;
             break;
         }
@@ -77,41 +78,42 @@ void invalidateArea(int left, int top, int right, int bottom) {
 }
 
 void invalidatePopup() {
-    if (popupRect.width() > 0)
-        invalidateArea(popupRect.left, popupRect.top, popupRect.right, popupRect.bottom);
+    if (viewState.popupRect.width() > 0)
+        invalidateArea(viewState.popupRect.left, viewState.popupRect.top, viewState.popupRect.right,
+                       viewState.popupRect.bottom);
 }
 
 void invalidateRowHover(int key) {
     const int row = key >= 1000 ? key - 1000 : key;
-    if (key < 0 || row > editor.offeredCount || row >= kOfferedRectLimit) return;
-    const Rect& r = offeredRects[row];
+    if (key < 0 || row > viewState.offeredCount || row >= kOfferedRectLimit) return;
+    const Rect& r = viewState.offeredRects[row];
     invalidateArea(r.left, r.top - 27, r.right, r.bottom + 1); // the tooltip stands 27 above
 }
 
 void invalidateAuctionHover(int key) {
     const int index = key < 0 ? -1 : auctionCellIndex(key / 100, key % 100);
     if (index < 0) return;
-    const Rect& r = auctionCellRects[index];
+    const Rect& r = viewState.auctionCellRects[index];
     // The tooltip above the cell may be pushed left to stay inside the view.
     invalidateArea(0, r.top < 27 ? 0 : r.top - 27, platform().clientRect().right, r.bottom);
 }
 
 void invalidateCardButton(int id) {
     const Rect* r = nullptr;
-    if (id >= 0 && id < kPanelButtonCount) r = &panelButtonRects[id];
-    if (id >= 10 && id - 10 < kRowButtonLimit) r = &rowButtonRects[id - 10];
+    if (id >= 0 && id < kPanelButtonCount) r = &viewState.panelButtonRects[id];
+    if (id >= 10 && id - 10 < kRowButtonLimit) r = &viewState.rowButtonRects[id - 10];
     if (r) invalidateArea(r->left - 1, r->top - 1, r->right + 1, r->bottom + 1);
 }
 
 void rowHoverChanged(int old) {
     invalidateRowHover(old);
-    invalidateRowHover(editor.offeredHover);
+    invalidateRowHover(viewState.offeredHover);
     invalidatePopup();
 }
 
 void auctionHoverChanged(int old) {
     invalidateAuctionHover(old);
-    invalidateAuctionHover(editor.auctionHover);
+    invalidateAuctionHover(viewState.auctionHover);
     invalidatePopup();
 }
 
@@ -120,9 +122,9 @@ void auctionHoverChanged(int old) {
 void onPointerLeave() {
     // Nothing is lit, and with nothing pressed the view lets the pointer go.
     onPointerMove(-1, -1);
-    if (editor.offeredPressed == -1 && editor.auctionPressed == -1 && editor.captureCount != 0) {
+    if (viewState.offeredPressed == -1 && viewState.auctionPressed == -1 && viewState.captureCount != 0) {
         platform().releaseMouseCapture();
-        --editor.captureCount;
+        --viewState.captureCount;
     }
 }
 
@@ -132,32 +134,34 @@ void onPointerMove(int x, int y) {
         onPointerLeave();
         return;
     }
-    if (!isOutsidePoint(x, y) && editor.captureCount == 0) {
+    if (!isOutsidePoint(x, y) && viewState.captureCount == 0) {
         platform().captureMouse();
-        ++editor.captureCount;
+        ++viewState.captureCount;
     }
 
     // While a row or a call is pressed, only that element can light up.
-    int old = editor.offeredHover;
-    editor.offeredHover = rowKeyAt(x, y);
-    if (editor.offeredPressed >= 0 && editor.offeredPressed != editor.offeredHover) editor.offeredHover = -1;
-    if (editor.auctionPressed != -1) editor.offeredHover = -1;
-    if (editor.offeredHover != old) rowHoverChanged(old);
-    if (editor.offeredPressed >= 0) return;
+    int old = viewState.offeredHover;
+    viewState.offeredHover = rowKeyAt(x, y);
+    if (viewState.offeredPressed >= 0 && viewState.offeredPressed != viewState.offeredHover)
+        viewState.offeredHover = -1;
+    if (viewState.auctionPressed != -1) viewState.offeredHover = -1;
+    if (viewState.offeredHover != old) rowHoverChanged(old);
+    if (viewState.offeredPressed >= 0) return;
 
-    old = editor.auctionHover;
-    editor.auctionHover = auctionKeyAt(x, y);
-    if (editor.auctionPressed >= 0 && editor.auctionPressed != editor.auctionHover) editor.auctionHover = -1;
-    if (editor.auctionHover != old) auctionHoverChanged(old);
-    if (editor.offeredPressed != -1 || editor.auctionPressed != -1 || editor.editorMode) return;
+    old = viewState.auctionHover;
+    viewState.auctionHover = auctionKeyAt(x, y);
+    if (viewState.auctionPressed >= 0 && viewState.auctionPressed != viewState.auctionHover)
+        viewState.auctionHover = -1;
+    if (viewState.auctionHover != old) auctionHoverChanged(old);
+    if (viewState.offeredPressed != -1 || viewState.auctionPressed != -1 || editor.editorMode) return;
 
-    old = editor.cardButtonHover;
-    editor.cardButtonHover = cardButtonAt(x, y);
-    if (editor.cardButtonPressed >= 0 && editor.cardButtonPressed != editor.cardButtonHover)
-        editor.cardButtonHover = -1;
-    if (editor.cardButtonHover != old) {
+    old = viewState.cardButtonHover;
+    viewState.cardButtonHover = cardButtonAt(x, y);
+    if (viewState.cardButtonPressed >= 0 && viewState.cardButtonPressed != viewState.cardButtonHover)
+        viewState.cardButtonHover = -1;
+    if (viewState.cardButtonHover != old) {
         invalidateCardButton(old);
-        invalidateCardButton(editor.cardButtonHover);
+        invalidateCardButton(viewState.cardButtonHover);
     }
 }
 
@@ -166,7 +170,7 @@ void onButtonDown(int x, int y) {
 
     const int row = rowKeyAt(x, y);
     if (row != -1) {
-        editor.offeredPressed = row;
+        viewState.offeredPressed = row;
         invalidateView(true);
         return;
     }
@@ -178,20 +182,20 @@ void onButtonDown(int x, int y) {
         // included file.
         const CallNode* target = auctionTarget();
         const bool inert = hit == target && (!editor.editorMode || target->origin == 1);
-        if (!inert) editor.auctionPressed = key;
+        if (!inert) viewState.auctionPressed = key;
     }
-    if (editor.auctionHover != -1) invalidateView(true);
+    if (viewState.auctionHover != -1) invalidateView(true);
 
-    if (editor.offeredPressed == -1 && editor.auctionPressed == -1 && !editor.editorMode) {
+    if (viewState.offeredPressed == -1 && viewState.auctionPressed == -1 && !editor.editorMode) {
         for (int i = 0; i < kPanelButtonCount; ++i)
-            if (panelButtonRects[i].contains(x, y)) {
-                editor.cardButtonPressed = i;
+            if (viewState.panelButtonRects[i].contains(x, y)) {
+                viewState.cardButtonPressed = i;
                 invalidateView(true);
                 break;
             }
-        for (int i = 0; i < rowButtonCount && i < kRowButtonLimit; ++i)
-            if (rowButtonRects[i].contains(x, y)) {
-                editor.cardButtonPressed = 10 + i;
+        for (int i = 0; i < viewState.rowButtonCount && i < kRowButtonLimit; ++i)
+            if (viewState.rowButtonRects[i].contains(x, y)) {
+                viewState.cardButtonPressed = 10 + i;
                 invalidateView(true);
                 break;
             }
@@ -199,23 +203,23 @@ void onButtonDown(int x, int y) {
 }
 
 void onButtonUp(int x, int y) {
-    const int button = editor.cardButtonPressed;
+    const int button = viewState.cardButtonPressed;
     if (button >= 10) {
-        editor.cardButtonPressed = -1;
-        editor.cardButtonHover = -1;
+        viewState.cardButtonPressed = -1;
+        viewState.cardButtonHover = -1;
         const int i = button - 10;
-        if (i < rowButtonCount && i < kRowButtonLimit && rowButtonRects[i].contains(x, y))
-            platform().sendCommand(rowButtonCommands[i]);
+        if (i < viewState.rowButtonCount && i < kRowButtonLimit && viewState.rowButtonRects[i].contains(x, y))
+            platform().sendCommand(viewState.rowButtonCommands[i]);
         invalidateView(false);
         refreshHover();
         return;
     }
     if (button >= 0) {
-        if (button < kPanelButtonCount && panelButtonRects[button].contains(x, y) &&
+        if (button < kPanelButtonCount && viewState.panelButtonRects[button].contains(x, y) &&
             upperHooks.cardPanelButtonReleased) {
             releaseCardPanelButton(button);
         } else {
-            editor.cardButtonPressed = -1;
+            viewState.cardButtonPressed = -1;
             refreshView();
             refreshHover();
             invalidateView(false);
@@ -223,17 +227,17 @@ void onButtonUp(int x, int y) {
         return;
     }
 
-    if (editor.offeredPressed >= 0) {
-        const int key = editor.offeredPressed;
+    if (viewState.offeredPressed >= 0) {
+        const int key = viewState.offeredPressed;
         const int row = key >= 1000 ? key - 1000 : key;
-        editor.offeredPressed = -1;
+        viewState.offeredPressed = -1;
         layOutContinuations(platform().clientRect());
-        if (row <= editor.offeredCount && row < kOfferedRectLimit) {
-            Rect r = offeredRects[row];
+        if (row <= viewState.offeredCount && row < kOfferedRectLimit) {
+            Rect r = viewState.offeredRects[row];
             if (key >= 1000 && editor.editorMode) r.right = r.left + kLabelWidth;
             if (r.contains(x, y))
                 makeOfferedCall(
-                    {editor.offeredLevel[row], editor.offeredStrain[row], editor.offeredNode[row]},
+                    {viewState.offeredLevel[row], viewState.offeredStrain[row], viewState.offeredNode[row]},
                     key < 1000);
         }
         invalidateView(true);
@@ -241,13 +245,14 @@ void onButtonUp(int x, int y) {
         return;
     }
 
-    if (editor.auctionPressed >= 0) {
-        const int key = editor.auctionPressed;
+    if (viewState.auctionPressed >= 0) {
+        const int key = viewState.auctionPressed;
         const int index = auctionCellIndex(key / 100, key % 100);
         // Cleared first: nothing stays pressed while the Define dialog that the click may open
         // is up.
-        editor.auctionPressed = -1;
-        if (index >= 0 && auctionCellRects[index].contains(x, y)) goToAuctionCall(key / 100, key % 100);
+        viewState.auctionPressed = -1;
+        if (index >= 0 && viewState.auctionCellRects[index].contains(x, y))
+            goToAuctionCall(key / 100, key % 100);
         invalidateView(true);
         refreshHover();
     }
@@ -261,7 +266,7 @@ void refreshHover() {
 void onWheel(int steps) {
     // Only a list that has more rows than its page can scroll; in the viewer's card pages the
     // scroll bar is hidden, and so is the list.
-    if (!editor.scrollBar || !platform().isControlVisible(kControlScrollBar)) return;
+    if (!viewState.scrollBar || !platform().isControlVisible(kControlScrollBar)) return;
     const int code = steps > 0 ? kLineUp : kLineDown;
     const int notches = steps > 0 ? steps : -steps;
     for (int i = 0; i < notches * kWheelRows; ++i)

@@ -10,6 +10,7 @@
 #include "platform/install_paths.h"
 #include "support/fake_platform.h"
 #include "view/layout.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ class Commands : public ::testing::Test {
   protected:
     void SetUp() override {
         resetEditorState();
+        resetViewState();
         newSystem();
         fake.onCommand = [](int n) { onCommand(n, 0, 0); };
         fake.onRefreshView = [] { refreshView(); };
@@ -40,6 +42,7 @@ class Commands : public ::testing::Test {
     }
     void TearDown() override {
         resetEditorState();
+        resetViewState();
         fs::remove_all(dir);
     }
 
@@ -305,12 +308,12 @@ TEST_F(Commands, TooltipsToggleItsCheckMark) {
 
 TEST_F(Commands, EditorOffAtTheRootShowsTheSummaryPage) {
     refreshView(); // the editor's scroll bar exists
-    ASSERT_TRUE(editor.scrollBar);
-    editor.scrollOffset = 5;
+    ASSERT_TRUE(viewState.scrollBar);
+    viewState.scrollOffset = 5;
     run(kCmdEditor);
     EXPECT_EQ(editor.editorMode, 0);
     EXPECT_EQ(editor.rootPage, 1);
-    EXPECT_EQ(editor.scrollOffset, 0);
+    EXPECT_EQ(viewState.scrollOffset, 0);
     EXPECT_EQ(fake.count("resizeMainWindow 400 0"), 1);
     EXPECT_FALSE(fake.isControlVisible(kCmdDefine));
     EXPECT_FALSE(fake.menuChecked[kCmdEditor]);
@@ -320,7 +323,7 @@ TEST_F(Commands, EditorOnRemakesTheScrollBarAtTheEditorsPlace) {
     editor.editorMode = 0;
     fake.client = {0, 0, 394, 450};
     refreshView();
-    ASSERT_TRUE(editor.scrollBar);
+    ASSERT_TRUE(viewState.scrollBar);
     EXPECT_NE(fake.scrollBarRect.top, 48) << "the viewer moved it";
 
     editor.current = makeCall(editor.root, 1, kStrainClubs, "");
@@ -563,11 +566,11 @@ TEST_F(Commands, UseClosesTheManagerAndTellsTheHost) {
 }
 
 TEST_F(Commands, DefineClearsTheHoverKeys) {
-    editor.offeredHover = 3;
-    editor.auctionHover = 201;
+    viewState.offeredHover = 3;
+    viewState.auctionHover = 201;
     run(kCmdDefine);
-    EXPECT_EQ(editor.offeredHover, -1);
-    EXPECT_EQ(editor.auctionHover, -1);
+    EXPECT_EQ(viewState.offeredHover, -1);
+    EXPECT_EQ(viewState.auctionHover, -1);
     EXPECT_EQ(fake.count("updateWindow"), 1);
     EXPECT_EQ(fake.count("focusMainWindow"), 1);
 }

@@ -4,6 +4,7 @@
 #include "model/upper_hooks.h"
 #include "platform/command_ids.h"
 #include "support/fake_platform.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,14 @@ class CoreHooks : public ::testing::Test {
   protected:
     void SetUp() override {
         resetEditorState();
+        resetViewState();
         newSystem();
         fake.clearLog();
     }
-    void TearDown() override { resetEditorState(); }
+    void TearDown() override {
+        resetEditorState();
+        resetViewState();
+    }
 
     FakePlatform fake; // fills the table as the core does, the view's steps recorded
 };

@@ -14,6 +14,7 @@
 #include "platform/command_ids.h"
 #include "support/fake_dialog_window.h"
 #include "view/layout.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,7 @@ class EditHistory : public ::testing::Test {
   protected:
     void SetUp() override {
         resetEditorState();
+        resetViewState();
         resetCardingAgreements();
         fake.onCommand = [](int n) { onCommand(n, 0, 0); };
         dir = fs::temp_directory_path() / ("vantrel_history_" + std::to_string(getpid()) + "_" +
@@ -68,6 +70,7 @@ class EditHistory : public ::testing::Test {
     }
     void TearDown() override {
         resetEditorState();
+        resetViewState();
         fs::remove_all(dir);
     }
 

@@ -8,6 +8,7 @@
 #include "model/navigation.h"
 #include "platform/command_ids.h"
 #include "support/fake_dialog_window.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ class FindCommands : public ::testing::Test {
   protected:
     void SetUp() override {
         resetEditorState();
+        resetViewState();
         newSystem();
         keyboardEntry = {};
         lastFindText().clear();
@@ -28,6 +30,7 @@ class FindCommands : public ::testing::Test {
         keyboardEntry = {};
         lastFindText().clear();
         resetEditorState();
+        resetViewState();
     }
 
     // A call after `parent` as the loader would make it, with a description.
@@ -140,18 +143,18 @@ TEST_F(FindCommands, TheRingWalksEveryRowAndMakesItsCall) {
     for (int i = 0; i < 40; ++i)
         onListKey(ListKey::Down); // stops at the last of the 35 rows
     EXPECT_EQ(keyboardEntry.ringPlace, 34);
-    EXPECT_EQ(editor.scrollOffset, 20); // scrolled so that 7NT shows on the last page row
+    EXPECT_EQ(viewState.scrollOffset, 20); // scrolled so that 7NT shows on the last page row
     onListKey(ListKey::PageUp);
     EXPECT_EQ(keyboardEntry.ringPlace, 20);
-    EXPECT_EQ(editor.scrollOffset, 20);
+    EXPECT_EQ(viewState.scrollOffset, 20);
     onListKey(ListKey::Up);
-    EXPECT_EQ(editor.scrollOffset, 19);
+    EXPECT_EQ(viewState.scrollOffset, 19);
     onListKey(ListKey::Enter); // 4NT: the row at place 19
     EXPECT_EQ(path(editor.current), "4N");
     EXPECT_FALSE(keyboardEntry.ringShown);
     EXPECT_EQ(fake.count("sendCommand 32786"), 0);
 
-    editor.scrollOffset = 0; // the list starts at its first row after a call
+    viewState.scrollOffset = 0; // the list starts at its first row after a call
     onListKey(ListKey::PageDown);
     onListKey(ListKey::Space); // Pass, and Define for it
     EXPECT_EQ(path(editor.current), "4N P");

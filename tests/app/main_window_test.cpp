@@ -5,6 +5,7 @@
 #include "model/upper_hooks.h"
 #include "platform/command_ids.h"
 #include "support/fake_platform.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,14 @@ class MainWindow : public ::testing::Test {
   protected:
     void SetUp() override {
         resetEditorState();
+        resetViewState();
         newSystem();
         fake.clearLog();
     }
     void TearDown() override {
         upperHooks.discardBackBuffer = nullptr;
         resetEditorState();
+        resetViewState();
     }
 
     FakePlatform fake;
@@ -38,23 +41,23 @@ TEST_F(MainWindow, LayoutsShowTheirControlsAndSizeTheWindow) {
     upperHooks.discardBackBuffer = [] { ++discarded; };
 
     editor.editorMode = 0;
-    editor.scrollOffset = 7;
+    viewState.scrollOffset = 7;
     applyModeLayout();
     for (int control : kLayoutControls)
         EXPECT_FALSE(fake.isControlVisible(control)) << control;
     EXPECT_EQ(fake.count("resizeMainWindow 400 0"), 1);
     EXPECT_EQ(fake.client, (Rect{0, 0, 394, 450}));
-    EXPECT_EQ(editor.scrollOffset, 0);
+    EXPECT_EQ(viewState.scrollOffset, 0);
     EXPECT_EQ(discarded, 1);
 
     editor.editorMode = 1;
-    editor.scrollOffset = 3;
+    viewState.scrollOffset = 3;
     applyModeLayout();
     for (int control : kLayoutControls)
         EXPECT_TRUE(fake.isControlVisible(control)) << control;
     EXPECT_EQ(fake.count("resizeMainWindow 700 379"), 1);
     EXPECT_EQ(fake.client, (Rect{0, 0, 694, 379}));
-    EXPECT_EQ(editor.scrollOffset, 0);
+    EXPECT_EQ(viewState.scrollOffset, 0);
     EXPECT_EQ(discarded, 2);
 }
 

@@ -5,6 +5,7 @@
 #include "model/colors.h"
 #include "model/editor_state.h"
 #include "support/fake_platform.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -70,11 +71,15 @@ struct ScopedEnv {
 class Settings : public testing::Test {
   protected:
     void SetUp() override { startFresh(); }
-    void TearDown() override { resetEditorState(); }
+    void TearDown() override {
+        resetEditorState();
+        resetViewState();
+    }
 
     // The state of a new start-up up to reading the settings: the colour table built.
     void startFresh() {
         resetEditorState();
+        resetViewState();
         editor.dataDir = dir.path.string();
         buildColorTable();
     }

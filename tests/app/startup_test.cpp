@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "model/editor_state.h"
 #include "support/fake_platform.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ class Startup : public ::testing::Test {
   protected:
     void SetUp() override {
         resetEditorState();
+        resetViewState();
         char pattern[] = "/tmp/vantrel-startup-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = fs::path(pattern);
@@ -35,6 +37,7 @@ class Startup : public ::testing::Test {
     }
     void TearDown() override {
         resetEditorState();
+        resetViewState();
         fs::current_path(previous);
         if (hadConfig)
             setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
@@ -90,6 +93,7 @@ TEST_F(Startup, CommandLineDecidesSettingModesAndNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetEditorState();
+        resetViewState();
         bookmark("last.bss", "/data/last.bss", "001C");
         initialise(c.commandLine);
         EXPECT_EQ(editor.editorMode, c.editorMode);
@@ -114,6 +118,7 @@ TEST_F(Startup, AFileOnTheCommandLineShowsTheViewerWithBothModesOn) {
     EXPECT_EQ(editor.rootPage, 1);
 
     resetEditorState();
+    resetViewState();
     initialise("");
     EXPECT_EQ(editor.weOpen, 0);
     EXPECT_EQ(editor.constructive, 0);
@@ -161,6 +166,7 @@ TEST_F(Startup, DataDirectoryIsTheInstallationLocationWhenUsable) {
     fs::current_path(work);
     fs::remove(install);
     resetEditorState();
+    resetViewState();
     initialise("");
     EXPECT_EQ(fs::current_path(), work);
     EXPECT_EQ(editor.dataDir, work.string());
@@ -210,6 +216,7 @@ TEST_F(Startup, SettingsAreWrittenAtShutdownOnlyStandAloneOrInTheWorkMode) {
     const Case cases[] = {{"", true}, {"-B2 5", true}, {"-B0 5", false}, {"-B1 5", false}};
     for (const Case& c : cases) {
         resetEditorState();
+        resetViewState();
         fs::remove(work / "quorlin.ini");
         initialise(c.commandLine);
         shutdown();
@@ -292,6 +299,7 @@ TEST_F(Startup, FileNamedOnTheCommandLineThatCannotBeLoadedSaysWhyOnceTheWindowS
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commandLine);
         resetEditorState();
+        resetViewState();
         fake.boxes.clear();
         bookmark("gone.bss", w + "/gone.bss", "");
         initialise(c.commandLine);

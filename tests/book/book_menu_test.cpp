@@ -8,6 +8,7 @@
 #include "model/editor_state.h"
 #include "platform/command_ids.h"
 #include "support/fake_dialog_window.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ class BookMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetEditorState();
+        resetViewState();
         resetCardingAgreements();
         newSystem();
         char pattern[] = "/tmp/vantrel-bookmenu-XXXXXX";
@@ -40,6 +42,7 @@ class BookMenuTest : public ::testing::Test {
     }
     void TearDown() override {
         resetEditorState();
+        resetViewState();
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }

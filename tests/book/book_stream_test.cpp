@@ -5,6 +5,7 @@
 #include "model/carding.h"
 #include "model/editor_state.h"
 #include "platform/safe_replace.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ class BookStream : public ::testing::Test {
   protected:
     void SetUp() override {
         resetEditorState();
+        resetViewState();
         resetCardingAgreements();
         newSystem();
         // Enough calls for a book of several pieces: three levels below 35 openings.
@@ -52,7 +54,10 @@ class BookStream : public ::testing::Test {
             def.qualifier = "";
         }
     }
-    void TearDown() override { resetEditorState(); }
+    void TearDown() override {
+        resetEditorState();
+        resetViewState();
+    }
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "model/carding.h"
 #include "model/editor_state.h"
 #include "support/fake_platform.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,14 @@ class LintTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetEditorState();
+        resetViewState();
         resetCardingAgreements();
         newSystem();
     }
-    void TearDown() override { resetEditorState(); }
+    void TearDown() override {
+        resetEditorState();
+        resetViewState();
+    }
 
     // Reads the lines as the file "sys.bss" (and further files with their own names),
     // recording where each call was defined.
@@ -66,6 +71,7 @@ class LintTest : public ::testing::Test {
         for (const LintCase& c : cases) {
             SCOPED_TRACE(c.name);
             resetEditorState();
+            resetViewState();
             resetCardingAgreements();
             newSystem();
             sources = LineSources{};
@@ -247,6 +253,7 @@ TEST_F(LintTest, NoFinalContract) {
     // In Constructive mode the opponents' pass after our call is made for us and takes the
     // call's outcomes; it means nothing of its own (a save drops it), so only the call is named.
     resetEditorState();
+    resetViewState();
     newSystem();
     editor.weOpen = 1;
     CallNode* club = makeCall(editor.root, 1, kStrainClubs, "");
@@ -272,6 +279,7 @@ TEST_F(LintTest, LengthRanges) {
 
     // A call made in the editor has no line; its own lengths are checked.
     resetEditorState();
+    resetViewState();
     newSystem();
     CallDefinition def;
     def.level = 2;
@@ -307,6 +315,7 @@ TEST_F(LintTest, DuplicateVariants) {
 
     // An included file may restate an own call: that is how includes work, not a slip.
     resetEditorState();
+    resetViewState();
     resetCardingAgreements();
     newSystem();
     sources = LineSources{};
@@ -320,6 +329,7 @@ TEST_F(LintTest, DuplicateVariants) {
 
     // Two siblings that no lookup can tell apart, as an edit can leave them.
     resetEditorState();
+    resetViewState();
     newSystem();
     CallDefinition def;
     def.level = 1;

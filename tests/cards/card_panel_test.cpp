@@ -3,6 +3,7 @@
 #include "cards/card_chooser.h"
 #include "cards_fixture.h"
 #include "model/colors.h"
+#include "view/view_state.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ TEST_F(CardPanel, ButtonsInEveryStateOfTheirTables) {
     };
     for (const PanelCase& c : cases) {
         resetEditorState();
+        resetViewState();
         newSystem();
         editor.editorMode = 0;
         if (c.hostMode >= 0) hostedIn(c.hostMode);
@@ -155,8 +157,8 @@ TEST_F(CardPanel, CardScreensShowTheirOwnButtons) {
 
 TEST_F(CardPanel, GeometryAndColours) {
     editor.rootPage = 1;
-    editor.cardButtonHover = 1;
-    editor.cardButtonPressed = 1;
+    viewState.cardButtonHover = 1;
+    viewState.cardButtonPressed = 1;
     const std::vector<PanelButton> column = layoutCardPanel(fake.client, sevenPerCharacter);
     ASSERT_EQ(column.size(), 4u);
     // All as wide as the widest text (22 characters) + 10, centred, 30 high, 35 apart.
@@ -164,11 +166,11 @@ TEST_F(CardPanel, GeometryAndColours) {
     const int left = (394 - 22 * 7 - 10) / 2;
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(column[i].rect, (Rect{left, 415 - 35 * i, left + width, 445 - 35 * i})) << i;
-        EXPECT_EQ(panelButtonRects[i], column[i].rect);
+        EXPECT_EQ(viewState.panelButtonRects[i], column[i].rect);
     }
     EXPECT_EQ(column[0].color, kColorButton);
     EXPECT_EQ(column[1].color, kColorMouseDown);
-    editor.cardButtonPressed = 2;
+    viewState.cardButtonPressed = 2;
     EXPECT_EQ(layoutCardPanel(fake.client, sevenPerCharacter)[1].color, kColorMouseOver);
 
     // The bidding view draws only its lowest button, measured with the three texts it does
@@ -177,7 +179,7 @@ TEST_F(CardPanel, GeometryAndColours) {
     const std::vector<PanelButton> single = layoutCardPanel(fake.client, sevenPerCharacter);
     ASSERT_EQ(single.size(), 1u);
     EXPECT_EQ(single[0].rect.width(), 23 * 7 + 10);
-    EXPECT_EQ(panelButtonRects[0], single[0].rect);
+    EXPECT_EQ(viewState.panelButtonRects[0], single[0].rect);
 }
 
 TEST_F(CardPanel, RowButtonsShareOneWidthWhenTheyFitAndAreHitBeforeTheColumn) {
@@ -196,13 +198,13 @@ TEST_F(CardPanel, RowButtonsShareOneWidthWhenTheyFitAndAreHitBeforeTheColumn) {
         EXPECT_EQ(row[i].rect, (Rect{first + 64 * i, 415, first + 64 * i + 59, 445})) << i;
         EXPECT_EQ(row[i].identity, kFirstRowButton + i);
     }
-    EXPECT_EQ(rowButtonCount, 4);
-    EXPECT_EQ(std::vector<int>(rowButtonCommands, rowButtonCommands + 4),
+    EXPECT_EQ(viewState.rowButtonCount, 4);
+    EXPECT_EQ(std::vector<int>(viewState.rowButtonCommands, viewState.rowButtonCommands + 4),
               (std::vector<int>{kCmdTop, kCmdUp, kCmdUseCard, kCmdOpen}));
-    EXPECT_EQ(rowButtonRects[3], row[3].rect);
+    EXPECT_EQ(viewState.rowButtonRects[3], row[3].rect);
     // Column button 0 is left out under the row and cannot be hit.
-    EXPECT_EQ(panelButtonRects[0].top, -1);
-    EXPECT_EQ(panelButtonRects[0].bottom, -2);
+    EXPECT_EQ(viewState.panelButtonRects[0].top, -1);
+    EXPECT_EQ(viewState.panelButtonRects[0].bottom, -2);
 }
 
 TEST_F(CardPanel, UnderTheRowTheColumnStandsAboveItWithoutAGap) {
@@ -216,7 +218,7 @@ TEST_F(CardPanel, UnderTheRowTheColumnStandsAboveItWithoutAGap) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(drawn[2 + i].identity, i);
         EXPECT_EQ(drawn[2 + i].rect.bottom, 410 - 35 * i) << i;
-        EXPECT_EQ(panelButtonRects[i], drawn[2 + i].rect) << i;
+        EXPECT_EQ(viewState.panelButtonRects[i], drawn[2 + i].rect) << i;
     }
     // The carding page: the row stands for button 0, so button 1 sits right above the row and
     // the highest button stays below the carding frame (which ends at 300).
@@ -263,12 +265,12 @@ TEST_F(CardPanel, SummaryPageButtonsSwitchPagesAndSides) {
 
     editor.rootPage = 1;
     editor.cardingPage = 2;
-    editor.cardButtonPressed = 0;
+    viewState.cardButtonPressed = 0;
     cardPanelButtonReleased(0); // "Show Defensive Carding"
     EXPECT_EQ(editor.rootPage, 2);
     EXPECT_EQ(editor.cardingPage, 0);
     EXPECT_EQ(editor.cardView, 0);
-    EXPECT_EQ(editor.cardButtonPressed, -1);
+    EXPECT_EQ(viewState.cardButtonPressed, -1);
 }
 
 TEST_F(CardPanel, CardingPageButtonsToggleBetweenTheViewsAndTheSummary) {

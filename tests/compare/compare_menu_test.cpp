@@ -9,6 +9,7 @@
 #include "model/editor_state.h"
 #include "platform/command_ids.h"
 #include "support/fake_dialog_window.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ class CompareMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetEditorState();
+        resetViewState();
         resetCardingAgreements();
         newSystem();
         char pattern[] = "/tmp/vantrel-comparemenu-XXXXXX";
@@ -32,6 +34,7 @@ class CompareMenuTest : public ::testing::Test {
     }
     void TearDown() override {
         resetEditorState();
+        resetViewState();
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }

@@ -8,6 +8,7 @@
 #include "model/carding.h"
 #include "model/editor_state.h"
 #include "model/include_list.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -60,10 +61,14 @@ class CompareTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetEditorState();
+        resetViewState();
         resetCardingAgreements();
         newSystem();
     }
-    void TearDown() override { resetEditorState(); }
+    void TearDown() override {
+        resetEditorState();
+        resetViewState();
+    }
 };
 
 struct Change {

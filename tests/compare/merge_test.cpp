@@ -4,6 +4,7 @@
 #include "compare/system_apart.h"
 #include "model/carding.h"
 #include "model/editor_state.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@ class MergeTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetEditorState();
+        resetViewState();
         resetCardingAgreements();
         newSystem();
         char pattern[] = "/tmp/vantrel-merge-XXXXXX";
@@ -64,6 +66,7 @@ class MergeTest : public ::testing::Test {
     }
     void TearDown() override {
         resetEditorState();
+        resetViewState();
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }

@@ -5,6 +5,7 @@
 #include "model/editor_state.h"
 #include "model/upper_hooks.h"
 #include "support/fake_dialog_window.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ class ColorsDialog : public ::testing::Test {
   protected:
     void SetUp() override {
         resetEditorState();
+        resetViewState();
         buildColorTable();
         written.clear();
         brushRebuilds = 0;
@@ -43,6 +45,7 @@ class ColorsDialog : public ::testing::Test {
         upperHooks.writeSetting = nullptr;
         upperHooks.rebuildBrushes = nullptr;
         resetEditorState();
+        resetViewState();
     }
     void open(FakeDialogUser user) {
         fake.users.push_back(std::move(user));
@@ -173,6 +176,7 @@ TEST_F(ColorsDialog, CustomColoursLastFromOneOpeningToTheNextUntilTheStateIsRese
     ASSERT_EQ(fake.choosers.size(), 2u);
     EXPECT_EQ(fake.choosers[0].customColors, std::vector<std::uint32_t>(16, 0)); // black at start-up
     EXPECT_EQ(fake.choosers[1].customColors[3], rgb(0, 200, 100));
-    resetEditorState(); // a new start
+    resetEditorState();
+    resetViewState(); // a new start
     EXPECT_EQ(editor.customColors[3], 0u);
 }

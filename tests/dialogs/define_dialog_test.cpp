@@ -6,6 +6,7 @@
 #include "model/model_fixture.h"
 #include "platform/command_ids.h"
 #include "support/fake_dialog_window.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ class DefineDialog : public ::testing::Test {
     // An empty system outside Constructive mode, with no dialog position known yet.
     void fresh() {
         resetEditorState();
+        resetViewState();
         limitNodeAllocations(-1);
         newSystem();
         editor.constructive = 0;
@@ -59,6 +61,7 @@ class DefineDialog : public ::testing::Test {
     void TearDown() override {
         limitNodeAllocations(-1);
         resetEditorState();
+        resetViewState();
     }
 
     // Opens the dialog for `node` as Define does and hands the open window to `user`.

@@ -2,6 +2,7 @@
 
 #include "model/carding.h"
 #include "model/editor_state.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -198,9 +199,13 @@ class CardingLineTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetEditorState();
+        resetViewState();
         resetCardingAgreements();
     }
-    void TearDown() override { resetEditorState(); }
+    void TearDown() override {
+        resetEditorState();
+        resetViewState();
+    }
 };
 
 TEST_F(CardingLineTest, FiftyEightLettersThenTheText) {

@@ -18,6 +18,7 @@
 #include "view/qt/call_popup.h"
 #include "view/qt/drawing.h"
 #include "view/qt/paint_view.h"
+#include "view/view_state.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -200,8 +201,8 @@ void BiddingViewTest::editorLayoutAtTheRoot() {
     // The heading row y 48..70 in MAYBE_VUL ("Any"), the call row in AUCTION, "?" in column 3.
     QCOMPARE(image.pixelColor(14, 50), entryColor(kColorMaybeVul));
     QCOMPARE(image.pixelColor(14, 75), entryColor(kColorAuction));
-    QCOMPARE(editor.headerBottom, 92);
-    QCOMPARE(auctionCellRects[auctionCellIndex(1, 4)], (Rect{295, 70, 390, 92}));
+    QCOMPARE(viewState.headerBottom, 92);
+    QCOMPARE(viewState.auctionCellRects[auctionCellIndex(1, 4)], (Rect{295, 70, 390, 92}));
     const auto texts = paintedTexts(window);
     QVERIFY(findText(texts, "?", auctionCell(1, 4)));
     QVERIFY(findText(texts, "Opener", QRect(295, 48, 95, 22)));
@@ -229,10 +230,10 @@ void BiddingViewTest::editorLayoutAtTheRoot() {
     QCOMPARE(image.pixelColor(216, 13), entryColor(kColorMaybeVul));
     QCOMPARE(image.pixelColor(216, 10), kBlack); // its top edge
     // The list: 15 rows from 1 club, each with its condition square; the scroll bar narrows them.
-    QCOMPARE(editor.offeredCount, 14);
-    QCOMPARE(offeredRects[0], (Rect{400, 48, 694 - kScrollBarWidth, 70}));
-    QCOMPARE(editor.offeredLevel[0], 1);
-    QCOMPARE(editor.offeredStrain[0], kStrainClubs);
+    QCOMPARE(viewState.offeredCount, 14);
+    QCOMPARE(viewState.offeredRects[0], (Rect{400, 48, 694 - kScrollBarWidth, 70}));
+    QCOMPARE(viewState.offeredLevel[0], 1);
+    QCOMPARE(viewState.offeredStrain[0], kStrainClubs);
     QCOMPARE(image.pixelColor(460, 50), entryColor(kColorMaybeVul)); // the row's square at x 449..471
     QVERIFY(findText(texts, "One club", QRect(477, 50, 1, 1)));      // its description from x 477
 
@@ -335,7 +336,7 @@ void BiddingViewTest::callAtHandAndPathAreHighlighted() {
     QVERIFY(findText(texts, "1", auctionCell(1, 4)));
     QVERIFY(findText(texts, "Pass", auctionCell(2, 1)));
     QVERIFY(findText(texts, "?", auctionCell(2, 3)));
-    QCOMPARE(editor.headerBottom, 70 + 22 * 2);
+    QCOMPARE(viewState.headerBottom, 70 + 22 * 2);
 
     // Back at the root, the label cell of the call on the remembered path is on AUCTION, other
     // defined calls on BID_DEFINED, undefined ones on CONTINUATION.
@@ -355,9 +356,9 @@ void BiddingViewTest::auctionBoxGrowsWhenTheNextCallStartsARow() {
     QCOMPARE(editor.current->seat, 4);
     const auto texts = paintedTexts(window);
     // The box reaches down to the end of round 4, where the "?" stands in column 0.
-    QCOMPARE(editor.headerBottom, 70 + 22 * 4);
+    QCOMPARE(viewState.headerBottom, 70 + 22 * 4);
     QVERIFY(findText(texts, "?", auctionCell(4, 1)));
-    QCOMPARE(auctionCellRects[auctionCellIndex(4, 1)], (Rect{10, 136, 105, 158}));
+    QCOMPARE(viewState.auctionCellRects[auctionCellIndex(4, 1)], (Rect{10, 136, 105, 158}));
 }
 
 void BiddingViewTest::rowsOfIncludedFilesAreLightGrey() {
@@ -366,27 +367,27 @@ void BiddingViewTest::rowsOfIncludedFilesAreLightGrey() {
     MainWindow& window = session.window();
     // After 1NT Pass: Pass, Double? (no: the last bid was partner's), then 2C (Stayman), ...
     int stayman = -1;
-    for (int k = 0; k <= editor.offeredCount; ++k)
-        if (editor.offeredNode[k] && editor.offeredNode[k]->description == "Stayman") stayman = k;
+    for (int k = 0; k <= viewState.offeredCount; ++k)
+        if (viewState.offeredNode[k] && viewState.offeredNode[k]->description == "Stayman") stayman = k;
     QVERIFY(stayman >= 0);
-    QCOMPARE(editor.offeredNode[stayman]->origin, 1);
+    QCOMPARE(viewState.offeredNode[stayman]->origin, 1);
     const QRect row = rowRect(stayman);
     QImage image = viewImage(window);
     QCOMPARE(image.pixelColor(row.right() - 3, row.top() + 11), kLightGray);
     QCOMPARE(image.pixelColor(402, row.top() + 3), entryColor(kColorBidDefined)); // its label cell
     // The defined Pass before it has its label cell on PASS.
-    QCOMPARE(editor.offeredLevel[0], 0);
-    QCOMPARE(editor.offeredStrain[0], kCallPass);
+    QCOMPARE(viewState.offeredLevel[0], 0);
+    QCOMPARE(viewState.offeredStrain[0], kCallPass);
     QCOMPARE(image.pixelColor(402, rowRect(0).top() + 3), entryColor(kColorPass));
     // Its tooltip over the description part offers the call without defining it.
     moveTo(window, QPoint(row.right() - 20, row.center().y()));
-    QCOMPARE(editor.offeredHover, stayman);
+    QCOMPARE(viewState.offeredHover, stayman);
     auto texts = paintedTexts(window);
     const WrittenText* tip = findText(texts, "Click to make this call", QRect(405, row.top() - 27, 20, 22));
     QVERIFY(tip);
     // A row of our own: "Click to make and define this call", 27 pixels above the row.
     moveTo(window, QPoint(row.right() - 20, rowRect(0).center().y()));
-    QCOMPARE(editor.offeredHover, 0);
+    QCOMPARE(viewState.offeredHover, 0);
     texts = paintedTexts(window);
     QVERIFY(findText(texts, "Click to make and define this call", QRect(405, 21, 20, 22)));
     image = viewImage(window);
@@ -398,10 +399,10 @@ void BiddingViewTest::variantsOfOneCallAndScrolling() {
     startAt(session, "");
     MainWindow& window = session.window();
     // Two rows for 1S, told apart by their qualifiers in blue.
-    QCOMPARE(editor.offeredLevel[3], 1);
-    QCOMPARE(editor.offeredStrain[3], kStrainSpades);
-    QCOMPARE(editor.offeredStrain[4], kStrainSpades);
-    QVERIFY(editor.offeredNode[3] != editor.offeredNode[4]);
+    QCOMPARE(viewState.offeredLevel[3], 1);
+    QCOMPARE(viewState.offeredStrain[3], kStrainSpades);
+    QCOMPARE(viewState.offeredStrain[4], kStrainSpades);
+    QVERIFY(viewState.offeredNode[3] != viewState.offeredNode[4]);
     auto texts = paintedTexts(window);
     const WrittenText* any = findText(texts, "Any", rowRect(3));
     QVERIFY(any);
@@ -415,10 +416,10 @@ void BiddingViewTest::variantsOfOneCallAndScrolling() {
     QCOMPARE(description->color, kBlack);
     // Scrolled by one row the former second row is the first: 1D.
     onVerticalScroll(1, 0);
-    QCOMPARE(editor.scrollOffset, 1);
-    QCOMPARE(editor.offeredLevel[0], 1);
-    QCOMPARE(editor.offeredStrain[0], kStrainDiamonds);
-    QCOMPARE(editor.offeredCount, 14);
+    QCOMPARE(viewState.scrollOffset, 1);
+    QCOMPARE(viewState.offeredLevel[0], 1);
+    QCOMPARE(viewState.offeredStrain[0], kStrainDiamonds);
+    QCOMPARE(viewState.offeredCount, 14);
 }
 
 void BiddingViewTest::viewerLayoutHeadingsAndPanelBand() {
@@ -431,18 +432,18 @@ void BiddingViewTest::viewerLayoutHeadingsAndPanelBand() {
     requestRefreshView();
     auto texts = paintedTexts(window);
     // After 1NT and the opponent's Pass: the responses under their heading, the auction on top.
-    QVERIFY(findText(texts, "Responses:", QRect(5, editor.offeredTop - 25, 10, 25)));
+    QVERIFY(findText(texts, "Responses:", QRect(5, viewState.offeredTop - 25, 10, 25)));
     QVERIFY(findText(texts, "1NT", QRect(295, 22, 99, 22)));
-    QCOMPARE(editor.headerBottom, 22 + 22 * 2);
-    QCOMPARE(editor.offeredTop, 450 - 40 - 22 * ((450 - 40 - 66 - 25) / 22) - 1);
+    QCOMPARE(viewState.headerBottom, 22 + 22 * 2);
+    QCOMPARE(viewState.offeredTop, 450 - 40 - 22 * ((450 - 40 - 66 - 25) / 22) - 1);
     // Only defined calls, Pass and Stayman; the whole row is one key.
-    QCOMPARE(editor.offeredCount, 1);
-    for (int k = 0; k <= editor.offeredCount; ++k) {
-        QVERIFY(editor.offeredNode[k]);
-        QCOMPARE(offeredRects[k].left, 0);
+    QCOMPARE(viewState.offeredCount, 1);
+    for (int k = 0; k <= viewState.offeredCount; ++k) {
+        QVERIFY(viewState.offeredNode[k]);
+        QCOMPARE(viewState.offeredRects[k].left, 0);
     }
-    moveTo(window, QPoint(200, offeredRects[1].top + 5));
-    QCOMPARE(editor.offeredHover, 1001);
+    moveTo(window, QPoint(200, viewState.offeredRects[1].top + 5));
+    QCOMPARE(viewState.offeredHover, 1001);
     // A position without defined continuations says so, centred in the large font.
     editor.current = nodeAt("2H");
     requestRefreshView();
@@ -452,7 +453,7 @@ void BiddingViewTest::viewerLayoutHeadingsAndPanelBand() {
         if (t.text == "All continuations are undefined.") none = &t;
     QVERIFY(none);
     QCOMPARE(none->font, largeFont);
-    QCOMPARE(editor.offeredCount, -1);
+    QCOMPARE(viewState.offeredCount, -1);
 
     // Tooltips in the viewer: over a call in the first row (top 22) from y 0 to 22; wider than
     // the room right of the cell, ending 5 pixels inside the client's right edge.
@@ -460,7 +461,7 @@ void BiddingViewTest::viewerLayoutHeadingsAndPanelBand() {
     requestRefreshView();
     window.view()->grab();
     moveTo(window, QPoint(340, 33)); // 1C, round 1, seat 4
-    QCOMPARE(editor.auctionHover, 104);
+    QCOMPARE(viewState.auctionHover, 104);
     texts = paintedTexts(window);
     const QString up = "Click to go up to this call";
     const WrittenText* tip = nullptr;
@@ -520,7 +521,7 @@ void BiddingViewTest::longestAuctionEndsAtRoundTwelve() {
     // round 13 and no "?" of a next call. The box holds 12 rows of calls.
     QVERIFY(findText(texts, "5", auctionCell(12, 4)));
     QVERIFY(findText(texts, "Pass", auctionCell(12, 3)));
-    QCOMPARE(editor.headerBottom, 70 + 22 * 12);
+    QCOMPARE(viewState.headerBottom, 70 + 22 * 12);
     for (const WrittenText& t : texts) {
         QVERIFY2(t.text != "?", qPrintable(QString("a ? at %1, %2").arg(t.x).arg(t.y)));
         QVERIFY2(t.y < 70 + 22 * 12 || t.x >= 400,
@@ -529,11 +530,11 @@ void BiddingViewTest::longestAuctionEndsAtRoundTwelve() {
     QCOMPARE(image.pixelColor(200, 70 + 22 * 12 - 1), kBlack); // the box's bottom edge
     QCOMPARE(image.pixelColor(200, 70 + 22 * 12), entryColor(kColorWindowBackground));
     // The continuation list draws nothing, and no row can be hit.
-    QCOMPARE(editor.offeredCount, -1);
+    QCOMPARE(viewState.offeredCount, -1);
     QCOMPARE(image.pixelColor(600, rowRect(0).center().y()), entryColor(kColorWindowBackground));
     QCOMPARE(image.pixelColor(420, rowRect(7).center().y()), entryColor(kColorWindowBackground));
     moveTo(window, QPoint(600, rowRect(0).center().y()));
-    QCOMPARE(editor.offeredHover, -1);
+    QCOMPARE(viewState.offeredHover, -1);
 }
 
 void BiddingViewTest::viewerInConstructiveModeEndsWithOurCall() {
@@ -552,13 +553,13 @@ void BiddingViewTest::viewerInConstructiveModeEndsWithOurCall() {
     QVERIFY(findText(texts, "1NT", QRect(294, 22, 100, 22)));
     QCOMPARE(image.pixelColor(300, 25), entryColor(kColorBidDefined));
     QVERIFY(!findText(texts, "Pass", QRect(0, 44, 394, 22)));
-    QCOMPARE(editor.headerBottom, 22 + 22);
+    QCOMPARE(viewState.headerBottom, 22 + 22);
     QCOMPARE(image.pixelColor(50, 43), kBlack); // the box's bottom edge
     // Below it the responses, the page as deep as the window allows.
-    QCOMPARE(editor.pageRows, (450 - 87 - 22) / 22);
-    QCOMPARE(editor.offeredTop, 450 - 40 - 22 * editor.pageRows - 1);
-    QVERIFY(findText(texts, "Responses:", QRect(5, editor.offeredTop - 25, 10, 25)));
-    QCOMPARE(editor.offeredCount, 0); // Stayman: the Pass is not offered in Constructive mode
+    QCOMPARE(viewState.pageRows, (450 - 87 - 22) / 22);
+    QCOMPARE(viewState.offeredTop, 450 - 40 - 22 * viewState.pageRows - 1);
+    QVERIFY(findText(texts, "Responses:", QRect(5, viewState.offeredTop - 25, 10, 25)));
+    QCOMPARE(viewState.offeredCount, 0); // Stayman: the Pass is not offered in Constructive mode
 }
 
 void BiddingViewTest::viewerHeadingNamesTheRound_data() {
@@ -587,10 +588,10 @@ void BiddingViewTest::viewerHeadingNamesTheRound() {
     editor.rootPage = kRootPageBidding;
     requestRefreshView();
     const auto texts = paintedTexts(window);
-    QVERIFY(editor.offeredCount >= 0);
+    QVERIFY(viewState.offeredCount >= 0);
     const WrittenText* found = nullptr;
     for (const WrittenText& t : texts)
-        if (!found && QRect(5, editor.offeredTop - 25, 389, 25).contains(t.x, t.y)) found = &t;
+        if (!found && QRect(5, viewState.offeredTop - 25, 389, 25).contains(t.x, t.y)) found = &t;
     QVERIFY(found);
     QCOMPARE(found->text, heading);
     QCOMPARE(found->font, smallFont);
@@ -613,22 +614,22 @@ void BiddingViewTest::viewerPopupStaysClearOfTheScrollBar() {
     requestRefreshView();
     window.view()->grab();
     QCOMPARE(continuationRowCount(), 17);
-    QCOMPARE(editor.pageRows, 15);
+    QCOMPARE(viewState.pageRows, 15);
     QVERIFY(window.control(kControlScrollBar)->isVisible());
     // Over the first row the pop-up stands at the bottom right, its right edge 5 pixels left of
     // the scroll bar (x 377): x 122..372.
-    moveTo(window, QPoint(200, offeredRects[0].top + 5));
-    QCOMPARE(editor.offeredHover, 1000);
+    moveTo(window, QPoint(200, viewState.offeredRects[0].top + 5));
+    QCOMPARE(viewState.offeredHover, 1000);
     window.view()->grab();
-    QCOMPARE(popupRect.right, 394 - 17 - 5);
-    QCOMPARE(popupRect.left, 394 - 17 - 5 - 250);
-    QCOMPARE(popupRect.bottom, 450 - 10 - 40);
+    QCOMPARE(viewState.popupRect.right, 394 - 17 - 5);
+    QCOMPARE(viewState.popupRect.left, 394 - 17 - 5 - 250);
+    QCOMPARE(viewState.popupRect.bottom, 450 - 10 - 40);
     // Over the last row, where it would stand, it moves up to just below the filter boxes.
-    moveTo(window, QPoint(200, offeredRects[14].top + 5));
-    QCOMPARE(editor.offeredHover, 1014);
+    moveTo(window, QPoint(200, viewState.offeredRects[14].top + 5));
+    QCOMPARE(viewState.offeredHover, 1014);
     window.view()->grab();
-    QCOMPARE(popupRect.top, 44 + 10);
-    QCOMPARE(popupRect.right, 394 - 17 - 5);
+    QCOMPARE(viewState.popupRect.top, 44 + 10);
+    QCOMPARE(viewState.popupRect.right, 394 - 17 - 5);
 }
 
 void BiddingViewTest::offeredCallsInOrder_data() {
@@ -670,22 +671,22 @@ void BiddingViewTest::restingPointerFollowsTheView() {
     const QPoint p(600, rowRect(1).center().y());
     moveTo(window, p);
     QCursor::setPos(window.view()->mapToGlobal(p));
-    QCOMPARE(editor.offeredHover, 1);
-    CallNode* before = editor.offeredNode[1];
+    QCOMPARE(viewState.offeredHover, 1);
+    CallNode* before = viewState.offeredNode[1];
     FIRE(window, kCmdUp);
     QCOMPARE(callPath(editor.current), "1CP");
-    QCOMPARE(editor.offeredHover, 1); // the row now under it: lit without a move
-    QVERIFY(editor.offeredNode[1] != before);
+    QCOMPARE(viewState.offeredHover, 1); // the row now under it: lit without a move
+    QVERIFY(viewState.offeredNode[1] != before);
     // The wheel scrolls the list three rows a notch, and the hover follows.
     const QPoint global = window.view()->mapToGlobal(p);
     QWheelEvent down(QPointF(p), QPointF(global), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(window.view(), &down);
-    QCOMPARE(editor.scrollOffset, 3);
+    QCOMPARE(viewState.scrollOffset, 3);
     QWheelEvent up(QPointF(p), QPointF(global), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
                    Qt::NoScrollPhase, false);
     QApplication::sendEvent(window.view(), &up);
-    QCOMPARE(editor.scrollOffset, 0);
+    QCOMPARE(viewState.scrollOffset, 0);
 }
 
 void BiddingViewTest::popupShowsTheDefinition_data() {
@@ -721,7 +722,7 @@ void BiddingViewTest::popupShowsTheDefinition() {
     CallNode* node = nodeAt(path.toStdString());
     QVERIFY(node);
     editor.current = node;
-    editor.headerBottom = 400; // no room below the auction: the box stays at x 422
+    viewState.headerBottom = 400; // no room below the auction: the box stays at x 422
     QImage image(694, 379, QImage::Format_RGB32);
     image.fill(Qt::white);
     std::vector<WrittenText> written;
@@ -766,7 +767,7 @@ void BiddingViewTest::popupShowsTheDefinition() {
 void BiddingViewTest::popupLinesStandInTheirPlaces() {
     GuiSession session;
     startAt(session, "001H");
-    editor.headerBottom = 400; // no room below the auction: the box stays at x 422
+    viewState.headerBottom = 400; // no room below the auction: the box stays at x 422
     QImage image(694, 379, QImage::Format_RGB32);
     image.fill(Qt::white);
     std::vector<WrittenText> written;
@@ -834,7 +835,7 @@ void BiddingViewTest::popupPlacement() {
     MainWindow& window = session.window();
     // Hovering a call of a short auction: the pop-up stands below it, at x 5..255.
     moveTo(window, auctionCell(1, 4).center());
-    QCOMPARE(editor.auctionHover, 104);
+    QCOMPARE(viewState.auctionHover, 104);
     QImage image = viewImage(window);
     QCOMPARE(image.pixelColor(130, 320), entryColor(kColorPopupBackground));
     QCOMPARE(image.pixelColor(500, 320), entryColor(kColorContinuation));
@@ -843,7 +844,7 @@ void BiddingViewTest::popupPlacement() {
     QVERIFY(findText(texts, "Click to go up to this call", QRect(295, 43, 20, 22)));
     // Over the call at hand: "Click to define this call".
     moveTo(window, auctionCell(2, 2).center());
-    QCOMPARE(editor.auctionHover, 202);
+    QCOMPARE(viewState.auctionHover, 202);
     texts = paintedTexts(window);
     QVERIFY(findText(texts, "Click to define this call", QRect(105, 65, 20, 22)));
 }
@@ -855,7 +856,7 @@ void BiddingViewTest::popupPlacementLongAuctionAndViewer() {
     MainWindow& window = session.window();
     QCOMPARE(editor.current->round, 8);
     moveTo(window, auctionCell(1, 4).center());
-    QCOMPARE(editor.auctionHover, 104);
+    QCOMPARE(viewState.auctionHover, 104);
     QImage image = viewImage(window);
     QCOMPARE(image.pixelColor(660, 320), entryColor(kColorPopupBackground));
     QCOMPARE(image.pixelColor(130, 320), entryColor(kColorWindowBackground));
@@ -868,17 +869,17 @@ void BiddingViewTest::popupPlacementLongAuctionAndViewer() {
     editor.rootPage = kRootPageBidding;
     requestRefreshView();
     window.view()->grab();
-    QCOMPARE(editor.offeredCount, 14);
-    QCOMPARE(editor.headerBottom, 44);
-    const Rect last = offeredRects[14];
+    QCOMPARE(viewState.offeredCount, 14);
+    QCOMPARE(viewState.headerBottom, 44);
+    const Rect last = viewState.offeredRects[14];
     moveTo(window, QPoint(300, last.top + 5));
-    QCOMPARE(editor.offeredHover, 1014);
+    QCOMPARE(viewState.offeredHover, 1014);
     image = viewImage(window);
     QCOMPARE(image.pixelColor(300, 44 + 10 + 5), entryColor(kColorPopupHeading));
     QCOMPARE(image.pixelColor(130, 44 + 10 + 5), entryColor(kColorWindowBackground));
     // Over a row higher up the pop-up keeps its place above the bottom band.
-    moveTo(window, QPoint(300, offeredRects[0].top + 5));
-    QCOMPARE(editor.offeredHover, 1000);
+    moveTo(window, QPoint(300, viewState.offeredRects[0].top + 5));
+    QCOMPARE(viewState.offeredHover, 1000);
     image = viewImage(window);
     QCOMPARE(image.pixelColor(300, 398), entryColor(kColorPopupBackground));
 }
@@ -889,26 +890,26 @@ void BiddingViewTest::hoverLightsLabelCellOrRestOfRow() {
     MainWindow& window = session.window();
     const QRect row = rowRect(3); // 2H, undefined
     moveTo(window, QPoint(420, row.center().y()));
-    QCOMPARE(editor.offeredHover, 1003);
+    QCOMPARE(viewState.offeredHover, 1003);
     QImage image = viewImage(window);
     QCOMPARE(image.pixelColor(402, row.top() + 3), entryColor(kColorMouseOver));
     QCOMPARE(image.pixelColor(row.right() - 3, row.top() + 11), entryColor(kColorContinuation));
     moveTo(window, QPoint(row.right() - 30, row.center().y()));
-    QCOMPARE(editor.offeredHover, 3);
+    QCOMPARE(viewState.offeredHover, 3);
     image = viewImage(window);
     QCOMPARE(image.pixelColor(402, row.top() + 3), entryColor(kColorContinuation));
     QCOMPARE(image.pixelColor(row.right() - 3, row.top() + 11), entryColor(kColorMouseOver));
     // The pointer's position decides: x 449 is still the label cell, 450 the rest of the row.
     moveTo(window, QPoint(449, row.center().y()));
-    QCOMPARE(editor.offeredHover, 1003);
+    QCOMPARE(viewState.offeredHover, 1003);
     moveTo(window, QPoint(450, row.center().y()));
-    QCOMPARE(editor.offeredHover, 3);
+    QCOMPARE(viewState.offeredHover, 3);
     // Pressed and hovered: MOUSE_DOWN.
     colorValues[kColorMouseDown].background = rgb(10, 120, 10);
     deleteBrushes();
     createBrushes();
     press(window, QPoint(450, row.center().y()));
-    QCOMPARE(editor.offeredPressed, 3);
+    QCOMPARE(viewState.offeredPressed, 3);
     image = viewImage(window);
     QCOMPARE(image.pixelColor(row.right() - 3, row.top() + 11), QColor(10, 120, 10));
     release(window, QPoint(600, 10));
@@ -923,21 +924,21 @@ void BiddingViewTest::pressMoveReleaseElsewhereDoesNothing() {
     CallNode* before = editor.current;
     const QRect row = rowRect(3);
     press(window, QPoint(500, row.center().y()));
-    QCOMPARE(editor.offeredPressed, 3);
+    QCOMPARE(viewState.offeredPressed, 3);
     // Off the row the row loses its hover look; nothing else lights up meanwhile.
     moveTo(window, QPoint(500, rowRect(5).center().y()));
-    QCOMPARE(editor.offeredHover, -1);
+    QCOMPARE(viewState.offeredHover, -1);
     moveTo(window, auctionCell(1, 4).center());
-    QCOMPARE(editor.offeredHover, -1);
-    QCOMPARE(editor.auctionHover, -1);
+    QCOMPARE(viewState.offeredHover, -1);
+    QCOMPARE(viewState.auctionHover, -1);
     moveTo(window, QPoint(500, row.center().y()));
-    QCOMPARE(editor.offeredHover, 3);
+    QCOMPARE(viewState.offeredHover, 3);
     // Outside the view the press keeps the capture, so that the release is seen.
     moveTo(window, QPoint(800, row.center().y()));
-    QCOMPARE(editor.offeredHover, -1);
-    QCOMPARE(editor.captureCount, 1);
+    QCOMPARE(viewState.offeredHover, -1);
+    QCOMPARE(viewState.captureCount, 1);
     release(window, QPoint(500, rowRect(5).center().y()));
-    QCOMPARE(editor.offeredPressed, -1);
+    QCOMPARE(viewState.offeredPressed, -1);
     QCOMPARE(editor.current, before);
     QVERIFY(commands.empty());
 }
@@ -964,8 +965,8 @@ void BiddingViewTest::releaseMakesTheCall() {
     std::vector<int> commands;
     window.commandRan = [&commands](int c) { commands.push_back(c); };
     CallNode* before = editor.current;
-    const int level = editor.offeredLevel[3];
-    const int strain = editor.offeredStrain[3];
+    const int level = viewState.offeredLevel[3];
+    const int strain = viewState.offeredStrain[3];
     const int y = rowRect(3).center().y();
     press(window, QPoint(pressX, y));
     release(window, QPoint(releaseX, y));
@@ -989,7 +990,7 @@ void BiddingViewTest::auctionClicksGoBackOrDefine() {
     // The last call of the auction: Define, the position stays.
     const QRect last = auctionCell(2, 4);
     press(window, last.center());
-    QCOMPARE(editor.auctionPressed, 204);
+    QCOMPARE(viewState.auctionPressed, 204);
     release(window, last.center());
     QCOMPARE(callPath(editor.current), "1CP1DP1H");
     QCOMPARE(std::count(commands.begin(), commands.end(), kCmdDefine), 1);
@@ -1002,8 +1003,8 @@ void BiddingViewTest::auctionClicksGoBackOrDefine() {
     // Released elsewhere: nothing. While the call is pressed no row lights up under the pointer.
     press(window, auctionCell(1, 4).center());
     moveTo(window, QPoint(600, rowRect(0).center().y()));
-    QCOMPARE(editor.offeredHover, -1);
-    QCOMPARE(editor.auctionHover, -1);
+    QCOMPARE(viewState.offeredHover, -1);
+    QCOMPARE(viewState.auctionHover, -1);
     release(window, QPoint(600, 10));
     QCOMPARE(callPath(editor.current), "1CP1D");
 }
@@ -1013,17 +1014,17 @@ void BiddingViewTest::childControlClearsTheHover() {
     startAt(session, "001NP");
     MainWindow& window = session.window();
     moveTo(window, QPoint(500, rowRect(2).center().y()));
-    QCOMPARE(editor.offeredHover, 2);
-    QCOMPARE(editor.captureCount, 1);
+    QCOMPARE(viewState.offeredHover, 2);
+    QCOMPARE(viewState.captureCount, 1);
     QWidget* define = window.control(kCmdDefine);
     QTest::mouseMove(define, QPoint(10, 10));
-    QCOMPARE(editor.offeredHover, -1);
-    QCOMPARE(editor.captureCount, 0);
+    QCOMPARE(viewState.offeredHover, -1);
+    QCOMPARE(viewState.captureCount, 0);
     // The same for a filter box, coming from a call of the auction.
     moveTo(window, auctionCell(1, 4).center());
-    QCOMPARE(editor.auctionHover, 104);
+    QCOMPARE(viewState.auctionHover, 104);
     QTest::mouseMove(window.control(kDealerBox), QPoint(5, 5));
-    QCOMPARE(editor.auctionHover, -1);
+    QCOMPARE(viewState.auctionHover, -1);
 }
 
 void BiddingViewTest::automaticPassesCannotBeHoveredOrPressed() {
@@ -1033,14 +1034,14 @@ void BiddingViewTest::automaticPassesCannotBeHoveredOrPressed() {
     QCOMPARE(callPath(editor.current), "1CP1DP"); // the opponent's automatic Pass
     const QRect pass = auctionCell(2, 1);
     moveTo(window, pass.center());
-    QCOMPARE(editor.auctionHover, -1);
+    QCOMPARE(viewState.auctionHover, -1);
     press(window, pass.center());
-    QCOMPARE(editor.auctionPressed, -1);
+    QCOMPARE(viewState.auctionPressed, -1);
     release(window, pass.center());
     QCOMPARE(callPath(editor.current), "1CP1DP");
     // Our own calls can.
     moveTo(window, auctionCell(1, 4).center());
-    QCOMPARE(editor.auctionHover, 104);
+    QCOMPARE(viewState.auctionHover, 104);
 }
 
 void BiddingViewTest::callAtHandOfAConventionCannotBeDefined() {
@@ -1051,27 +1052,27 @@ void BiddingViewTest::callAtHandOfAConventionCannotBeDefined() {
     window.commandRan = [&commands](int c) { commands.push_back(c); };
     QCOMPARE(editor.current->origin, 1);
     // Inside a convention's material the list offers only what the convention defines: nothing.
-    QCOMPARE(editor.offeredCount, -1);
+    QCOMPARE(viewState.offeredCount, -1);
     // The call is lit and shows its pop-up, but offers no definition: no tooltip, no press.
     const QRect stayman = auctionCell(2, 2);
     moveTo(window, stayman.center());
-    QCOMPARE(editor.auctionHover, 202);
+    QCOMPARE(viewState.auctionHover, 202);
     const auto texts = paintedTexts(window);
     QVERIFY(findText(texts, "(Conv)", QRect(0, 0, 694, 379)));
     for (const WrittenText& t : texts)
         QVERIFY2(!t.text.startsWith("Click to"), qPrintable(t.text));
     press(window, stayman.center());
-    QCOMPARE(editor.auctionPressed, -1);
+    QCOMPARE(viewState.auctionPressed, -1);
     release(window, stayman.center());
     QCOMPARE(callPath(editor.current), "1NP2C");
     QVERIFY(commands.empty());
     // An earlier call still goes back; while it is pressed no other call lights up.
     press(window, auctionCell(1, 4).center());
-    QCOMPARE(editor.auctionPressed, 104);
+    QCOMPARE(viewState.auctionPressed, 104);
     moveTo(window, stayman.center());
-    QCOMPARE(editor.auctionHover, -1);
+    QCOMPARE(viewState.auctionHover, -1);
     moveTo(window, auctionCell(1, 4).center());
-    QCOMPARE(editor.auctionHover, 104);
+    QCOMPARE(viewState.auctionHover, 104);
     release(window, auctionCell(1, 4).center());
     QCOMPARE(callPath(editor.current), "1N");
 }
@@ -1090,19 +1091,19 @@ void BiddingViewTest::viewerCallAtHandShowsItsPopupButIsNoButton() {
     commands.clear();
     // The viewer's grid: x 0, columns of 98, the first call row at y 22. 1D is at round 2, seat 2.
     const QRect oneDiamond(98, 44, 98, 22);
-    QCOMPARE(auctionCellRects[auctionCellIndex(2, 2)], (Rect{98, 44, 196, 66}));
+    QCOMPARE(viewState.auctionCellRects[auctionCellIndex(2, 2)], (Rect{98, 44, 196, 66}));
     moveTo(window, oneDiamond.center());
-    QCOMPARE(editor.auctionHover, 202);
+    QCOMPARE(viewState.auctionHover, 202);
     window.view()->grab();
-    QVERIFY(popupRect.width() == 250);
+    QVERIFY(viewState.popupRect.width() == 250);
     press(window, oneDiamond.center());
-    QCOMPARE(editor.auctionPressed, -1);
+    QCOMPARE(viewState.auctionPressed, -1);
     release(window, oneDiamond.center());
     QCOMPARE(callPath(editor.current), "1CP1D");
     QVERIFY(commands.empty());
     // The opening bid before it goes back.
     press(window, QPoint(340, 33));
-    QCOMPARE(editor.auctionPressed, 104);
+    QCOMPARE(viewState.auctionPressed, 104);
     release(window, QPoint(340, 33));
     QCOMPARE(callPath(editor.current), "1C");
 }
@@ -1205,17 +1206,17 @@ void BiddingViewTest::partialRepaintsMatchAFullPaint() {
     requestInvalidateView(false);
     settle();
     view->grab();
-    QCOMPARE(editor.offeredCount, 5);
-    QVERIFY(panelButtonRects[0].bottom > panelButtonRects[0].top);
-    const Rect button = panelButtonRects[0];
+    QCOMPARE(viewState.offeredCount, 5);
+    QVERIFY(viewState.panelButtonRects[0].bottom > viewState.panelButtonRects[0].top);
+    const Rect button = viewState.panelButtonRects[0];
     const QPoint onButton((button.left + button.right) / 2, (button.top + button.bottom) / 2);
     QList<QPoint> viewerRows;
-    for (int k = 0; k <= editor.offeredCount; ++k)
-        viewerRows << QPoint(200, offeredRects[k].top + 5);
+    for (int k = 0; k <= viewState.offeredCount; ++k)
+        viewerRows << QPoint(200, viewState.offeredRects[k].top + 5);
     walkEveryPair("viewer", viewerRows + QList<QPoint>{onButton, {150, 5}});
     if (QTest::currentTestFailed()) return;
     moveTo(window, onButton);
-    QCOMPARE(editor.cardButtonHover, 0);
+    QCOMPARE(viewState.cardButtonHover, 0);
 }
 
 QTEST_MAIN(BiddingViewTest)

@@ -10,6 +10,7 @@
 #include "model/include_list.h"
 #include "support/fake_platform.h"
 #include "view/view_options.h"
+#include "view/view_state.h"
 
 #include <QDir>
 #include <QImage>
@@ -201,6 +202,7 @@ class BookTest : public QObject {
 void BookTest::init() {
     fake_ = std::make_unique<FakePlatform>();
     resetEditorState();
+    resetViewState();
     resetCardingAgreements();
     newSystem();
     editor.quietLoad = 1;
@@ -209,6 +211,7 @@ void BookTest::init() {
 void BookTest::cleanup() {
     viewOptions.fourColorSuits = false;
     resetEditorState();
+    resetViewState();
     fake_.reset();
 }
 

@@ -25,6 +25,7 @@
 #include "view/hit_areas.h"
 #include "view/layout.h"
 #include "view/qt/drawing.h"
+#include "view/view_state.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -118,7 +119,7 @@ void clickAt(MainWindow& window, QPoint p) {
 // Clicks column button `i` of the card panel where the last paint drew it.
 void clickColumnButton(MainWindow& window, int i) {
     viewImage(window);
-    const Rect r = panelButtonRects[i];
+    const Rect r = viewState.panelButtonRects[i];
     QVERIFY2(r.top >= 0, qPrintable(QString("column button %1 is not drawn").arg(i)));
     clickAt(window, toQRect(r).center());
 }
@@ -129,7 +130,7 @@ QStringList columnTexts(MainWindow& window) {
     const ColumnTexts texts = cardPanelColumnTexts();
     QStringList out;
     for (int i = 0; i < kPanelButtonCount; ++i)
-        if (panelButtonRects[i].top >= 0) out << QString::fromStdString(texts.slots[i]);
+        if (viewState.panelButtonRects[i].top >= 0) out << QString::fromStdString(texts.slots[i]);
     return out;
 }
 
@@ -286,7 +287,7 @@ void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
     QCOMPARE(columnTexts(window), (QStringList{"Show Defensive Carding", "Show Defensive Bidding",
                                                "Show Offensive Bidding", "Manage Conventions"}));
     QImage image = viewImage(window);
-    const QRect lowest = toQRect(panelButtonRects[0]);
+    const QRect lowest = toQRect(viewState.panelButtonRects[0]);
     QCOMPARE(lowest.bottom(), 450 - 5 - 1);
     QCOMPARE(lowest.height(), 30);
     QCOMPARE(image.pixelColor(lowest.left() + 4, lowest.center().y()), background(kColorButton));
@@ -393,7 +394,7 @@ void CardsTest::offensiveBiddingSwitchesToOurSide() {
     // A press released outside the button does nothing.
     clickColumnButton(window, 0);
     viewImage(window);
-    const QRect button = toQRect(panelButtonRects[1]);
+    const QRect button = toQRect(viewState.panelButtonRects[1]);
     QTest::mouseMove(window.view(), button.center());
     QTest::mousePress(window.view(), Qt::LeftButton, {}, button.center());
     QTest::mouseMove(window.view(), QPoint(5, 200));
@@ -409,13 +410,13 @@ void CardsTest::nsCardingPageHasNoEditButton() {
     editor.rootPage = kRootPageCarding;
     refreshView();
     QCOMPARE(columnTexts(window), (QStringList{"Show Defensive Signals", "Show Opening Leads"}));
-    QCOMPARE(rowButtonCount, 1);
-    QCOMPARE(rowButtonCommands[0], kCmdTop);
+    QCOMPARE(viewState.rowButtonCount, 1);
+    QCOMPARE(viewState.rowButtonCommands[0], kCmdTop);
     // The row's button goes back to the card summary page, where NS has no row.
-    clickAt(window, toQRect(rowButtonRects[0]).center());
+    clickAt(window, toQRect(viewState.rowButtonRects[0]).center());
     QCOMPARE(editor.rootPage, kRootPageCardSummary);
     viewImage(window);
-    QCOMPARE(rowButtonCount, 0);
+    QCOMPARE(viewState.rowButtonCount, 0);
 }
 
 void CardsTest::chooserPanelFollowsTheSelectionAndUseTellsTheHost() {
@@ -436,7 +437,8 @@ void CardsTest::chooserPanelFollowsTheSelectionAndUseTellsTheHost() {
     // A selection made with the keys in a list that has the focus already (no focus change
     // repaints the view then) asks by itself for the repaint that brings Use above Look for
     // Other.
-    const QPoint inUse(panelButtonRects[0].left + 4, panelButtonRects[0].top - 2 * 35 + 15);
+    const QPoint inUse(viewState.panelButtonRects[0].left + 4,
+                       viewState.panelButtonRects[0].top - 2 * 35 + 15);
     QListWidget* own = listBox(window, kOwnCardListBox);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     own->setFocus();

@@ -13,6 +13,7 @@
 #include "platform/qt/dialog_builder.h"
 #include "view/hit_areas.h"
 #include "view/layout.h"
+#include "view/view_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -117,18 +118,18 @@ void CommandsTest::movingCommandsFromMenuAndButtons() {
     QCOMPARE(editor.current, oneHeart);
 
     // Define: the pointer's marks go, and the Define dialog opens.
-    editor.offeredHover = 2;
-    editor.auctionHover = 201;
+    viewState.offeredHover = 2;
+    viewState.auctionHover = 201;
     std::shared_ptr<bool> defined = answerNextDialog("Define", 2);
     CLICK(window, kCmdDefine);
     QVERIFY(*defined);
-    QCOMPARE(editor.offeredHover, -1);
-    QCOMPARE(editor.auctionHover, -1);
-    editor.offeredHover = 2;
+    QCOMPARE(viewState.offeredHover, -1);
+    QCOMPARE(viewState.auctionHover, -1);
+    viewState.offeredHover = 2;
     defined = answerNextDialog("Define", 2);
     FIRE(window, kCmdDefine);
     QVERIFY(*defined);
-    QCOMPARE(editor.offeredHover, -1);
+    QCOMPARE(viewState.offeredHover, -1);
     QVERIFY(dialogScript().unexpected.empty());
 }
 
@@ -229,10 +230,10 @@ void CommandsTest::newVariantEnablesPasteAtOnce() {
     if (byRowClick) {
         FIRE(window, kCmdUp);
         int k = 0;
-        while (k <= editor.offeredCount && editor.offeredNode[k] != copied)
+        while (k <= viewState.offeredCount && viewState.offeredNode[k] != copied)
             ++k;
-        QVERIFY(k <= editor.offeredCount);
-        const QPoint rest(600, (offeredRects[k].top + offeredRects[k].bottom) / 2);
+        QVERIFY(k <= viewState.offeredCount);
+        const QPoint rest(600, (viewState.offeredRects[k].top + viewState.offeredRects[k].bottom) / 2);
         QTest::mouseMove(window.view(), rest);
         QTest::mouseClick(window.view(), Qt::LeftButton, Qt::NoModifier, rest);
     } else {
@@ -491,21 +492,21 @@ void CommandsTest::scrollBarPagesThroughTheList() {
     const QPoint trough(bar->width() / 2, bar->height() - 30);
     for (int expected : {14, 25, 25}) {
         QTest::mouseClick(bar, Qt::LeftButton, {}, trough);
-        QCOMPARE(editor.scrollOffset, expected);
+        QCOMPARE(viewState.scrollOffset, expected);
         QCOMPARE(bar->value(), expected);
     }
     // The arrow at the top: one row up at a time, never below 0.
     const QPoint upArrow(bar->width() / 2, 5);
     QTest::mouseClick(bar, Qt::LeftButton, {}, upArrow);
-    QCOMPARE(editor.scrollOffset, 24);
+    QCOMPARE(viewState.scrollOffset, 24);
     bar->triggerAction(QAbstractSlider::SliderToMinimum); // the bar's "top" action changes nothing
-    QCOMPARE(editor.scrollOffset, 24);
+    QCOMPARE(viewState.scrollOffset, 24);
     QCOMPARE(bar->value(), 24);
     // The wheel over the bar moves nothing: the list and its thumb only move by the five codes.
     QWheelEvent wheel(QPointF(bar->width() / 2, 100), bar->mapToGlobal(QPointF(bar->width() / 2, 100)),
                       QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(bar, &wheel);
-    QCOMPARE(editor.scrollOffset, 24);
+    QCOMPARE(viewState.scrollOffset, 24);
     QCOMPARE(bar->value(), 24);
     // Dragging the thumb moves the list only when it is let go.
     QStyleOptionSlider option;
@@ -523,14 +524,14 @@ void CommandsTest::scrollBarPagesThroughTheList() {
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &drag);
     QVERIFY(bar->sliderPosition() < 24);
-    QCOMPARE(editor.scrollOffset, 24);
+    QCOMPARE(viewState.scrollOffset, 24);
     const int dropped = bar->sliderPosition();
     QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(thumb.x(), 60));
-    QCOMPARE(editor.scrollOffset, dropped);
+    QCOMPARE(viewState.scrollOffset, dropped);
     QCOMPARE(bar->value(), dropped);
     // New puts the list back at its start.
     FIRE(window, kCmdNew);
-    QCOMPARE(editor.scrollOffset, 0);
+    QCOMPARE(viewState.scrollOffset, 0);
     QCOMPARE(bar->value(), 0);
 }
 
@@ -554,7 +555,7 @@ void CommandsTest::layoutSwitchPutsTheThumbBackWithTheList() {
     auto* bar = qobject_cast<QScrollBar*>(window.control(kControlScrollBar));
     QVERIFY(bar && bar->isVisible());
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 30));
-    QCOMPARE(editor.scrollOffset, 14);
+    QCOMPARE(viewState.scrollOffset, 14);
 
     // Editor off: the viewer's list starts at its top, and so does the thumb.
     FIRE(window, kCmdEditor);
@@ -562,11 +563,11 @@ void CommandsTest::layoutSwitchPutsTheThumbBackWithTheList() {
     bar = qobject_cast<QScrollBar*>(window.control(kControlScrollBar));
     QVERIFY(bar && bar->isVisible());
     QVERIFY(bar->maximum() > 14);
-    QCOMPARE(editor.scrollOffset, 0);
+    QCOMPARE(viewState.scrollOffset, 0);
     QCOMPARE(bar->value(), 0);
     // The next line down moves one row, from where the thumb shows.
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 5));
-    QCOMPARE(editor.scrollOffset, 1);
+    QCOMPARE(viewState.scrollOffset, 1);
     QCOMPARE(bar->value(), 1);
 }
 

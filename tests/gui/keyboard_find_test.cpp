@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "view/continuation_rows.h"
 #include "view/hit_areas.h"
+#include "view/view_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -168,15 +169,15 @@ void KeyboardFindTest::ringReachesEveryRowAndMakesItsCall() {
     MainWindow& window = session.window();
     QTest::keyClick(window.view(), Qt::Key_PageDown);
     window.view()->grab();
-    QCOMPARE(window.keyboardOverlay()->ringRect(), QRect(400, 48, offeredRects[0].width(), 23));
+    QCOMPARE(window.keyboardOverlay()->ringRect(), QRect(400, 48, viewState.offeredRects[0].width(), 23));
     // Down to 3NT, the last row of the first page, then one more: the list scrolls.
     for (int i = 0; i < 15; ++i)
         QTest::keyClick(window.view(), Qt::Key_Down);
     window.view()->grab();
-    QCOMPARE(editor.scrollOffset, 1);
-    QCOMPARE(window.keyboardOverlay()->ringRect().top(), offeredRects[14].top);
+    QCOMPARE(viewState.scrollOffset, 1);
+    QCOMPARE(window.keyboardOverlay()->ringRect().top(), viewState.offeredRects[14].top);
     const QImage ringed = viewImage(window);
-    QCOMPARE(ringed.pixelColor(401, offeredRects[14].top + 12), QColor(0, 0, 160));
+    QCOMPARE(ringed.pixelColor(401, viewState.offeredRects[14].top + 12), QColor(0, 0, 160));
     saveShot(window, "ring");
     QTest::keyClick(window.view(), Qt::Key_Return);
     QCOMPARE(at(), std::string("4C"));

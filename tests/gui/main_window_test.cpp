@@ -11,6 +11,7 @@
 #include "platform/qt/dialog_builder.h"
 #include "view/layout.h"
 #include "view/qt/drawing.h"
+#include "view/view_state.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -355,15 +356,15 @@ void MainWindowTest::keysHonourDisabledButtons() {
     CallNode* oneClub = editor.current;
 
     // Enter sends Define while its button is enabled: the hover marks are dropped.
-    editor.offeredHover = 3;
+    viewState.offeredHover = 3;
     std::shared_ptr<bool> defined = answerNextDialog("Define", 2);
     QTest::keyClick(window.view(), Qt::Key_Return);
     QVERIFY(*defined);
-    QCOMPARE(editor.offeredHover, -1);
+    QCOMPARE(viewState.offeredHover, -1);
     window.enableControl(kCmdDefine, false);
-    editor.offeredHover = 3;
+    viewState.offeredHover = 3;
     QTest::keyClick(window.view(), Qt::Key_Return);
-    QCOMPARE(editor.offeredHover, 3);
+    QCOMPARE(viewState.offeredHover, 3);
 
     // Up moves back while enabled; at the root the Up button is disabled and the key does nothing.
     QTest::keyClick(window.view(), Qt::Key_Up);

@@ -7,6 +7,7 @@
 #include "app/recent_files.h"
 #include "model/editor_state.h"
 #include "platform/command_ids.h"
+#include "view/view_state.h"
 
 #include <QAction>
 #include <QMenu>
@@ -201,6 +202,7 @@ void RecentFilesTest::theListSurvivesARestartInItsOwnSection() {
 
     // A new run: the bookmark reopens b, and the list is as it was.
     resetEditorState();
+    resetViewState();
     session.start();
     QCOMPARE(editor.filePath, b);
     QCOMPARE(recentFiles(), std::vector<std::string>({b, a}));

@@ -6,6 +6,7 @@
 #include "model/editor_state.h"
 #include "platform/command_ids.h"
 #include "view/hit_areas.h"
+#include "view/view_state.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -110,16 +111,17 @@ void ViewAccessibleTest::thePopupIsAToolTipNamedLikeItsCall() {
     window.view()->grab();
     const int items = view->childCount();
     int row = -1;
-    for (int k = 0; k <= editor.offeredCount && k < kOfferedRowLimit; ++k)
-        if (editor.offeredNode[k] && editor.offeredLevel[k] == 2 && editor.offeredStrain[k] == 0) row = k;
+    for (int k = 0; k <= viewState.offeredCount && k < kOfferedRowLimit; ++k)
+        if (viewState.offeredNode[k] && viewState.offeredLevel[k] == 2 && viewState.offeredStrain[k] == 0)
+            row = k;
     QVERIFY(row >= 0);
 
     // Hovering 2C's row shows its pop-up: one more child, a tool tip with the call's spoken
     // name, not focusable; the rows before it are as they were.
-    const Rect& r = offeredRects[row];
+    const Rect& r = viewState.offeredRects[row];
     QTest::mouseMove(window.view(), QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
     window.view()->grab();
-    QVERIFY(popupRect.width() > 0);
+    QVERIFY(viewState.popupRect.width() > 0);
     QCOMPARE(view->childCount(), items + 1);
     QAccessibleInterface* popup = view->child(items);
     QVERIFY(popup && popup->isValid());
@@ -132,7 +134,7 @@ void ViewAccessibleTest::thePopupIsAToolTipNamedLikeItsCall() {
     // Away from the rows the pop-up goes, and with it its item.
     QTest::mouseMove(window.view(), QPoint(5, window.view()->height() - 5));
     window.view()->grab();
-    QCOMPARE(popupRect.width(), 0);
+    QCOMPARE(viewState.popupRect.width(), 0);
     QCOMPARE(view->childCount(), items);
     QVERIFY(!view->child(items));
 }

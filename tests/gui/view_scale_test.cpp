@@ -6,6 +6,7 @@
 #include "model/editor_state.h"
 #include "view/hit_areas.h"
 #include "view/qt/drawing.h"
+#include "view/view_state.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,9 +67,9 @@ void ViewScaleTest::sharpAtTwiceTheResolutionInLogicalPositions() {
     QCOMPARE(image.pixelColor(1, 200), QColor(0, 0, 0));
     QCOMPARE(image.pixelColor(2, 200), entryColor(kColorWindowBackground));
     // The auction and the list where they stand at scale 1.
-    QCOMPARE(auctionCellRects[auctionCellIndex(1, 4)], (Rect{295, 70, 390, 92}));
-    QCOMPARE(offeredRects[0], (Rect{400, 48, 694 - 17, 70}));
-    QCOMPARE(editor.headerBottom, 70 + 22 * 2);
+    QCOMPARE(viewState.auctionCellRects[auctionCellIndex(1, 4)], (Rect{295, 70, 390, 92}));
+    QCOMPARE(viewState.offeredRects[0], (Rect{400, 48, 694 - 17, 70}));
+    QCOMPARE(viewState.headerBottom, 70 + 22 * 2);
     QCOMPARE(image.pixelColor(2 * 301, 2 * 73), entryColor(kColorBidDefined)); // 1NT, the call at hand
     QCOMPARE(image.pixelColor(2 * 20, 2 * 75), entryColor(kColorAuction));
     QCOMPARE(image.pixelColor(2 * 660, 2 * 60), entryColor(kColorContinuation)); // Stayman's row
@@ -81,11 +82,11 @@ void ViewScaleTest::sharpAtTwiceTheResolutionInLogicalPositions() {
 
     // The pointer works in logical pixels too.
     QTest::mouseMove(view, QPoint(420, 59));
-    QCOMPARE(editor.offeredHover, 1000);
+    QCOMPARE(viewState.offeredHover, 1000);
     QTest::mouseMove(view, QPoint(450, 59));
-    QCOMPARE(editor.offeredHover, 0);
+    QCOMPARE(viewState.offeredHover, 0);
     QTest::mouseMove(view, QPoint(340, 81));
-    QCOMPARE(editor.auctionHover, 104);
+    QCOMPARE(viewState.auctionHover, 104);
 }
 
 int main(int argc, char** argv) {

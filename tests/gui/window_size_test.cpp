@@ -10,6 +10,7 @@
 #include "view/hit_areas.h"
 #include "view/qt/paint_view.h"
 #include "view/view_options.h"
+#include "view/view_state.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -76,8 +77,8 @@ void WindowSizeTest::leastSizeIsTheFixedLayoutAndComesBackAfterGrowing() {
     QCOMPARE(window.view()->minimumSize(), QSize(694, 379));
     const QImage before = viewPicture(window);
     const std::vector<WrittenText> texts = paintedTexts(window);
-    QCOMPARE(editor.offeredCount, 14);
-    QCOMPARE(offeredRects[14], (Rect{400, 48 + 14 * 22, 694 - 17, 48 + 15 * 22}));
+    QCOMPARE(viewState.offeredCount, 14);
+    QCOMPARE(viewState.offeredRects[14], (Rect{400, 48 + 14 * 22, 694 - 17, 48 + 15 * 22}));
     // At the least size a description is cut where its words stop, without an ellipsis.
     for (const WrittenText& t : texts)
         QVERIFY2(!t.text.contains(kEllipsis), qPrintable(t.text));
@@ -107,9 +108,9 @@ void WindowSizeTest::largerWindowShowsMoreRowsAndLongerDescriptions() {
 
     // 15 rows and one more for each 22 pixels: 38 rows, of which the root offers 35 (1C..7NT),
     // so that no scroll bar is needed and the rows reach the right edge.
-    QCOMPARE(editor.offeredCount, 34);
-    QCOMPARE(offeredRects[0], (Rect{400, 48, 1200, 70}));
-    QCOMPARE(offeredRects[34], (Rect{400, 48 + 34 * 22, 1200, 48 + 35 * 22}));
+    QCOMPARE(viewState.offeredCount, 34);
+    QCOMPARE(viewState.offeredRects[0], (Rect{400, 48, 1200, 70}));
+    QCOMPARE(viewState.offeredRects[34], (Rect{400, 48 + 34 * 22, 1200, 48 + 35 * 22}));
     QVERIFY(window.control(kControlScrollBar)->isHidden());
     // The auction side and the buttons keep their places; the buttons stay at the bottom.
     QCOMPARE(window.control(kVulBox)->geometry().topLeft(), QPoint(60, 10));
@@ -138,12 +139,12 @@ void WindowSizeTest::largerWindowShowsMoreRowsAndLongerDescriptions() {
 
     // The scroll bar comes back for a list longer than the page: 20 rows at a height of 539.
     resizeClient(window, QSize(1000, 379 + 5 * 22));
-    QCOMPARE(editor.offeredCount, 19);
+    QCOMPARE(viewState.offeredCount, 19);
     auto* bar = qobject_cast<QScrollBar*>(window.control(kControlScrollBar));
     QVERIFY(bar && !bar->isHidden());
     QCOMPARE(bar->geometry(), QRect(1000 - 17, 48, 17, 379 + 110 - 48));
     QCOMPARE(bar->maximum(), 35 - 20);
-    QCOMPARE(offeredRects[0].right, 1000 - 17);
+    QCOMPARE(viewState.offeredRects[0].right, 1000 - 17);
 }
 
 void WindowSizeTest::sizeOfEachLayoutIsRememberedInTheSettingsFile() {

@@ -12,6 +12,7 @@
 #include "view/qt/drawing.h"
 #include "view/qt/paint_view.h"
 #include "view/view_options.h"
+#include "view/view_state.h"
 
 #include "platform/qt/dialog_builder.h"
 
@@ -141,7 +142,7 @@ void ZoomTest::twiceTheZoomIsThePicturePaintedAtTwiceTheResolution() {
     // The auction and the list, where no control stands over the picture.
     for (const QRect& part : {QRect(800, 96, 1388 - 800 - 34, 600), QRect(20, 96, 760, 200)})
         QVERIFY(shown.copy(part) == reference.convertToFormat(QImage::Format_RGB32).copy(part));
-    QCOMPARE(offeredRects[0], (Rect{400, 48, 694 - 17, 70}));
+    QCOMPARE(viewState.offeredRects[0], (Rect{400, 48, 694 - 17, 70}));
 
     // The controls at twice their places, their text twice as large.
     auto* define = qobject_cast<QPushButton*>(window.control(kCmdDefine));
@@ -151,14 +152,15 @@ void ZoomTest::twiceTheZoomIsThePicturePaintedAtTwiceTheResolution() {
 
     // The pointer in the view's coordinates: the label cell and the rest of Stayman's row.
     QTest::mouseMove(view, QPoint(2 * 420, 2 * 59));
-    QCOMPARE(editor.offeredHover, 1000);
+    QCOMPARE(viewState.offeredHover, 1000);
     QTest::mouseMove(view, QPoint(2 * 450 + 1, 2 * 59 + 1));
-    QCOMPARE(editor.offeredHover, 0);
+    QCOMPARE(viewState.offeredHover, 0);
     // The pop-up it shows is part of the same picture.
-    QVERIFY(popupRect.width() > 0);
+    QVERIFY(viewState.popupRect.width() > 0);
     QImage withPopup;
     paintView(withPopup, {0, 0, 694, 379}, 2.0);
-    const QRect popup(2 * popupRect.left, 2 * popupRect.top, 2 * popupRect.width(), 2 * popupRect.height());
+    const QRect popup(2 * viewState.popupRect.left, 2 * viewState.popupRect.top,
+                      2 * viewState.popupRect.width(), 2 * viewState.popupRect.height());
     QVERIFY(viewPicture(window).copy(popup) == withPopup.convertToFormat(QImage::Format_RGB32).copy(popup));
 }
 

@@ -2,6 +2,7 @@
 #include "host/transport.h"
 #include "model/editor_state.h"
 #include "support/fake_platform.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -388,6 +389,7 @@ class HostBlock : public ::testing::Test {
     void SetUp() override {
         mode = 700000 + static_cast<int>(getpid() % 100000);
         resetEditorState();
+        resetViewState();
         editor.hostWindow = 1;
         editor.hostMode = mode;
     }
@@ -395,6 +397,7 @@ class HostBlock : public ::testing::Test {
         closeHostLink();
         shm_unlink(sharedBlockName(mode).c_str());
         resetEditorState();
+        resetViewState();
     }
     void create(const std::string& bytes, std::size_t size) {
         int fd = shm_open(sharedBlockName(mode).c_str(), O_CREAT | O_RDWR | O_TRUNC, 0600);

@@ -3,6 +3,7 @@
 #include "model/call_node.h"
 #include "model/visibility.h"
 #include "platform/command_ids.h"
+#include "view/view_state.h"
 
 #include <cstring>
 
@@ -130,15 +131,15 @@ TEST_F(CallNodes, NoReferenceOutlivesTheNodeItNames) {
     CallNode* other = play(opening, "1D");
     editor.copySource = response;
     editor.defineNode = response;
-    editor.offeredNode[3] = response;
-    editor.offeredNode[4] = other;
+    viewState.offeredNode[3] = response;
+    viewState.offeredNode[4] = other;
     editor.current = response;
 
     deleteNode(opening->firstChild); // the Pass with the 1H below it
     EXPECT_EQ(editor.copySource, nullptr);
     EXPECT_EQ(editor.defineNode, nullptr);
-    EXPECT_EQ(editor.offeredNode[3], nullptr);
-    EXPECT_EQ(editor.offeredNode[4], other);
+    EXPECT_EQ(viewState.offeredNode[3], nullptr);
+    EXPECT_EQ(viewState.offeredNode[4], other);
     // The position leaves the deleted branch for its parent.
     EXPECT_EQ(editor.current, opening);
 
@@ -149,7 +150,7 @@ TEST_F(CallNodes, NoReferenceOutlivesTheNodeItNames) {
     editor.copySource = other;
     newSystem();
     EXPECT_EQ(editor.copySource, nullptr);
-    EXPECT_EQ(editor.offeredNode[4], nullptr);
+    EXPECT_EQ(viewState.offeredNode[4], nullptr);
 }
 
 TEST_F(CallNodes, FindChildTestsCallSideGenericFiltersQualifierAndConditions) {

@@ -1,6 +1,7 @@
 #include "model/carding.h"
 
 #include "model/editor_state.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +40,14 @@ class Carding : public testing::Test {
   protected:
     void SetUp() override {
         resetEditorState();
+        resetViewState();
         resetCardingAgreements();
         ASSERT_NE(carding, nullptr);
     }
-    void TearDown() override { resetEditorState(); }
+    void TearDown() override {
+        resetEditorState();
+        resetViewState();
+    }
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "model/editor_state.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 // Whatever one test leaves in the program-wide state, the next one starts from scratch.
 TEST(EditorState, ResetReturnsEveryProgramWideValueToItsStart) {
     resetEditorState();
+    resetViewState();
     const EditorState fresh;
 
     newSystem();
@@ -25,8 +27,21 @@ TEST(EditorState, ResetReturnsEveryProgramWideValueToItsStart) {
     editor.rootPage = kRootPageCarding;
     editor.cardView = kCardViewCarding;
     editor.cardScreen = kCardScreenConventions;
+    // The view's own state: a held row under the pointer, a scrolled list, its rows and hits.
+    viewState.offeredHover = viewState.offeredPressed = 1003;
+    viewState.auctionHover = 104;
+    viewState.cardButtonPressed = 11;
+    viewState.captureCount = 1;
+    viewState.scrollBar = true;
+    viewState.scrollOffset = 7;
+    viewState.offeredCount = 2;
+    viewState.offeredNode[2] = editor.root;
+    viewState.offeredRects[2] = {400, 92, 677, 114};
+    viewState.rowButtonCount = 3;
+    viewState.popupRect = {5, 200, 255, 300};
 
     resetEditorState();
+    resetViewState();
 
     EXPECT_EQ(editor.root, nullptr);
     EXPECT_EQ(editor.colorList, nullptr);
@@ -48,4 +63,18 @@ TEST(EditorState, ResetReturnsEveryProgramWideValueToItsStart) {
     EXPECT_EQ(editor.rootPage, kRootPageBidding);
     EXPECT_EQ(editor.cardView, kCardViewNone);
     EXPECT_EQ(editor.cardScreen, kCardScreenNone);
+
+    const ViewState view;
+    EXPECT_EQ(viewState.offeredHover, view.offeredHover);
+    EXPECT_EQ(viewState.offeredPressed, -1);
+    EXPECT_EQ(viewState.auctionHover, -1);
+    EXPECT_EQ(viewState.cardButtonPressed, -1);
+    EXPECT_EQ(viewState.captureCount, 0);
+    EXPECT_FALSE(viewState.scrollBar);
+    EXPECT_EQ(viewState.scrollOffset, 0);
+    EXPECT_EQ(viewState.offeredCount, -1);
+    EXPECT_EQ(viewState.offeredNode[2], nullptr);
+    EXPECT_EQ(viewState.offeredRects[2].width(), 0);
+    EXPECT_EQ(viewState.rowButtonCount, 0);
+    EXPECT_EQ(viewState.popupRect.width(), 0);
 }

@@ -1,4 +1,5 @@
 #include "model_fixture.h"
+#include "view/view_state.h"
 
 #include <cstring>
 #include <sstream>
@@ -157,6 +158,7 @@ void clearMarks() {
 
 void ModelTest::SetUp() {
     resetEditorState();
+    resetViewState();
     limitNodeAllocations(-1);
     newSystem();
     fake.clearLog();
@@ -165,4 +167,5 @@ void ModelTest::SetUp() {
 void ModelTest::TearDown() {
     limitNodeAllocations(-1);
     resetEditorState();
+    resetViewState();
 }

@@ -3,6 +3,7 @@
 #include "model_fixture.h"
 
 #include "model/system_search.h"
+#include "view/view_state.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ TEST_F(SystemSearch, AWordIsFoundWhereverItStandsInEitherCase) {
     };
     for (const Case& c : cases) {
         resetEditorState();
+        resetViewState();
         newSystem();
         described("1C", c.description);
         EXPECT_EQ(found("relay").size(), c.found ? 1u : 0u) << c.description;

@@ -9,6 +9,7 @@
 #include "support/fake_platform.h"
 #include "view/hit_areas.h"
 #include "view/pointer.h"
+#include "view/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,13 @@ class ContinuationRows : public ::testing::Test {
   protected:
     void SetUp() override {
         resetEditorState();
+        resetViewState();
         newSystem();
     }
-    void TearDown() override { resetEditorState(); }
+    void TearDown() override {
+        resetEditorState();
+        resetViewState();
+    }
 
     CallNode* add(CallNode* parent, int level, int strain, const char* qualifier = "", int vul = 0) {
         return createNode(parent, callAfter(parent, level, strain, vul, 0, editor.weOpen, qualifier));
@@ -115,21 +120,21 @@ TEST_F(ContinuationRows, MovesThroughTheListAndMakesCallsByTheirCallWithoutAPain
 
     // A page further down holds the rows from the scroll offset on, in their places, and the
     // offered table says the same: the pointer hits what the list shows, painted or not.
-    editor.scrollOffset = 1;
+    viewState.scrollOffset = 1;
     const ContinuationPage page = layOutContinuations(fake.client);
     ASSERT_TRUE(page.shown);
     EXPECT_EQ(page.total, 31);
     ASSERT_EQ(page.rows.size(), 15u);
     EXPECT_EQ(page.rows[0].node, puppet);
     EXPECT_EQ(page.rows[0].place, 1);
-    EXPECT_EQ(editor.offeredCount, 14);
-    EXPECT_EQ(editor.offeredNode[0], puppet);
-    EXPECT_EQ(editor.offeredStrain[1], kStrainDiamonds);
-    EXPECT_EQ(offeredRects[1].top, page.top + kRowHeight);
-    EXPECT_EQ(offeredRects[1].left, kEditorListLeft);
+    EXPECT_EQ(viewState.offeredCount, 14);
+    EXPECT_EQ(viewState.offeredNode[0], puppet);
+    EXPECT_EQ(viewState.offeredStrain[1], kStrainDiamonds);
+    EXPECT_EQ(viewState.offeredRects[1].top, page.top + kRowHeight);
+    EXPECT_EQ(viewState.offeredRects[1].left, kEditorListLeft);
 
     // A click on the label of the page's second row makes 2D, by its call.
-    const Rect label = offeredRects[1];
+    const Rect label = viewState.offeredRects[1];
     onButtonDown(label.left + 5, label.top + 5);
     onButtonUp(label.left + 5, label.top + 5);
     ASSERT_EQ(editor.current->parent->level, 2);

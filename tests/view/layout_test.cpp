@@ -1,5 +1,6 @@
 #include "view/continuation_rows.h"
 #include "view/layout.h"
+#include "view/view_state.h"
 
 #include "model/call_node.h"
 #include "model/editor_state.h"
@@ -19,10 +20,14 @@ class Layout : public ::testing::Test {
   protected:
     void SetUp() override {
         resetEditorState();
+        resetViewState();
         newSystem();
         fake.clearLog();
     }
-    void TearDown() override { resetEditorState(); }
+    void TearDown() override {
+        resetEditorState();
+        resetViewState();
+    }
 
     FakePlatform fake;
 };
@@ -174,9 +179,13 @@ class MenuStates : public ::testing::TestWithParam<StateCase> {
   protected:
     void SetUp() override {
         resetEditorState();
+        resetViewState();
         newSystem();
     }
-    void TearDown() override { resetEditorState(); }
+    void TearDown() override {
+        resetEditorState();
+        resetViewState();
+    }
     FakePlatform fake;
 };
 
@@ -254,7 +263,7 @@ TEST_F(Layout, CardScreenHidesFilterBoxesInEitherLayout) {
 
 TEST_F(Layout, EditorScrollBarIsCreatedHiddenThenShownWithItsRange) {
     refreshView(); // 35 rows at the root
-    EXPECT_TRUE(editor.scrollBar);
+    EXPECT_TRUE(viewState.scrollBar);
     EXPECT_EQ(fake.count("createScrollBar"), 1);
     EXPECT_EQ(fake.scrollBarRect, (Rect{677, 48, 694, 379}));
     EXPECT_TRUE(fake.scrollBarVisible);
@@ -290,7 +299,7 @@ TEST_F(Layout, ViewerPageRowsFollowTheAuctionAndMoveTheScrollBar) {
         addCall(deep, 2, kStrainClubs, q)->round = 11;
     editor.current = deep;
     refreshView();
-    EXPECT_EQ(editor.pageRows, 5); // (450 - 87 - 242) / 22
+    EXPECT_EQ(viewState.pageRows, 5); // (450 - 87 - 242) / 22
     EXPECT_EQ(fake.scrollBarRect, (Rect{377, 300, 394, 410}));
     EXPECT_TRUE(fake.scrollBarVisible);
     EXPECT_EQ(fake.scrollMax, 1); // six 2C rows, five per page
@@ -311,7 +320,7 @@ TEST_F(Layout, ViewerUsesOurCallBeforeTheAutomaticPassForThePage) {
     CallNode* opening = addCall(editor.root, 1, kStrainClubs, "", 1);
     editor.current = addCall(opening, 0, kCallPass, "", 2);
     refreshView();
-    EXPECT_EQ(editor.pageRows, 15); // (450 - 87 - 22) / 22: round 1, not the Pass's round 2
+    EXPECT_EQ(viewState.pageRows, 15); // (450 - 87 - 22) / 22: round 1, not the Pass's round 2
 }
 
 TEST_F(Layout, SummaryPageHidesTheScrollBarButSetsItsRange) {
@@ -320,7 +329,7 @@ TEST_F(Layout, SummaryPageHidesTheScrollBarButSetsItsRange) {
     fake.client = {0, 0, 394, 450};
     makeFortyRootRows();
     refreshView();
-    EXPECT_EQ(editor.pageRows, 15);
+    EXPECT_EQ(viewState.pageRows, 15);
     EXPECT_FALSE(fake.scrollBarVisible);
     EXPECT_EQ(fake.scrollMax, 25);
 }
@@ -340,13 +349,13 @@ TEST_F(Layout, FailedScrollBarLeavesItOutButSetsEverythingElse) {
     fake.failScrollBarCreation = true;
     auctionOneClubOneHeart();
     refreshView();
-    EXPECT_FALSE(editor.scrollBar);
+    EXPECT_FALSE(viewState.scrollBar);
     EXPECT_FALSE(fake.scrollBarVisible);
     EXPECT_TRUE(fake.menuEnabled[kCmdPaste]);
     // Without a scroll bar there is nothing to reset either.
-    editor.scrollOffset = 3;
+    viewState.scrollOffset = 3;
     resetScroll();
-    EXPECT_EQ(editor.scrollOffset, 3);
+    EXPECT_EQ(viewState.scrollOffset, 3);
     EXPECT_TRUE(fake.invalidated.empty());
 }
 
@@ -358,9 +367,9 @@ TEST_F(Layout, PageDownStepsStopAtTheLastFullPage) {
     const int expected[] = {14, 25, 25};
     for (int want : expected) {
         fake.clearLog();
-        int before = editor.scrollOffset;
+        int before = viewState.scrollOffset;
         onVerticalScroll(3, 0);
-        EXPECT_EQ(editor.scrollOffset, want);
+        EXPECT_EQ(viewState.scrollOffset, want);
         bool moved = want != before;
         EXPECT_EQ(fake.count("setScrollPos " + std::to_string(want)), moved ? 1 : 0);
         EXPECT_EQ(fake.count("updateWindow"), moved ? 1 : 0);
@@ -386,10 +395,10 @@ TEST_F(Layout, ScrollCodes) {
         {7, 8, 0, 7},   // end of scrolling and any other code
     };
     for (const Step& s : steps) {
-        editor.scrollOffset = s.from;
+        viewState.scrollOffset = s.from;
         fake.clearLog();
         onVerticalScroll(s.code, s.thumb);
-        EXPECT_EQ(editor.scrollOffset, s.to) << "code " << s.code << " from " << s.from;
+        EXPECT_EQ(viewState.scrollOffset, s.to) << "code " << s.code << " from " << s.from;
         EXPECT_EQ(fake.count("updateWindow"), s.from != s.to ? 1 : 0)
             << "code " << s.code << " from " << s.from;
     }
@@ -400,9 +409,9 @@ TEST_F(Layout, ScrollingAShortListStaysAtItsFirstRow) {
     makeCall(editor.current, 0, kCallPass, "");
     ASSERT_LT(continuationRowCount(), 16);
     onVerticalScroll(1, 0);
-    EXPECT_EQ(editor.scrollOffset, 0);
+    EXPECT_EQ(viewState.scrollOffset, 0);
     onVerticalScroll(4, 9);
-    EXPECT_EQ(editor.scrollOffset, 0);
+    EXPECT_EQ(viewState.scrollOffset, 0);
 }
 
 TEST_F(Layout, ViewerPagesByPageRows) {
@@ -410,18 +419,18 @@ TEST_F(Layout, ViewerPagesByPageRows) {
     fake.client = {0, 0, 394, 450};
     makeFortyRootRows();
     refreshView();
-    ASSERT_EQ(editor.pageRows, 15);
+    ASSERT_EQ(viewState.pageRows, 15);
     onVerticalScroll(3, 0);
-    EXPECT_EQ(editor.scrollOffset, 14);
+    EXPECT_EQ(viewState.scrollOffset, 14);
 }
 
 TEST_F(Layout, ResetScrollReturnsToTheTopWithoutPaintingAtOnce) {
     makeFortyRootRows();
     refreshView();
-    editor.scrollOffset = 9;
+    viewState.scrollOffset = 9;
     fake.clearLog();
     resetScroll();
-    EXPECT_EQ(editor.scrollOffset, 0);
+    EXPECT_EQ(viewState.scrollOffset, 0);
     EXPECT_EQ(fake.count("setScrollPos 0"), 1);
     EXPECT_FALSE(fake.invalidated.empty());
     EXPECT_EQ(fake.count("updateWindow"), 0);
@@ -452,7 +461,7 @@ const RegionCase kRegionCases[] = {
          editor.current = addCall(editor.root, 1, kStrainClubs, "", 1);
          for (const char* q : {"a", "b", "c", "d", "e"})
              addCall(editor.current, 1, kStrainHearts, q);
-         editor.pageRows = 4;
+         viewState.pageRows = 4;
      },
      // The list's first row at 79: fifteen rows above the 40-pixel band, below the auction.
      {{0, 0, 394, 79}, {0, 49, 377, 410}, {0, 410, 394, 450}}},
@@ -460,7 +469,7 @@ const RegionCase kRegionCases[] = {
      [](FakePlatform& f) {
          editor.editorMode = 0;
          f.client = {0, 0, 394, 450};
-         editor.pageRows = 15;
+         viewState.pageRows = 15;
          makeFortyRootRows();
      },
      {{0, 49, 377, 410}, {0, 410, 394, 450}}},
@@ -469,8 +478,8 @@ const RegionCase kRegionCases[] = {
          editor.editorMode = 0;
          editor.rootPage = 1;
          f.client = {0, 0, 394, 450};
-         editor.pageRows = 15;
-         editor.offeredTop = 120;
+         viewState.pageRows = 15;
+         viewState.offeredTop = 120;
          makeFortyRootRows();
      },
      {{0, 0, 394, 120}, {0, 90, 394, 410}, {0, 410, 394, 450}}},
@@ -496,9 +505,13 @@ class Regions : public ::testing::TestWithParam<RegionCase> {
   protected:
     void SetUp() override {
         resetEditorState();
+        resetViewState();
         newSystem();
     }
-    void TearDown() override { resetEditorState(); }
+    void TearDown() override {
+        resetEditorState();
+        resetViewState();
+    }
     FakePlatform fake;
 };
 

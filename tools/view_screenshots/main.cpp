@@ -14,6 +14,7 @@
 #include "platform/command_ids.h"
 #include "platform/qt/dialog_script.h"
 #include "view/hit_areas.h"
+#include "view/view_state.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,6 +55,7 @@ bool picture(const QString& outDir, const char* name, const char* auction,
     fs::current_path(data);
 
     resetEditorState();
+    resetViewState();
     dialogScript().clear();
     dialogScript().mode = DialogScript::Mode::Unattended;
     MainWindow window;
@@ -117,7 +119,8 @@ int main(int argc, char** argv) {
     }
     ok &= picture(outDir, "editor-root", "00", [](MainWindow&) {});
     ok &= picture(outDir, "editor-1nt-pass", "001NP", [](MainWindow& w) {
-        pointerTo(w, QPoint(600, offeredRects[0].top + 11)); // Stayman's description: tooltip, pop-up
+        pointerTo(w,
+                  QPoint(600, viewState.offeredRects[0].top + 11)); // Stayman's description: tooltip, pop-up
     });
     ok &= picture(outDir, "editor-popup", "001CP1HP1SP", [](MainWindow& w) {
         pointerTo(w, QPoint(150, 103)); // over 1H in the auction
@@ -125,7 +128,7 @@ int main(int argc, char** argv) {
     ok &= picture(outDir, "viewer-root", "00", [](MainWindow& w) { toViewer(w); });
     ok &= picture(outDir, "viewer-popup", "001NP", [](MainWindow& w) {
         toViewer(w);
-        pointerTo(w, QPoint(200, offeredRects[1].top + 11)); // the heart transfer
+        pointerTo(w, QPoint(200, viewState.offeredRects[1].top + 11)); // the heart transfer
     });
     return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "model/editor_state.h"
 #include "platform/qt/resources_qt.h"
 #include "view/hit_areas.h"
+#include "view/view_state.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -42,7 +43,7 @@ QRect KeyboardOverlay::messageRect() const {
 QRect KeyboardOverlay::ringRect() const {
     const int row = ringPageRow();
     if (row < 0 || row >= kOfferedRectLimit) return {};
-    const Rect& r = offeredRects[row];
+    const Rect& r = viewState.offeredRects[row];
     return QRect(r.left, r.top, r.width(), r.height() + 1);
 }
 

@@ -30,6 +30,7 @@
 #include "view/qt/drawing.h"
 #include "view/qt/view_accessible.h"
 #include "view/view_options.h"
+#include "view/view_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -803,19 +804,19 @@ bool MainWindow::createScrollBar(const Rect& where) {
         case QAbstractSlider::SliderMove:
             // SB_THUMBTRACK: the list waits for the thumb to be released. A move without a
             // dragged thumb (the wheel over the bar) is no scroll code at all: the thumb stays.
-            if (!bar->isSliderDown()) bar->setSliderPosition(editor.scrollOffset);
+            if (!bar->isSliderDown()) bar->setSliderPosition(viewState.scrollOffset);
             return;
         default:
             code = 8; // SB_ENDSCROLL and the rest change nothing
             break;
         }
         // The thumb moves only where the program puts it.
-        bar->setSliderPosition(editor.scrollOffset);
+        bar->setSliderPosition(viewState.scrollOffset);
         if (!m_destroyed) onVerticalScroll(code, 0);
     });
     connect(bar, &QScrollBar::sliderReleased, this, [this, bar] {
         const int thumb = bar->sliderPosition();
-        bar->setValue(editor.scrollOffset);
+        bar->setValue(viewState.scrollOffset);
         if (!m_destroyed) onVerticalScroll(4, thumb); // SB_THUMBPOSITION
     });
     return true;

@@ -4,6 +4,7 @@
 #include "platform/text.h"
 #include "view/hit_areas.h"
 #include "view/pointer.h"
+#include "view/view_state.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -87,7 +88,7 @@ void UserScript::runStep() {
             if (m_window.isDestroyed()) return;
             // Where the buttons stand now: the paint pass records them.
             m_window.view()->repaint();
-            const Rect r = panelButtonRects[button];
+            const Rect r = viewState.panelButtonRects[button];
             if (r.width() <= 0 || r.height() <= 0) {
                 report("panel " + std::to_string(button) + ": the card panel shows no such button");
                 return;

@@ -11,6 +11,7 @@
 #include "view/layout.h"
 #include "view/qt/drawing.h"
 #include "view/view_options.h"
+#include "view/view_state.h"
 
 #include <algorithm>
 
@@ -30,12 +31,12 @@ const CallNode* popupNode(int round, int seat, int& left) {
             return n;
         }
     }
-    int key = std::max(editor.offeredHover, editor.offeredPressed);
+    int key = std::max(viewState.offeredHover, viewState.offeredPressed);
     if (key < 0) return nullptr;
     if (key >= 1000) key -= 1000;
-    if (key > editor.offeredCount || key >= kOfferedRectLimit) return nullptr;
+    if (key > viewState.offeredCount || key >= kOfferedRectLimit) return nullptr;
     left = 5;
-    return editor.offeredNode[key];
+    return viewState.offeredNode[key];
 }
 
 QString lengthText(const CallNode* node) {
@@ -73,26 +74,26 @@ void drawCallPopup(DeviceContext& dc, const Rect& client, int round, int seat) {
     int right;
     if (!editorMode) {
         right = client.right - 5;
-        if (editor.scrollBar && platform().isControlVisible(kControlScrollBar)) right -= kScrollBarWidth;
+        if (viewState.scrollBar && platform().isControlVisible(kControlScrollBar)) right -= kScrollBarWidth;
         left = right - kPopupWidth;
         top -= 40;
         bottom -= 40;
         // Out of the way of the row it describes: just below the auction instead.
-        const int row = std::max(editor.offeredPressed - 1000, editor.offeredHover - 1000);
-        if (row >= 0 && row <= editor.offeredCount && row < kOfferedRectLimit &&
-            offeredRects[row].bottom >= top) {
-            top = editor.headerBottom + 10;
+        const int row = std::max(viewState.offeredPressed - 1000, viewState.offeredHover - 1000);
+        if (row >= 0 && row <= viewState.offeredCount && row < kOfferedRectLimit &&
+            viewState.offeredRects[row].bottom >= top) {
+            top = viewState.headerBottom + 10;
             bottom = top + height;
         }
     } else {
         right = left + kPopupWidth;
-        if (top > editor.headerBottom + 5) {
+        if (top > viewState.headerBottom + 5) {
             left = 5;
             right = 5 + kPopupWidth;
         }
     }
 
-    popupRect = {left, top, right, bottom};
+    viewState.popupRect = {left, top, right, bottom};
     setPopupSpokenName(spokenCall(node->level, node->strain, node));
     dc.selectBrush(brushOf(kColorPopupBackground));
     dc.roundRect(left, top, right, bottom, 8, 8);

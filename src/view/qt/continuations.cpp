@@ -8,6 +8,7 @@
 #include "view/hit_areas.h"
 #include "view/layout.h"
 #include "view/qt/drawing.h"
+#include "view/view_state.h"
 
 #include <algorithm>
 
@@ -46,8 +47,8 @@ void drawRow(DeviceContext& dc, int k, const Rect& place, const ContinuationRow&
     const int top = place.top;
     const int width = place.width();
     const bool editorMode = editor.editorMode != 0;
-    const int hover = editor.offeredHover;
-    const int pressed = editor.offeredPressed;
+    const int hover = viewState.offeredHover;
+    const int pressed = viewState.offeredPressed;
     const int bottom = top + kRowHeight;
 
     // The row, one pixel higher than its place so that neighbouring rows share a border line.

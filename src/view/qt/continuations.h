@@ -1,5 +1,5 @@
 // The continuation list: draws the page that continuationPage (view/continuation_rows.h) gives,
-// one page of the list from editor.scrollOffset on. In the editor layout every legal call
+// one page of the list from the scroll offset on. In the editor layout every legal call
 // (defined or not) on the right, from y 48; in the viewer layout the defined calls the filters
 // let through, below the auction and above the 40-pixel bottom band, under a heading. Each row
 // shows the call's label (50 pixels), at the root the call's condition square, its qualifier in

@@ -11,6 +11,7 @@
 #include "view/qt/call_popup.h"
 #include "view/qt/continuations.h"
 #include "view/qt/drawing.h"
+#include "view/view_state.h"
 
 #include <QPainter>
 
@@ -79,12 +80,12 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
     dc.setTrace(paintViewTrace);
 
     // Only what this pass draws can be hit.
-    for (Rect& r : panelButtonRects) {
+    for (Rect& r : viewState.panelButtonRects) {
         r.top = -2;
         r.bottom = -2;
     }
-    rowButtonCount = 0;
-    for (Rect& r : auctionCellRects)
+    viewState.rowButtonCount = 0;
+    for (Rect& r : viewState.auctionCellRects)
         r = {};
 
     // What the list shows, and what of it the pointer can hit, comes from the layout.
@@ -134,7 +135,7 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
         if (editor.cardScreen == 0 && (editorMode || editor.rootPage == 1))
             drawSystemHeader(dc, client);
         else
-            editor.headerBottom = kRootHeaderBottom;
+            viewState.headerBottom = kRootHeaderBottom;
     }
 
     if (!editorMode && current && current->parent && editor.cardScreen == 0)
@@ -145,19 +146,20 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
         drawCurrentConditions(dc);
     }
 
-    popupRect = {};
-    if (editor.auctionHover != -1 || editor.auctionPressed != -1) {
-        const int key = std::max(editor.auctionHover, editor.auctionPressed);
+    viewState.popupRect = {};
+    if (viewState.auctionHover != -1 || viewState.auctionPressed != -1) {
+        const int key = std::max(viewState.auctionHover, viewState.auctionPressed);
         drawCallPopup(dc, client, key / 100, key % 100);
-    } else if (editor.offeredHover != -1 || editor.offeredPressed != -1) {
+    } else if (viewState.offeredHover != -1 || viewState.offeredPressed != -1) {
         drawCallPopup(dc, client, kRowPopup, kRowPopup);
     }
     // A pop-up that reaches out of the part being repainted (the pointer moved onto a call with
     // a taller or a differently placed one) is repainted next, whole. Any part of it outside
     // counts: a region "contains" a rectangle that it merely overlaps.
-    const QRect popup(popupRect.left, popupRect.top, popupRect.width(), popupRect.height());
+    const QRect popup(viewState.popupRect.left, viewState.popupRect.top, viewState.popupRect.width(),
+                      viewState.popupRect.height());
     if (!dirty.isEmpty() && !popup.isEmpty() && !QRegion(popup).subtracted(dirty).isEmpty())
-        platform().invalidateRect(popupRect);
+        platform().invalidateRect(viewState.popupRect);
 
     // The card panel lies over everything else.
     if (!editorMode && editor.cardScreen == 0) drawCardPanel(dc, client);
@@ -183,7 +185,7 @@ void drawSystemHeader(DeviceContext& dc, const Rect& client) {
 
     dc.selectBrush(brushOf(kColorPopupBackground));
     dc.roundRect(left, top, right, bottom, 8, 8);
-    if (!editorMode) editor.headerBottom = bottom;
+    if (!editorMode) viewState.headerBottom = bottom;
 
     dc.selectBrush(brushOf(kColorPopupHeading));
     dc.setTextColor(foregroundOf(kColorPopupHeading));
@@ -249,7 +251,7 @@ void drawAuction(DeviceContext& dc, const Rect& client, AuctionBand band) {
     int bottom = last;
     if (main && editorMode && current->seat == 4) bottom += kRowHeight;
     bottom = std::min(bottom, y0 + kRowHeight * kAuctionRowLimit);
-    if (main) editor.headerBottom = bottom;
+    if (main) viewState.headerBottom = bottom;
     dc.selectBrush(brushOf(kColorAuction));
     dc.rectangle(x0, y0 - 1, gridRight, bottom);
 
@@ -296,15 +298,15 @@ void drawAuction(DeviceContext& dc, const Rect& client, AuctionBand band) {
         if (child->round >= 13) return;
         const Rect cell = cellOf(child->round, child->seat);
         const int index = auctionCellIndex(child->round, child->seat);
-        if (main && index >= 0) auctionCellRects[index] = cell;
+        if (main && index >= 0) viewState.auctionCellRects[index] = cell;
 
         const QBrush* highlight = nullptr;
         const int key = child->round * 100 + child->seat;
         if (!main) {
             if (child == editor.defineNode) highlight = brushOf(kColorBidDefined);
-        } else if (editor.auctionHover == key && editor.auctionPressed == key) {
+        } else if (viewState.auctionHover == key && viewState.auctionPressed == key) {
             highlight = brushOf(kColorMouseDown);
-        } else if (editor.auctionHover == key || editor.auctionPressed == key) {
+        } else if (viewState.auctionHover == key || viewState.auctionPressed == key) {
             highlight = brushOf(kColorMouseOver);
         } else if (child == target) {
             highlight = brushOf(kColorBidDefined);
@@ -315,7 +317,7 @@ void drawAuction(DeviceContext& dc, const Rect& client, AuctionBand band) {
         }
         drawCallLabel(dc, cell.left, cell.top, cell.right, cell.bottom, child->level, child->strain);
 
-        if (main && editor.tooltips && (key == editor.auctionHover || key == editor.auctionPressed)) {
+        if (main && editor.tooltips && (key == viewState.auctionHover || key == viewState.auctionPressed)) {
             const char* text = nullptr;
             if (child != target)
                 text = "Click to go up to this call";
@@ -335,7 +337,7 @@ void drawAuction(DeviceContext& dc, const Rect& client, AuctionBand band) {
     const int round = lastDrawn->seat == 4 ? lastDrawn->round + 1 : lastDrawn->round;
     const Rect cell = cellOf(round, seat);
     const int index = auctionCellIndex(round, seat);
-    if (main && index >= 0) auctionCellRects[index] = cell;
+    if (main && index >= 0) viewState.auctionCellRects[index] = cell;
     drawCallLabel(dc, cell.left, cell.top, cell.right, cell.bottom, 0, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "view/continuation_rows.h"
 #include "view/hit_areas.h"
 #include "view/qt/bidding_view.h"
+#include "view/view_state.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -26,7 +27,7 @@ struct Item {
 QString gPopupName; // the spoken name of the call the last paint's pop-up showed
 
 bool popupShown() {
-    return popupRect.width() > 0 && popupRect.height() > 0;
+    return viewState.popupRect.width() > 0 && viewState.popupRect.height() > 0;
 }
 
 // The auction from its first call to the current one, then every row of the list; the

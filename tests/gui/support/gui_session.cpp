@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "view/view_options.h"
+#include "view/view_state.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +23,7 @@ namespace fs = std::filesystem;
 
 GuiSession::GuiSession() {
     resetEditorState();
+    resetViewState();
     viewOptions = ViewOptions{};
     dialogScript().clear();
     dialogScript().mode = DialogScript::Mode::Scripted;
@@ -39,6 +41,7 @@ GuiSession::~GuiSession() {
     if (m_window && !m_window->isDestroyed()) m_window->destroyMainWindow();
     m_window.reset();
     resetEditorState();
+    resetViewState();
     viewOptions = ViewOptions{};
     fs::current_path(m_previous);
     if (m_hadConfig)
