@@ -27,6 +27,7 @@
 #include "platform/platform.h"
 #include "platform/text.h"
 #include "platform/user_guide.h"
+#include "view/pointer_keys.h"
 #include "view/view_state.h"
 
 namespace {
@@ -110,8 +111,8 @@ void pasteCommand() {
 }
 
 void defineCommand() {
-    viewState.offeredHover = -1;
-    viewState.auctionHover = -1;
+    viewState.offeredHover = kNoKey;
+    viewState.auctionHover = kNoKey;
     requestInvalidateView(true);
     defineCall(editor.current);
     // The dialog may have moved the position (a qualifier makes a new variant and goes there):

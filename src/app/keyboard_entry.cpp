@@ -58,9 +58,9 @@ void showRing(int place, int rowCount) {
     keyboardEntry.ringAt = editor.current;
     const int page = pageRows();
     if (place < viewState.scrollOffset)
-        onVerticalScroll(4, place);
+        onVerticalScroll(ScrollAction::ThumbPosition, place);
     else if (place >= viewState.scrollOffset + page)
-        onVerticalScroll(4, place - page + 1);
+        onVerticalScroll(ScrollAction::ThumbPosition, place - page + 1);
     requestInvalidateView(false);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "view/layout.h"
 #include "view/pointer.h"
+#include "view/pointer_keys.h"
 #include "view/view_state.h"
 
 namespace {
@@ -92,7 +93,7 @@ void useOrShowCard(int action) {
 
 void lookForOtherCards() {
     // No button may stay lit under the file dialog.
-    viewState.cardButtonHover = -1;
+    viewState.cardButtonHover = kNoKey;
     invalidateView(true);
     editor.lookForOtherResult = -1;
     requestOpen();

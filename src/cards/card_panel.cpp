@@ -77,7 +77,7 @@ void layoutRow(const Rect& where, const TextWidth& width, std::vector<PanelButto
         const Rect r{left, where.top, left + w, where.bottom};
         viewState.rowButtonRects[i] = r;
         viewState.rowButtonCommands[i] = row[i].command;
-        out.push_back({kFirstRowButton + i, r, row[i].text, buttonColor(kFirstRowButton + i)});
+        out.push_back({rowButtonKey(i), r, row[i].text, buttonColor(rowButtonKey(i))});
         left = r.right + 5;
     }
 }
@@ -161,32 +161,32 @@ std::vector<PanelButton> layoutCardPanel(const Rect& client, const TextWidth& la
 
 void cardPanelButtonReleased(int identity) {
     if (identity == 3 && editor.rootPage == 1 && editor.cardScreen == 0) {
-        viewState.cardButtonPressed = -1;
+        viewState.cardButtonPressed = kNoKey;
         openConventionsManager();
         return;
     }
     if (editor.cardScreen == 2) {
-        viewState.cardButtonPressed = -1;
+        viewState.cardButtonPressed = kNoKey;
         closeConventionsManager(0);
         return;
     }
     if (editor.cardScreen == 1) {
-        viewState.cardButtonHover = -1;
-        viewState.cardButtonPressed = -1;
+        viewState.cardButtonHover = kNoKey;
+        viewState.cardButtonPressed = kNoKey;
         invalidateView(false);
         cardChooserAction(identity);
         refreshHover();
         return;
     }
     if (currentHasParent()) {
-        viewState.cardButtonPressed = -1;
+        viewState.cardButtonPressed = kNoKey;
         requestUp();
         return;
     }
     if (editor.rootPage == 2) {
         if (identity == 3) {
-            viewState.cardButtonHover = -1;
-            viewState.cardButtonPressed = -1;
+            viewState.cardButtonHover = kNoKey;
+            viewState.cardButtonPressed = kNoKey;
             invalidateView(false);
             showDefensiveCardingDialog();
             return;
@@ -194,7 +194,7 @@ void cardPanelButtonReleased(int identity) {
         if (identity == 1 || identity == 2) {
             // The page's own button goes back to the summary; the other page's shows that page.
             editor.cardingPage = editor.cardingPage == identity ? 0 : identity;
-            viewState.cardButtonPressed = -1;
+            viewState.cardButtonPressed = kNoKey;
             invalidateView(true);
             return;
         }
@@ -214,7 +214,7 @@ void cardPanelButtonReleased(int identity) {
     } else {
         editor.rootPage = 1;
     }
-    viewState.cardButtonPressed = -1;
+    viewState.cardButtonPressed = kNoKey;
     refreshView();
     refreshHover();
     invalidateView(false);

@@ -3,7 +3,8 @@
 // to four buttons below it. The buttons move between the card's pages (bidding view, card
 // summary, defensive carding) and drive the card chooser and the conventions manager.
 //
-// Identities: 0..3 the column buttons from the lowest up, 10..13 the row buttons from the left.
+// Identities: the column buttons from the lowest up (columnButtonKey 0..3), the row buttons from
+// the left (rowButtonKey 0..3).
 // The layout is computed here from the state and a text measure; the painter draws what it
 // says, and every paint records where the buttons lie for the pointer.
 #pragma once
@@ -11,12 +12,14 @@
 #include "cards/text_measure.h"
 #include "platform/platform.h"
 #include "view/hit_areas.h"
+#include "view/pointer_keys.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-constexpr int kFirstRowButton = 10;
+// The row buttons' identities follow their pointer keys (view/pointer_keys.h).
+constexpr int kFirstRowButton = kFirstRowButtonKey;
 constexpr int kPanelButtonHeight = 30;
 constexpr int kPanelButtonStep = 35; // a button and the gap above it
 

@@ -256,24 +256,24 @@ void invalidateView(bool update) {
     if (update) platform().updateWindow();
 }
 
-void onVerticalScroll(int code, int thumbPosition) {
+void onVerticalScroll(ScrollAction action, int thumbPosition) {
     const int old = viewState.scrollOffset;
     const int page = pageSize();
     int offset = old;
-    switch (code) {
-    case 0:
+    switch (action) {
+    case ScrollAction::LineUp:
         offset = old - 1;
         break;
-    case 1:
+    case ScrollAction::LineDown:
         offset = old + 1;
         break;
-    case 2:
+    case ScrollAction::PageUp:
         offset = old - page + 1;
         break;
-    case 3:
+    case ScrollAction::PageDown:
         offset = old + page - 1;
         break;
-    case 4:
+    case ScrollAction::ThumbPosition:
         offset = thumbPosition;
         break;
     default:

@@ -33,6 +33,16 @@ bool isLeastLayout(const Rect& client);
 void refreshView();
 void resetScroll();
 void invalidateView(bool update);
-// WM_VSCROLL from the scroll bar: SB_LINEUP 0, SB_LINEDOWN 1, SB_PAGEUP 2, SB_PAGEDOWN 3,
-// SB_THUMBPOSITION 4; other codes change nothing.
-void onVerticalScroll(int code, int thumbPosition);
+// What the scroll bar asks of the list. The values are the scroll codes the platform layer
+// passes (SB_LINEUP 0 .. SB_ENDSCROLL 8); the thumb's tracking and the end of scrolling ask
+// nothing, and neither does any other code.
+enum class ScrollAction {
+    LineUp = 0,
+    LineDown = 1,
+    PageUp = 2, // a page less one row
+    PageDown = 3,
+    ThumbPosition = 4, // to the released thumb's position
+    ThumbTrack = 5,
+    EndScroll = 8,
+};
+void onVerticalScroll(ScrollAction action, int thumbPosition = 0);

@@ -8,14 +8,13 @@
 #include "view/continuation_rows.h"
 #include "view/hit_areas.h"
 #include "view/layout.h"
+#include "view/pointer_keys.h"
 #include "view/view_state.h"
 
 namespace {
 
 // Rows scrolled by one notch of the wheel.
 constexpr int kWheelRows = 3;
-constexpr int kLineUp = 0;
-constexpr int kLineDown = 1;
 
 bool isOutsidePoint(int x, int y) {
     return x == -1 && y == -1;
@@ -27,9 +26,10 @@ int rowKeyAt(int x, int y) {
     layOutContinuations(platform().clientRect());
     for (int i = 0; i <= viewState.offeredCount && i < kOfferedRectLimit; ++i) {
         const Rect& r = viewState.offeredRects[i];
-        if (r.contains(x, y)) return (x < r.left + kLabelWidth || !editor.editorMode) ? 1000 + i : i;
+        if (r.contains(x, y))
+            return (x < r.left + kLabelWidth || !editor.editorMode) ? rowLabelKey(i) : rowKey(i);
     }
-    return -1;
+    return kNoKey;
 }
 
 // The call shown as the call at hand: the current one, or in Constructive mode the call before
@@ -48,23 +48,23 @@ int auctionKeyAt(int x, int y, const CallNode** hit = nullptr) {
         const int index = auctionCellIndex(n->round, n->seat);
         if (index >= 0 && viewState.auctionCellRects[index].contains(x, y)) {
             if (hit) *hit = n;
-            return n->round * 100 + n->seat;
+            return auctionKey(n->round, n->seat);
         }
     }
-    return -1;
+    return kNoKey;
 }
 
 // The card panel button under the point (a row button before a column button), -1 when none.
 int cardButtonAt(int x, int y) {
-    int id = -1;
+    int id = kNoKey;
     for (int i = 0; i < kPanelButtonCount; ++i)
         if (viewState.panelButtonRects[i].contains(x, y)) {
-            id = i;
+            id = columnButtonKey(i);
             break;
         }
     for (int i = 0; i < viewState.rowButtonCount && i < kRowButtonLimit; ++i)
         if (viewState.rowButtonRects[i].contains(x, y)) {
-            id = 10 + i;
+            id = rowButtonKey(i);
             break;
         }
     return id;
@@ -84,14 +84,14 @@ void invalidatePopup() {
 }
 
 void invalidateRowHover(int key) {
-    const int row = key >= 1000 ? key - 1000 : key;
+    const int row = rowOfKey(key);
     if (key < 0 || row > viewState.offeredCount || row >= kOfferedRectLimit) return;
     const Rect& r = viewState.offeredRects[row];
     invalidateArea(r.left, r.top - 27, r.right, r.bottom + 1); // the tooltip stands 27 above
 }
 
 void invalidateAuctionHover(int key) {
-    const int index = key < 0 ? -1 : auctionCellIndex(key / 100, key % 100);
+    const int index = key < 0 ? -1 : auctionCellIndex(roundOfKey(key), seatOfKey(key));
     if (index < 0) return;
     const Rect& r = viewState.auctionCellRects[index];
     // The tooltip above the cell may be pushed left to stay inside the view.
@@ -101,7 +101,8 @@ void invalidateAuctionHover(int key) {
 void invalidateCardButton(int id) {
     const Rect* r = nullptr;
     if (id >= 0 && id < kPanelButtonCount) r = &viewState.panelButtonRects[id];
-    if (id >= 10 && id - 10 < kRowButtonLimit) r = &viewState.rowButtonRects[id - 10];
+    if (isRowButtonKey(id) && rowButtonOfKey(id) < kRowButtonLimit)
+        r = &viewState.rowButtonRects[rowButtonOfKey(id)];
     if (r) invalidateArea(r->left - 1, r->top - 1, r->right + 1, r->bottom + 1);
 }
 
@@ -122,7 +123,8 @@ void auctionHoverChanged(int old) {
 void onPointerLeave() {
     // Nothing is lit, and with nothing pressed the view lets the pointer go.
     onPointerMove(-1, -1);
-    if (viewState.offeredPressed == -1 && viewState.auctionPressed == -1 && viewState.captureCount != 0) {
+    if (viewState.offeredPressed == kNoKey && viewState.auctionPressed == kNoKey &&
+        viewState.captureCount != 0) {
         platform().releaseMouseCapture();
         --viewState.captureCount;
     }
@@ -143,22 +145,22 @@ void onPointerMove(int x, int y) {
     int old = viewState.offeredHover;
     viewState.offeredHover = rowKeyAt(x, y);
     if (viewState.offeredPressed >= 0 && viewState.offeredPressed != viewState.offeredHover)
-        viewState.offeredHover = -1;
-    if (viewState.auctionPressed != -1) viewState.offeredHover = -1;
+        viewState.offeredHover = kNoKey;
+    if (viewState.auctionPressed != kNoKey) viewState.offeredHover = kNoKey;
     if (viewState.offeredHover != old) rowHoverChanged(old);
     if (viewState.offeredPressed >= 0) return;
 
     old = viewState.auctionHover;
     viewState.auctionHover = auctionKeyAt(x, y);
     if (viewState.auctionPressed >= 0 && viewState.auctionPressed != viewState.auctionHover)
-        viewState.auctionHover = -1;
+        viewState.auctionHover = kNoKey;
     if (viewState.auctionHover != old) auctionHoverChanged(old);
-    if (viewState.offeredPressed != -1 || viewState.auctionPressed != -1 || editor.editorMode) return;
+    if (viewState.offeredPressed != kNoKey || viewState.auctionPressed != kNoKey || editor.editorMode) return;
 
     old = viewState.cardButtonHover;
     viewState.cardButtonHover = cardButtonAt(x, y);
     if (viewState.cardButtonPressed >= 0 && viewState.cardButtonPressed != viewState.cardButtonHover)
-        viewState.cardButtonHover = -1;
+        viewState.cardButtonHover = kNoKey;
     if (viewState.cardButtonHover != old) {
         invalidateCardButton(old);
         invalidateCardButton(viewState.cardButtonHover);
@@ -169,7 +171,7 @@ void onButtonDown(int x, int y) {
     platform().focusMainWindow();
 
     const int row = rowKeyAt(x, y);
-    if (row != -1) {
+    if (row != kNoKey) {
         viewState.offeredPressed = row;
         invalidateView(true);
         return;
@@ -177,25 +179,25 @@ void onButtonDown(int x, int y) {
 
     const CallNode* hit = nullptr;
     const int key = auctionKeyAt(x, y, &hit);
-    if (key != -1) {
+    if (key != kNoKey) {
         // The call at hand cannot be pressed in the viewer, nor defined when it came from an
         // included file.
         const CallNode* target = auctionTarget();
         const bool inert = hit == target && (!editor.editorMode || target->origin == 1);
         if (!inert) viewState.auctionPressed = key;
     }
-    if (viewState.auctionHover != -1) invalidateView(true);
+    if (viewState.auctionHover != kNoKey) invalidateView(true);
 
-    if (viewState.offeredPressed == -1 && viewState.auctionPressed == -1 && !editor.editorMode) {
+    if (viewState.offeredPressed == kNoKey && viewState.auctionPressed == kNoKey && !editor.editorMode) {
         for (int i = 0; i < kPanelButtonCount; ++i)
             if (viewState.panelButtonRects[i].contains(x, y)) {
-                viewState.cardButtonPressed = i;
+                viewState.cardButtonPressed = columnButtonKey(i);
                 invalidateView(true);
                 break;
             }
         for (int i = 0; i < viewState.rowButtonCount && i < kRowButtonLimit; ++i)
             if (viewState.rowButtonRects[i].contains(x, y)) {
-                viewState.cardButtonPressed = 10 + i;
+                viewState.cardButtonPressed = rowButtonKey(i);
                 invalidateView(true);
                 break;
             }
@@ -204,10 +206,10 @@ void onButtonDown(int x, int y) {
 
 void onButtonUp(int x, int y) {
     const int button = viewState.cardButtonPressed;
-    if (button >= 10) {
-        viewState.cardButtonPressed = -1;
-        viewState.cardButtonHover = -1;
-        const int i = button - 10;
+    if (isRowButtonKey(button)) {
+        viewState.cardButtonPressed = kNoKey;
+        viewState.cardButtonHover = kNoKey;
+        const int i = rowButtonOfKey(button);
         if (i < viewState.rowButtonCount && i < kRowButtonLimit && viewState.rowButtonRects[i].contains(x, y))
             platform().sendCommand(viewState.rowButtonCommands[i]);
         invalidateView(false);
@@ -219,7 +221,7 @@ void onButtonUp(int x, int y) {
             upperHooks.cardPanelButtonReleased) {
             releaseCardPanelButton(button);
         } else {
-            viewState.cardButtonPressed = -1;
+            viewState.cardButtonPressed = kNoKey;
             refreshView();
             refreshHover();
             invalidateView(false);
@@ -229,16 +231,16 @@ void onButtonUp(int x, int y) {
 
     if (viewState.offeredPressed >= 0) {
         const int key = viewState.offeredPressed;
-        const int row = key >= 1000 ? key - 1000 : key;
-        viewState.offeredPressed = -1;
+        const int row = rowOfKey(key);
+        viewState.offeredPressed = kNoKey;
         layOutContinuations(platform().clientRect());
         if (row <= viewState.offeredCount && row < kOfferedRectLimit) {
             Rect r = viewState.offeredRects[row];
-            if (key >= 1000 && editor.editorMode) r.right = r.left + kLabelWidth;
+            if (isRowLabelKey(key) && editor.editorMode) r.right = r.left + kLabelWidth;
             if (r.contains(x, y))
                 makeOfferedCall(
                     {viewState.offeredLevel[row], viewState.offeredStrain[row], viewState.offeredNode[row]},
-                    key < 1000);
+                    !isRowLabelKey(key));
         }
         invalidateView(true);
         refreshHover();
@@ -247,12 +249,12 @@ void onButtonUp(int x, int y) {
 
     if (viewState.auctionPressed >= 0) {
         const int key = viewState.auctionPressed;
-        const int index = auctionCellIndex(key / 100, key % 100);
+        const int index = auctionCellIndex(roundOfKey(key), seatOfKey(key));
         // Cleared first: nothing stays pressed while the Define dialog that the click may open
         // is up.
-        viewState.auctionPressed = -1;
+        viewState.auctionPressed = kNoKey;
         if (index >= 0 && viewState.auctionCellRects[index].contains(x, y))
-            goToAuctionCall(key / 100, key % 100);
+            goToAuctionCall(roundOfKey(key), seatOfKey(key));
         invalidateView(true);
         refreshHover();
     }
@@ -267,9 +269,9 @@ void onWheel(int steps) {
     // Only a list that has more rows than its page can scroll; in the viewer's card pages the
     // scroll bar is hidden, and so is the list.
     if (!viewState.scrollBar || !platform().isControlVisible(kControlScrollBar)) return;
-    const int code = steps > 0 ? kLineUp : kLineDown;
+    const ScrollAction action = steps > 0 ? ScrollAction::LineUp : ScrollAction::LineDown;
     const int notches = steps > 0 ? steps : -steps;
     for (int i = 0; i < notches * kWheelRows; ++i)
-        onVerticalScroll(code, 0);
+        onVerticalScroll(action);
     refreshHover();
 }

@@ -1,13 +1,14 @@
 // Pointer interaction with the bidding view: the continuation rows, the auction's calls and the
 // card panel's buttons behave as soft buttons. They light up under the pointer, stay lit while
 // the left button is held, and act when the button comes up over the element where it went
-// down. The keys live in EditorState (-1: none):
+// down. The keys live in the view's state (view/view_state.h; kNoKey: none), made by the named
+// constructors of view/pointer_keys.h:
 //
-//   offeredHover/offeredPressed   a continuation row: 1000 + row for the whole row in the viewer
-//                                 and for the label cell (the first 50 pixels) in the editor;
-//                                 the row index for the rest of the row in the editor
-//   auctionHover/auctionPressed   an auction call: round * 100 + seat
-//   cardButtonHover/Pressed       a card panel button: 0..3 column, 10..13 row buttons
+//   offeredHover/offeredPressed   a continuation row: rowLabelKey(row) for the whole row in the
+//                                 viewer and for the label cell (the first 50 pixels) in the
+//                                 editor; rowKey(row) for the rest of the row in the editor
+//   auctionHover/auctionPressed   an auction call: auctionKey(round, seat)
+//   cardButtonHover/Pressed       a card panel button: columnButtonKey(i) or rowButtonKey(i)
 //
 // Every handler hit-tests the continuation rows as they are laid out now and the other
 // rectangles of the last paint (view/hit_areas.h), and calls invalidateView after each change

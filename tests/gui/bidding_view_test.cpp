@@ -415,7 +415,7 @@ void BiddingViewTest::variantsOfOneCallAndScrolling() {
     QVERIFY(description->x > any->x + 20);
     QCOMPARE(description->color, kBlack);
     // Scrolled by one row the former second row is the first: 1D.
-    onVerticalScroll(1, 0);
+    onVerticalScroll(ScrollAction::LineDown);
     QCOMPARE(viewState.scrollOffset, 1);
     QCOMPARE(viewState.offeredLevel[0], 1);
     QCOMPARE(viewState.offeredStrain[0], kStrainDiamonds);

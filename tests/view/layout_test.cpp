@@ -368,7 +368,7 @@ TEST_F(Layout, PageDownStepsStopAtTheLastFullPage) {
     for (int want : expected) {
         fake.clearLog();
         int before = viewState.scrollOffset;
-        onVerticalScroll(3, 0);
+        onVerticalScroll(ScrollAction::PageDown);
         EXPECT_EQ(viewState.scrollOffset, want);
         bool moved = want != before;
         EXPECT_EQ(fake.count("setScrollPos " + std::to_string(want)), moved ? 1 : 0);
@@ -380,27 +380,32 @@ TEST_F(Layout, PageDownStepsStopAtTheLastFullPage) {
 TEST_F(Layout, ScrollCodes) {
     makeFortyRootRows();
     refreshView();
+    using enum ScrollAction;
     struct Step {
-        int from, code, thumb, to;
+        int from;
+        ScrollAction action;
+        int thumb, to;
     };
     const Step steps[] = {
-        {0, 0, 0, 0},   // line up at the top stays
-        {0, 1, 0, 1},   // line down
-        {5, 0, 0, 4},   // line up
-        {25, 2, 0, 11}, // page up: one row less than a page
-        {3, 2, 0, 0},   // page up past the top
-        {0, 4, 30, 25}, // thumb released beyond the end
-        {7, 4, 12, 12}, // thumb released
-        {7, 5, 20, 7},  // thumb still dragged: the list does not follow
-        {7, 8, 0, 7},   // end of scrolling and any other code
+        {0, LineUp, 0, 0},                       // line up at the top stays
+        {0, LineDown, 0, 1},                     // line down
+        {5, LineUp, 0, 4},                       // line up
+        {25, PageUp, 0, 11},                     // page up: one row less than a page
+        {3, PageUp, 0, 0},                       // page up past the top
+        {0, ThumbPosition, 30, 25},              // thumb released beyond the end
+        {7, ThumbPosition, 12, 12},              // thumb released
+        {7, ThumbTrack, 20, 7},                  // thumb still dragged: the list does not follow
+        {7, EndScroll, 0, 7},                    // end of scrolling
+        {7, static_cast<ScrollAction>(6), 0, 7}, // and any other code the platform passes
     };
     for (const Step& s : steps) {
         viewState.scrollOffset = s.from;
         fake.clearLog();
-        onVerticalScroll(s.code, s.thumb);
-        EXPECT_EQ(viewState.scrollOffset, s.to) << "code " << s.code << " from " << s.from;
+        onVerticalScroll(s.action, s.thumb);
+        const int code = static_cast<int>(s.action);
+        EXPECT_EQ(viewState.scrollOffset, s.to) << "code " << code << " from " << s.from;
         EXPECT_EQ(fake.count("updateWindow"), s.from != s.to ? 1 : 0)
-            << "code " << s.code << " from " << s.from;
+            << "code " << code << " from " << s.from;
     }
 }
 
@@ -408,9 +413,9 @@ TEST_F(Layout, ScrollingAShortListStaysAtItsFirstRow) {
     makeCall(editor.root, 4, kStrainNotrump, "");
     makeCall(editor.current, 0, kCallPass, "");
     ASSERT_LT(continuationRowCount(), 16);
-    onVerticalScroll(1, 0);
+    onVerticalScroll(ScrollAction::LineDown);
     EXPECT_EQ(viewState.scrollOffset, 0);
-    onVerticalScroll(4, 9);
+    onVerticalScroll(ScrollAction::ThumbPosition, 9);
     EXPECT_EQ(viewState.scrollOffset, 0);
 }
 
@@ -420,7 +425,7 @@ TEST_F(Layout, ViewerPagesByPageRows) {
     makeFortyRootRows();
     refreshView();
     ASSERT_EQ(viewState.pageRows, 15);
-    onVerticalScroll(3, 0);
+    onVerticalScroll(ScrollAction::PageDown);
     EXPECT_EQ(viewState.scrollOffset, 14);
 }
 

@@ -787,37 +787,37 @@ bool MainWindow::createScrollBar(const Rect& where) {
     m_scrollBar->hide();
     QScrollBar* bar = m_scrollBar;
     connect(bar, &QScrollBar::actionTriggered, this, [this, bar](int action) {
-        int code;
+        ScrollAction scroll;
         switch (action) {
         case QAbstractSlider::SliderSingleStepSub:
-            code = 0; // SB_LINEUP
+            scroll = ScrollAction::LineUp;
             break;
         case QAbstractSlider::SliderSingleStepAdd:
-            code = 1; // SB_LINEDOWN
+            scroll = ScrollAction::LineDown;
             break;
         case QAbstractSlider::SliderPageStepSub:
-            code = 2; // SB_PAGEUP
+            scroll = ScrollAction::PageUp;
             break;
         case QAbstractSlider::SliderPageStepAdd:
-            code = 3; // SB_PAGEDOWN
+            scroll = ScrollAction::PageDown;
             break;
         case QAbstractSlider::SliderMove:
-            // SB_THUMBTRACK: the list waits for the thumb to be released. A move without a
+            // The thumb's tracking: the list waits for the thumb to be released. A move without a
             // dragged thumb (the wheel over the bar) is no scroll code at all: the thumb stays.
             if (!bar->isSliderDown()) bar->setSliderPosition(viewState.scrollOffset);
             return;
         default:
-            code = 8; // SB_ENDSCROLL and the rest change nothing
+            scroll = ScrollAction::EndScroll; // the end of scrolling and the rest change nothing
             break;
         }
         // The thumb moves only where the program puts it.
         bar->setSliderPosition(viewState.scrollOffset);
-        if (!m_destroyed) onVerticalScroll(code, 0);
+        if (!m_destroyed) onVerticalScroll(scroll);
     });
     connect(bar, &QScrollBar::sliderReleased, this, [this, bar] {
         const int thumb = bar->sliderPosition();
         bar->setValue(viewState.scrollOffset);
-        if (!m_destroyed) onVerticalScroll(4, thumb); // SB_THUMBPOSITION
+        if (!m_destroyed) onVerticalScroll(ScrollAction::ThumbPosition, thumb);
     });
     return true;
 }

@@ -9,6 +9,7 @@
 #include "platform/qt/device_context.h"
 #include "view/hit_areas.h"
 #include "view/layout.h"
+#include "view/pointer_keys.h"
 #include "view/qt/drawing.h"
 #include "view/view_options.h"
 #include "view/view_state.h"
@@ -31,12 +32,10 @@ const CallNode* popupNode(int round, int seat, int& left) {
             return n;
         }
     }
-    int key = std::max(viewState.offeredHover, viewState.offeredPressed);
-    if (key < 0) return nullptr;
-    if (key >= 1000) key -= 1000;
-    if (key > viewState.offeredCount || key >= kOfferedRectLimit) return nullptr;
+    const int row = rowOfKey(std::max(viewState.offeredHover, viewState.offeredPressed));
+    if (row < 0 || row > viewState.offeredCount || row >= kOfferedRectLimit) return nullptr;
     left = 5;
-    return viewState.offeredNode[key];
+    return viewState.offeredNode[row];
 }
 
 QString lengthText(const CallNode* node) {
@@ -79,7 +78,8 @@ void drawCallPopup(DeviceContext& dc, const Rect& client, int round, int seat) {
         top -= 40;
         bottom -= 40;
         // Out of the way of the row it describes: just below the auction instead.
-        const int row = std::max(viewState.offeredPressed - 1000, viewState.offeredHover - 1000);
+        const int key = std::max(viewState.offeredPressed, viewState.offeredHover);
+        const int row = isRowLabelKey(key) ? rowOfKey(key) : -1;
         if (row >= 0 && row <= viewState.offeredCount && row < kOfferedRectLimit &&
             viewState.offeredRects[row].bottom >= top) {
             top = viewState.headerBottom + 10;

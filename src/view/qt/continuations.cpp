@@ -7,6 +7,7 @@
 #include "view/continuation_rows.h"
 #include "view/hit_areas.h"
 #include "view/layout.h"
+#include "view/pointer_keys.h"
 #include "view/qt/drawing.h"
 #include "view/view_state.h"
 
@@ -52,10 +53,10 @@ void drawRow(DeviceContext& dc, int k, const Rect& place, const ContinuationRow&
     const int bottom = top + kRowHeight;
 
     // The row, one pixel higher than its place so that neighbouring rows share a border line.
-    const int rowKey = editorMode ? k : 1000 + k;
-    if (hover == rowKey && pressed == rowKey) {
+    const int wholeRowKey = editorMode ? rowKey(k) : rowLabelKey(k);
+    if (hover == wholeRowKey && pressed == wholeRowKey) {
         useEntry(dc, kColorMouseDown);
-    } else if (hover == rowKey || pressed == rowKey) {
+    } else if (hover == wholeRowKey || pressed == wholeRowKey) {
         useEntry(dc, kColorMouseOver);
     } else if (node && node->origin == 1) {
         dc.selectBrush(DeviceContext::stockBrush(StockBrush::LightGray));
@@ -66,7 +67,7 @@ void drawRow(DeviceContext& dc, int k, const Rect& place, const ContinuationRow&
     dc.rectangle(left, top, left + width, bottom + 1);
 
     // The label cell.
-    const int labelKey = 1000 + k;
+    const int labelKey = rowLabelKey(k);
     if (hover == labelKey && pressed == labelKey)
         useEntry(dc, kColorMouseDown);
     else if (hover == labelKey || pressed == labelKey)
@@ -106,10 +107,10 @@ void drawRow(DeviceContext& dc, int k, const Rect& place, const ContinuationRow&
 
     if (editor.tooltips) {
         const char* tip = nullptr;
-        if (hover == k || pressed == k)
+        if (hover == rowKey(k) || pressed == rowKey(k))
             tip =
                 node && node->origin == 1 ? "Click to make this call" : "Click to make and define this call";
-        else if (hover == 1000 + k || pressed == 1000 + k)
+        else if (hover == labelKey || pressed == labelKey)
             tip = "Click to make this call";
         if (tip) {
             dc.selectFont(smallFont);

@@ -8,6 +8,7 @@
 #include "view/continuation_rows.h"
 #include "view/hit_areas.h"
 #include "view/layout.h"
+#include "view/pointer_keys.h"
 #include "view/qt/call_popup.h"
 #include "view/qt/continuations.h"
 #include "view/qt/drawing.h"
@@ -149,7 +150,7 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
     viewState.popupRect = {};
     if (viewState.auctionHover != -1 || viewState.auctionPressed != -1) {
         const int key = std::max(viewState.auctionHover, viewState.auctionPressed);
-        drawCallPopup(dc, client, key / 100, key % 100);
+        drawCallPopup(dc, client, roundOfKey(key), seatOfKey(key));
     } else if (viewState.offeredHover != -1 || viewState.offeredPressed != -1) {
         drawCallPopup(dc, client, kRowPopup, kRowPopup);
     }
@@ -301,7 +302,7 @@ void drawAuction(DeviceContext& dc, const Rect& client, AuctionBand band) {
         if (main && index >= 0) viewState.auctionCellRects[index] = cell;
 
         const QBrush* highlight = nullptr;
-        const int key = child->round * 100 + child->seat;
+        const int key = auctionKey(child->round, child->seat);
         if (!main) {
             if (child == editor.defineNode) highlight = brushOf(kColorBidDefined);
         } else if (viewState.auctionHover == key && viewState.auctionPressed == key) {
