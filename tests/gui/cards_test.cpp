@@ -17,11 +17,13 @@
 #include "cards/save_card_dialog.h"
 #include "host/host_link.h"
 #include "host/transport.h"
+#include "model/call_node.h"
 #include "model/carding.h"
 #include "model/colors.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/dialog_builder.h"
 #include "platform/text.h"
+#include "platform/window_metrics.h"
 #include "view/hit_areas.h"
 #include "view/layout.h"
 #include "view/qt/drawing.h"
@@ -165,6 +167,7 @@ class CardsTest : public QObject {
     void openInWorkModeShowsTheChooserWithBothLists();
     void aLineChosenInOneListClearsTheOther();
     void cancelRestoresTheRootPage();
+    void theChooserLeavesTheEditorLayoutAndUseAsksToSaveFirst();
     void conventionsManagerIsReadOnlyForNsAndEw();
     void summaryPageButtonsLeadToTheCardingPages();
     void offensiveBiddingSwitchesToOurSide();
@@ -229,6 +232,33 @@ void CardsTest::cancelRestoresTheRootPage() {
     QCOMPARE(editor.rootPage, kRootPageCarding);
     QVERIFY(!window.control(kDefaultCardListBox));
     QVERIFY(!window.control(kOwnCardListBox));
+}
+
+// The chooser is a viewer screen: opened in the editor layout it switches the layout off first;
+// and Use asks about a changed system before the card takes its place.
+void CardsTest::theChooserLeavesTheEditorLayoutAndUseAsksToSaveFirst() {
+    GuiSession session;
+    writeCards(session);
+    startHosted(session, 2);
+    MainWindow& window = session.window();
+    FIRE(window, kCmdEditor);
+    QCOMPARE(window.menuItemState(kCmdEditor), ItemState::Checked);
+    FIRE(window, kCmdOpen);
+    QCOMPARE(editor.cardScreen, kCardScreenChooser);
+    QCOMPARE(editor.editorMode, 0);
+    QVERIFY(!window.action(kCmdEditor)->isChecked()); // grayed while the chooser is shown
+    QCOMPARE(window.clientRect().width(), kViewerClientWidth);
+
+    editor.clean = 0;
+    setQualifier(editor.root, "Unsaved work");
+    clickLine(window, kOwnCardListBox, 0);
+    dialogScript().boxAnswers = {kAnswerNo};
+    cardChooserAction(kChooserUse);
+    QVERIFY(!dialogScript().shownBoxes.empty());
+    QCOMPARE(dialogScript().shownBoxes.back().text, std::string("Would you like to save your changes?"));
+    QCOMPARE(editor.cardScreen, kCardScreenNone);
+    QCOMPARE(std::string(editor.root->qualifier), std::string("Strong club"));
+    QVERIFY(dialogScript().unexpected.empty());
 }
 
 void CardsTest::conventionsManagerIsReadOnlyForNsAndEw() {
