@@ -213,7 +213,8 @@ double loadStep(const std::string& path) {
 }
 
 // The floor of the whole save: the text of the file's lines as getline read them, put in place
-// by the same write, fsync and rename that a save uses.
+// by the same write, fsync and rename that a save uses, and handed over as a save hands its
+// text: in pieces of whole lines of 1 MB, so that neither side holds the whole text.
 double saveFloor(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::string> lines;
@@ -221,13 +222,20 @@ double saveFloor(const std::string& path) {
     while (std::getline(in, line))
         lines.push_back(line);
     auto t0 = Clock::now();
-    std::string text;
-    for (const std::string& l : lines) {
-        text += l;
-        text += '\n';
-    }
+    auto produce = [&lines](const ByteWriter& write) {
+        std::string piece;
+        for (const std::string& l : lines) {
+            piece += l;
+            piece += '\n';
+            if (piece.size() < (1 << 20)) continue;
+            if (!write(piece)) return false;
+            piece.clear();
+        }
+        return write(piece);
+    };
     std::string error;
-    if (!writeFileSafely(kOut, text, error)) std::fprintf(stderr, "floor save failed: %s\n", error.c_str());
+    if (!writeFileSafely(kOut, produce, error))
+        std::fprintf(stderr, "floor save failed: %s\n", error.c_str());
     auto t1 = Clock::now();
     return seconds(t0, t1);
 }
@@ -418,7 +426,7 @@ int main(int argc, char** argv) {
             return seconds(t0, t1);
         });
     registerPair(
-        "whole save/getline's text saved", 9, [] { return saveFloor(kSystem); },
+        "whole save/getline's text saved", 31, [] { return saveFloor(kSystem); },
         [] {
             ensureLoaded();
             auto t0 = Clock::now();

@@ -58,10 +58,13 @@ bool writeOpenFile(bool quiet, bool askIfChanged) {
                                   BoxIcon::Warning, BoxButtons::OverwriteCancel) != kAnswerOk)
             return false;
     }
-    std::string text, reason;
-    const WriteReport report = writeSystemText(text);
+    std::string reason;
+    WriteReport report;
     FileStamp written;
-    if (!writeFileSafely(editor.filePath, text, reason, &written)) {
+    // The text goes to the file as it is made, a piece at a time; the file is put in place
+    // only once all of it was written.
+    const auto produce = [&report](const ByteWriter& write) { return writeSystemText(write, report); };
+    if (!writeFileSafely(editor.filePath, produce, reason, &written)) {
         if (!quiet) showSaveError(editor.filePath, reason);
         return false;
     }

@@ -364,22 +364,29 @@ void decodeText(NodeText& out, std::string_view raw) {
     out = std::move(decoded);
 }
 
-void appendDescription(std::string& out, std::string_view text) {
+// Copies a description to `at` as a line holds it: line breaks as backslashes, other control
+// characters as spaces.
+static void copyDescription(char* at, std::string_view text) {
     // Most descriptions hold no control character at all: find the lowest byte (a loop the
-    // compiler vectorises), then append in one piece.
+    // compiler vectorises), then copy in one piece.
     unsigned char lowest = 255;
     for (char c : text)
         lowest = std::min(lowest, static_cast<unsigned char>(c));
-    std::size_t start = out.size();
-    out += text;
+    std::memcpy(at, text.data(), text.size());
     if (lowest >= 32) return;
-    for (std::size_t i = start; i < out.size(); ++i) {
-        auto b = static_cast<unsigned char>(out[i]);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto b = static_cast<unsigned char>(at[i]);
         if (b == '\r' || b == '\n')
-            out[i] = '\\';
+            at[i] = '\\';
         else if (b < 32)
-            out[i] = ' ';
+            at[i] = ' ';
     }
+}
+
+void appendDescription(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    out.resize(start + text.size());
+    copyDescription(out.data() + start, text);
 }
 
 void appendCardingText(std::string& out, std::string_view text) {
@@ -395,31 +402,40 @@ void appendCallLine(std::string& out, const CallNode* node, std::string_view pat
 
 void appendCallLine(std::string& out, const CallNode* node, std::string_view path,
                     std::string_view description) {
-    if (!node->weOpen) out += '*';
-    out += static_cast<char>('0' + node->dealerCondition);
-    out += static_cast<char>('0' + node->vulCondition);
-    if (node->isRoot()) {
-        if (node->qualifier[0]) {
-            out += '{';
-            out += node->qualifier;
-            out += '}';
-        }
-    } else {
-        out += path;
-    }
-    out += '=';
-    out += node->artificial ? 'Y' : 'N';
-    out.append(node->outcomes, kOutcomeCount);
+    // The line is made in place: its size is known before, so it takes one resize and a few
+    // copies (a save writes one line a call, and the appends were what it spent).
+    const std::string_view calls =
+        node->isRoot() ? std::string_view(node->qualifier) : path; // the root's line names the system
+    const bool braced = node->isRoot() && !calls.empty();
+    const std::size_t size =
+        3 + calls.size() + (braced ? 2 : 0) + 2 + kOutcomeCount + 3 + description.size() + 2;
+    const std::size_t start = out.size();
+    out.resize(start + size);
+    char* at = out.data() + start;
+    if (!node->weOpen) *at++ = '*';
+    *at++ = static_cast<char>('0' + node->dealerCondition);
+    *at++ = static_cast<char>('0' + node->vulCondition);
+    if (braced) *at++ = '{';
+    std::memcpy(at, calls.data(), calls.size());
+    at += calls.size();
+    if (braced) *at++ = '}';
+    *at++ = '=';
+    *at++ = node->artificial ? 'Y' : 'N';
+    std::memcpy(at, node->outcomes, kOutcomeCount);
+    at += kOutcomeCount;
     if (node->isBid()) {
         int d = node->disposition;
-        out += static_cast<char>(d < 10 ? '0' + d : 'A' + d - 10);
+        *at++ = static_cast<char>(d < 10 ? '0' + d : 'A' + d - 10);
         if (node->strain != kStrainNotrump) {
-            out += static_cast<char>('0' + node->minLength);
-            out += static_cast<char>('0' + node->maxLength);
+            *at++ = static_cast<char>('0' + node->minLength);
+            *at++ = static_cast<char>('0' + node->maxLength);
         }
     }
-    appendDescription(out, description);
-    out += "\r\n";
+    copyDescription(at, description);
+    at += description.size();
+    *at++ = '\r';
+    *at++ = '\n';
+    out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
 int leadChoiceCount(const char* holding, const char* leadCards) {

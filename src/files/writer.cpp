@@ -107,8 +107,19 @@ std::string countOfCalls(std::size_t n) {
 
 } // namespace
 
-WriteReport writeSystemText(std::string& out) {
-    WriteReport report;
+namespace {
+
+// Builds the file's bytes into `out`. With `write`, every time `out` holds a piece of
+// kPieceBytes or more (whole lines), it is handed over and emptied; false once `write`
+// refused a piece, and nothing more is built then.
+bool buildSystemText(std::string& out, const TextWriter* write, WriteReport& report) {
+    constexpr std::size_t kPieceBytes = 1 << 20; // stays in the cache while it is built and written
+    bool ok = true;
+    auto handOver = [&out, write, &ok] {
+        if (!write || out.size() < kPieceBytes) return;
+        ok = (*write)(out);
+        out.clear();
+    };
     out.clear();
     const CallNode* root = editor.root;
     if (root) {
@@ -124,11 +135,18 @@ WriteReport writeSystemText(std::string& out) {
             std::vector<Mark> marks;
             int braces = 0;
             const CallNode* node = root->firstChild;
-            while (node) {
+            while (node && ok) {
+                // The nodes the walk reads next are asked for now, while this one's line is
+                // made: the walk's order is not the order the nodes lie in memory.
+                __builtin_prefetch(node->firstChild.get());
+                __builtin_prefetch(node->nextSibling.get());
                 marks.push_back({path.size(), braces});
                 appendCall(path, node);
                 if (std::strchr(node->qualifier, '}')) ++braces;
-                if (isWritten(node)) appendFittingLine(out, node, path, braces > 0, report);
+                if (isWritten(node)) {
+                    appendFittingLine(out, node, path, braces > 0, report);
+                    handOver();
+                }
                 if (node->firstChild) {
                     node = node->firstChild;
                     continue;
@@ -150,13 +168,33 @@ WriteReport writeSystemText(std::string& out) {
             }
         }
     }
+    if (!ok) return false;
     if (editor.cardingPresent) appendCardingLine(out);
     for (const IncludeEntry* e = editor.includeList; e; e = e->next) {
         out += e->isBaseCard ? '$' : '+';
         out += e->name;
         out += "\r\n";
     }
+    if (write && !out.empty()) {
+        ok = (*write)(out);
+        out.clear();
+    }
+    return ok;
+}
+
+} // namespace
+
+WriteReport writeSystemText(std::string& out) {
+    WriteReport report;
+    buildSystemText(out, nullptr, report);
     return report;
+}
+
+bool writeSystemText(const TextWriter& write, WriteReport& report) {
+    report = {};
+    std::string piece;
+    piece.reserve((1 << 20) + (8 << 10)); // a piece and the line that ends it
+    return buildSystemText(piece, &write, report);
 }
 
 bool writeSystemFile(std::ostream& out, std::string* error, WriteReport* report) {

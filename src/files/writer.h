@@ -1,8 +1,10 @@
 // Writing the open system as the bytes of its file.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What a write had to change so that every line reads back as one line. The calls are named
@@ -24,6 +26,11 @@ int countCallLines();
 // cut to what fits, and a call that cannot fit even without its description gets no line;
 // every other call is written all the same. The report says which calls were touched.
 WriteReport writeSystemText(std::string& out);
+// The same bytes handed to `write` a piece at a time, each piece whole lines of about 1 MB, so
+// that a save never holds the whole text. False as soon as `write` answers false for a piece
+// (nothing more is made then); `report` receives what the overload above reports.
+using TextWriter = std::function<bool(std::string_view)>;
+bool writeSystemText(const TextWriter& write, WriteReport& report);
 // Writes the whole system to `out`; false, with the reason in `error` when given, when the
 // stream reported an error. `report` (when given) receives what writeSystemText reports.
 bool writeSystemFile(std::ostream& out, std::string* error = nullptr, WriteReport* report = nullptr);

@@ -237,3 +237,54 @@ TEST_F(Writer, StreamErrorsComeBack) {
     EXPECT_TRUE(writeSystemFile(fine));
     EXPECT_EQ(fine.str(), written());
 }
+
+// A save hands the text over in pieces of whole lines: together they are the whole text, with
+// its report; a refused piece stops the making.
+TEST_F(Writer, PiecesOfWholeLinesMakeTheWholeTextAndARefusedPieceStops) {
+    const std::string text(320, 'x');
+    for (const char* first : {"1C", "1D", "1H", "1S", "1N", "2C", "2D", "2H", "2S", "2N"}) {
+        CallNode* opening = call(editor.root, first);
+        for (const char* second : {"2C", "2D", "2H", "2S", "2N", "3C", "3D", "3H", "3S", "3N"}) {
+            CallNode* response = call(opening, second);
+            for (const char* third : {"3C", "3D", "3H", "3S", "3N", "4C", "4D", "4H", "4S", "4N"}) {
+                CallNode* rebid = call(response, third);
+                for (const char* fourth : {"4C", "4D", "4H", "4S", "4N", "5C", "5D", "5H", "5S", "5N"})
+                    call(rebid, fourth)->description = text;
+            }
+        }
+    }
+    // One call whose line is too long, so that the report has something to say.
+    call(call(editor.root, "7N"), "P")->description = std::string(2000, 'y');
+    addInclude("conv.bss", 0);
+    std::string whole;
+    const WriteReport wholeReport = writeSystemText(whole);
+    ASSERT_GT(whole.size(), std::size_t{3} << 20) << "several pieces";
+
+    std::vector<std::string> pieces;
+    WriteReport report;
+    EXPECT_TRUE(writeSystemText(
+        [&pieces](std::string_view piece) {
+            pieces.emplace_back(piece);
+            return true;
+        },
+        report));
+    ASSERT_GT(pieces.size(), 2u);
+    std::string joined;
+    for (const std::string& piece : pieces) {
+        EXPECT_TRUE(piece.size() >= 2 && piece.compare(piece.size() - 2, 2, "\r\n") == 0)
+            << "a piece ends a line";
+        joined += piece;
+    }
+    EXPECT_EQ(joined, whole);
+    EXPECT_EQ(describeWriteReport(report), describeWriteReport(wholeReport));
+    EXPECT_FALSE(report.shortened.empty());
+
+    int handed = 0;
+    EXPECT_FALSE(writeSystemText(
+        [&handed](std::string_view) {
+            ++handed;
+            return false;
+        },
+        report));
+    EXPECT_EQ(handed, 1) << "nothing is made after a refused piece";
+}
