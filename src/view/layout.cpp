@@ -242,7 +242,8 @@ void invalidateView(bool update) {
         int listRight = page.total > editorPageRows(client) ? right - kScrollBarWidth : right;
         invalidate(0, 40, kEditorListLeft, bottom - 30);   // the auction
         invalidate(kEditorListLeft, 0, listRight, bottom); // the continuations, not under the scroll bar
-        invalidate(205, 10, 228, 33);                      // the condition square
+        invalidate(kConditionSquareRect.left, kConditionSquareRect.top, kConditionSquareRect.right + 1,
+                   kConditionSquareRect.bottom + 1);
     } else {
         const ContinuationPage page = layOutContinuations(client);
         int listRight = page.total > viewState.pageRows && editor.rootPage == kRootPageBidding

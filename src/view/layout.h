@@ -4,6 +4,8 @@
 // through the hook table (model/upper_hooks.h), which the app fills with them.
 #pragma once
 
+#include "platform/platform.h"
+
 // SM_CXVSCROLL: the width of a vertical scroll bar.
 constexpr int kScrollBarWidth = 17;
 constexpr int kRowHeight = 22;
@@ -20,8 +22,12 @@ constexpr int kViewerAuctionTop = 22;
 constexpr int kAuctionRowLimit = 12; // the auction grid shows at most 12 call rows
 // At the root, where neither an auction nor a header box is drawn, the viewer's list may start here.
 constexpr int kRootHeaderBottom = 44;
+// The editor layout's square of the current position's conditions, between the two filter boxes;
+// its frame reaches one pixel past the right and bottom edges.
+constexpr Rect kConditionSquareRect{205, 10, 227, 32};
+// A tooltip box stands this far above the top of the element it explains.
+constexpr int kTooltipRise = 27;
 
-struct Rect;
 // The rows of a page of the editor layout's list: 15 in the least window, one more for every
 // 22 pixels of extra height, at most what the offered-calls table holds.
 int editorPageRows(const Rect& client);

@@ -87,7 +87,7 @@ void invalidateRowHover(int key) {
     const int row = rowOfKey(key);
     if (key < 0 || row > viewState.offeredCount || row >= kOfferedRectLimit) return;
     const Rect& r = viewState.offeredRects[row];
-    invalidateArea(r.left, r.top - 27, r.right, r.bottom + 1); // the tooltip stands 27 above
+    invalidateArea(r.left, r.top - kTooltipRise, r.right, r.bottom + 1); // with the tooltip above it
 }
 
 void invalidateAuctionHover(int key) {
@@ -95,7 +95,8 @@ void invalidateAuctionHover(int key) {
     if (index < 0) return;
     const Rect& r = viewState.auctionCellRects[index];
     // The tooltip above the cell may be pushed left to stay inside the view.
-    invalidateArea(0, r.top < 27 ? 0 : r.top - 27, platform().clientRect().right, r.bottom);
+    invalidateArea(0, r.top < kTooltipRise ? 0 : r.top - kTooltipRise, platform().clientRect().right,
+                   r.bottom);
 }
 
 void invalidateCardButton(int id) {

@@ -50,16 +50,11 @@ void moveVertically(Rect& r, int dy) {
     r.bottom += dy;
 }
 
-} // namespace
-
-void drawCallPopup(DeviceContext& dc, const Rect& client, int round, int seat) {
-    if (!editor.current) return;
-    int left = 0;
-    const CallNode* node = popupNode(round, seat, left);
-    if (!node) return;
+// Where the pop-up of `node` stands, as tall as its description needs; `left` is the edge the
+// editor layout starts it from.
+Rect popupBox(DeviceContext& dc, const Rect& client, const CallNode* node, int left) {
     const bool editorMode = editor.editorMode != 0;
     const bool plainNotrump = node->level > 0 && node->strain == kStrainNotrump && !node->artificial;
-
     int height = 70;
     if (!node->description.empty()) {
         dc.selectFont(smallFont);
@@ -92,8 +87,78 @@ void drawCallPopup(DeviceContext& dc, const Rect& client, int round, int seat) {
             right = 5 + kPopupWidth;
         }
     }
+    return {left, top, right, bottom};
+}
 
-    viewState.popupRect = {left, top, right, bottom};
+// The length in the suit: "5+", "Any #", "4-5" or "1", the suit's symbol, and "s" unless it is
+// exactly one card; `line` ends where it began, its left edge back at the pop-up's.
+void drawLengthLine(DeviceContext& dc, const CallNode* node, Rect& line, int left) {
+    if (node->level > 0 && node->strain >= kStrainClubs && node->strain <= kStrainSpades) {
+        const QString length = lengthText(node);
+        dc.drawText(length, line, Dt::VCenter | Dt::SingleLine);
+        line.left += dc.textExtent(length).width;
+        dc.selectFont(smallSuitFont);
+        moveVertically(line, -2);
+        dc.setTextColor(suitColor(node->strain));
+        const QChar glyph(suitGlyphs[node->strain]);
+        dc.drawText(QString(glyph), line, Dt::VCenter | Dt::SingleLine);
+        line.left += dc.textWidth(glyph) - 2;
+        moveVertically(line, 2);
+        dc.setTextColor(foregroundOf(kColorPopupBackground));
+        dc.selectFont(smallFont);
+        if (!(node->minLength == 1 && node->maxLength == 1)) {
+            line.left += 1;
+            dc.drawText(QStringLiteral("s"), line, Dt::VCenter | Dt::SingleLine);
+        }
+        line.left = left + 5;
+    }
+}
+
+// The possible outcomes on `line`, right-aligned from its right edge leftwards: "Def", "NT",
+// then the suits from spades to clubs. Returns the line as the outcomes leave it.
+Rect drawOutcomes(DeviceContext& dc, const CallNode* node, const Rect& line) {
+    Rect out = line;
+    if (node->outcomes[5] == 'Y') {
+        dc.drawText(QStringLiteral("Def"), out, Dt::Right | Dt::VCenter | Dt::SingleLine);
+        out.right -= dc.textExtent(QStringLiteral("Def")).width + 5;
+    }
+    if (node->outcomes[4] == 'Y') {
+        dc.drawText(QStringLiteral("NT"), out, Dt::Right | Dt::VCenter | Dt::SingleLine);
+        out.right -= dc.textExtent(QStringLiteral("NT")).width;
+    }
+    dc.selectFont(smallSuitFont);
+    moveVertically(out, -3);
+    for (int suit = kStrainSpades; suit >= kStrainClubs; --suit) {
+        dc.setTextColor(kBlack);
+        if (node->outcomes[suit] != 'Y') continue;
+        if (suit == kStrainHearts || suit == kStrainDiamonds || viewOptions.fourColorSuits)
+            dc.setTextColor(suitColor(suit));
+        if (suit == kStrainDiamonds) moveVertically(out, 1);
+        const QChar glyph(suitGlyphs[suit]);
+        dc.drawText(QString(glyph), out, Dt::Right | Dt::VCenter | Dt::SingleLine);
+        out.right -= dc.textWidth(glyph);
+    }
+    moveVertically(out, 2);
+    dc.setTextColor(foregroundOf(kColorPopupBackground));
+    dc.selectFont(smallFont);
+    return out;
+}
+
+} // namespace
+
+void drawCallPopup(DeviceContext& dc, const Rect& client, int round, int seat) {
+    if (!editor.current) return;
+    int left = 0;
+    const CallNode* node = popupNode(round, seat, left);
+    if (!node) return;
+    const bool plainNotrump = node->level > 0 && node->strain == kStrainNotrump && !node->artificial;
+
+    const Rect box = popupBox(dc, client, node, left);
+    const int top = box.top;
+    const int right = box.right;
+    const int bottom = box.bottom;
+    left = box.left;
+    viewState.popupRect = box;
     setPopupSpokenName(spokenCall(node->level, node->strain, node));
     dc.selectBrush(brushOf(kColorPopupBackground));
     dc.roundRect(left, top, right, bottom, 8, 8);
@@ -124,55 +189,10 @@ void drawCallPopup(DeviceContext& dc, const Rect& client, int round, int seat) {
         dc.drawText(QStringLiteral("Artificial"), line, Dt::Right | Dt::VCenter | Dt::SingleLine);
     moveVertically(line, 20);
 
-    // The length in the suit: "5+", "Any #", "4-5" or "1", the suit's symbol, and "s" unless
-    // it is exactly one card.
-    if (node->level > 0 && node->strain >= kStrainClubs && node->strain <= kStrainSpades) {
-        const QString length = lengthText(node);
-        dc.drawText(length, line, Dt::VCenter | Dt::SingleLine);
-        line.left += dc.textExtent(length).width;
-        dc.selectFont(smallSuitFont);
-        moveVertically(line, -2);
-        dc.setTextColor(suitColor(node->strain));
-        const QChar glyph(suitGlyphs[node->strain]);
-        dc.drawText(QString(glyph), line, Dt::VCenter | Dt::SingleLine);
-        line.left += dc.textWidth(glyph) - 2;
-        moveVertically(line, 2);
-        dc.setTextColor(foregroundOf(kColorPopupBackground));
-        dc.selectFont(smallFont);
-        if (!(node->minLength == 1 && node->maxLength == 1)) {
-            line.left += 1;
-            dc.drawText(QStringLiteral("s"), line, Dt::VCenter | Dt::SingleLine);
-        }
-        line.left = left + 5;
-    }
+    drawLengthLine(dc, node, line, left);
     if (plainNotrump) moveVertically(line, -20); // the outcomes share the disposition's line
 
-    // The possible outcomes, right-aligned from the right edge leftwards: "Def", "NT", then the
-    // suits from spades to clubs.
-    Rect out = line;
-    if (node->outcomes[5] == 'Y') {
-        dc.drawText(QStringLiteral("Def"), out, Dt::Right | Dt::VCenter | Dt::SingleLine);
-        out.right -= dc.textExtent(QStringLiteral("Def")).width + 5;
-    }
-    if (node->outcomes[4] == 'Y') {
-        dc.drawText(QStringLiteral("NT"), out, Dt::Right | Dt::VCenter | Dt::SingleLine);
-        out.right -= dc.textExtent(QStringLiteral("NT")).width;
-    }
-    dc.selectFont(smallSuitFont);
-    moveVertically(out, -3);
-    for (int suit = kStrainSpades; suit >= kStrainClubs; --suit) {
-        dc.setTextColor(kBlack);
-        if (node->outcomes[suit] != 'Y') continue;
-        if (suit == kStrainHearts || suit == kStrainDiamonds || viewOptions.fourColorSuits)
-            dc.setTextColor(suitColor(suit));
-        if (suit == kStrainDiamonds) moveVertically(out, 1);
-        const QChar glyph(suitGlyphs[suit]);
-        dc.drawText(QString(glyph), out, Dt::Right | Dt::VCenter | Dt::SingleLine);
-        out.right -= dc.textWidth(glyph);
-    }
-    moveVertically(out, 2);
-    dc.setTextColor(foregroundOf(kColorPopupBackground));
-    dc.selectFont(smallFont);
+    const Rect out = drawOutcomes(dc, node, line);
 
     // The description below a separating line.
     if (!node->description.empty()) {

@@ -115,7 +115,7 @@ void drawRow(DeviceContext& dc, int k, const Rect& place, const ContinuationRow&
         if (tip) {
             dc.selectFont(smallFont);
             const int tipWidth = dc.textExtent(QString::fromLatin1(tip)).width + 10;
-            drawTooltip(dc, {left + 5, top - 27, left + 5 + tipWidth, top - 5}, tip);
+            drawTooltip(dc, {left + 5, top - kTooltipRise, left + 5 + tipWidth, top - 5}, tip);
         }
     }
 }

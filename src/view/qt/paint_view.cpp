@@ -45,14 +45,15 @@ CallNode* pathChild(const CallNode* node) {
     return nullptr;
 }
 
-// The tooltip above an auction cell: as wide as its text plus 10, from 27 pixels above the
+// The tooltip above an auction cell: as wide as its text plus 10, kTooltipRise pixels above the
 // cell (at the top of the view when the cell is too high for that), kept 5 pixels inside the
 // client's right edge.
 void drawAuctionTooltip(DeviceContext& dc, const Rect& client, const Rect& cell, const char* text) {
     dc.selectFont(smallFont);
     const int width = dc.textExtent(QString::fromLatin1(text)).width + 10;
-    Rect tip = cell.top >= 27 ? Rect{cell.left, cell.top - 27, cell.left + width, cell.bottom - 27}
-                              : Rect{cell.left, 0, cell.left + width, 22};
+    Rect tip = cell.top >= kTooltipRise
+                   ? Rect{cell.left, cell.top - kTooltipRise, cell.left + width, cell.bottom - kTooltipRise}
+                   : Rect{cell.left, 0, cell.left + width, 22};
     if (tip.right > client.right) {
         tip.right = client.right - 5;
         tip.left = tip.right - width;
@@ -62,8 +63,11 @@ void drawAuctionTooltip(DeviceContext& dc, const Rect& client, const Rect& cell,
 
 } // namespace
 
-void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, const QRegion& dirtyPart) {
-    QRegion dirty = dirtyPart;
+namespace {
+
+// Makes the back buffer anew when it is missing or no longer of the client's size and ratio;
+// `dirty` is then emptied, since a new buffer is drawn whole. False without memory for it.
+bool prepareBackBuffer(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, QRegion& dirty) {
     const QSize pixels(static_cast<int>(std::ceil(client.right * devicePixelRatio)),
                        static_cast<int>(std::ceil(client.bottom * devicePixelRatio)));
     if (backBuffer.isNull() || backBuffer.size() != pixels ||
@@ -72,15 +76,11 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
         backBuffer.setDevicePixelRatio(devicePixelRatio);
         dirty = QRegion(); // a new buffer holds nothing yet
     }
-    if (backBuffer.isNull()) return; // no memory for it: the next paint tries again
+    return !backBuffer.isNull(); // without memory for it the next paint tries again
+}
 
-    QPainter painter(&backBuffer);
-    if (!dirty.isEmpty()) painter.setClipRegion(dirty);
-    DeviceContext dc(painter);
-    dc.setDirtyRegion(dirty);
-    dc.setTrace(paintViewTrace);
-
-    // Only what this pass draws can be hit.
+// Only what this pass draws can be hit.
+void forgetPaintedHits() {
     for (Rect& r : viewState.panelButtonRects) {
         r.top = -2;
         r.bottom = -2;
@@ -88,10 +88,11 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
     viewState.rowButtonCount = 0;
     for (Rect& r : viewState.auctionCellRects)
         r = {};
+}
 
-    // What the list shows, and what of it the pointer can hit, comes from the layout.
-    const ContinuationPage page = layOutContinuations(client);
-
+// The background with its frame, the filter boxes' labels, and what covers the list's place: a
+// card screen, or at the root a card page and the system header box.
+void drawBackground(DeviceContext& dc, const Rect& client) {
     const CallNode* current = editor.current;
     const bool editorMode = editor.editorMode != 0;
     const bool atRoot = current == editor.root;
@@ -107,7 +108,8 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
         dc.drawText(QStringLiteral("Dealer:"), {0, 14, 315, 100}, Dt::SingleLine | Dt::Right);
     }
     if (editorMode)
-        dc.drawText(QStringLiteral("Continuations:"), {400, 14, client.right, 100}, Dt::SingleLine);
+        dc.drawText(QStringLiteral("Continuations:"), {kEditorListLeft, 14, client.right, 100},
+                    Dt::SingleLine);
 
     bool header = true;
     if (editor.cardScreen != 0) {
@@ -138,7 +140,45 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
         else
             viewState.headerBottom = kRootHeaderBottom;
     }
+}
 
+// The pop-up of the call under the pointer or held, an auction call before a row. One that
+// reaches out of the part being repainted (the pointer moved onto a call with a taller or a
+// differently placed one) is repainted next, whole. Any part of it outside counts: a region
+// "contains" a rectangle that it merely overlaps.
+void drawPointedPopup(DeviceContext& dc, const Rect& client, const QRegion& dirty) {
+    viewState.popupRect = {};
+    if (viewState.auctionHover != kNoKey || viewState.auctionPressed != kNoKey) {
+        const int key = std::max(viewState.auctionHover, viewState.auctionPressed);
+        drawCallPopup(dc, client, roundOfKey(key), seatOfKey(key));
+    } else if (viewState.offeredHover != kNoKey || viewState.offeredPressed != kNoKey) {
+        drawCallPopup(dc, client, kRowPopup, kRowPopup);
+    }
+    const Rect& shown = viewState.popupRect;
+    const QRect popup(shown.left, shown.top, shown.width(), shown.height());
+    if (!dirty.isEmpty() && !popup.isEmpty() && !QRegion(popup).subtracted(dirty).isEmpty())
+        platform().invalidateRect(shown);
+}
+
+} // namespace
+
+void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, const QRegion& dirtyPart) {
+    QRegion dirty = dirtyPart;
+    if (!prepareBackBuffer(backBuffer, client, devicePixelRatio, dirty)) return;
+
+    QPainter painter(&backBuffer);
+    if (!dirty.isEmpty()) painter.setClipRegion(dirty);
+    DeviceContext dc(painter);
+    dc.setDirtyRegion(dirty);
+    dc.setTrace(paintViewTrace);
+
+    forgetPaintedHits();
+    // What the list shows, and what of it the pointer can hit, comes from the layout.
+    const ContinuationPage page = layOutContinuations(client);
+
+    const CallNode* current = editor.current;
+    const bool editorMode = editor.editorMode != 0;
+    drawBackground(dc, client);
     if (!editorMode && current && current->parent && editor.cardScreen == 0)
         drawAuction(dc, client, AuctionBand::Main);
     drawContinuations(dc, client, page);
@@ -146,21 +186,7 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
         drawAuction(dc, client, AuctionBand::Main);
         drawCurrentConditions(dc);
     }
-
-    viewState.popupRect = {};
-    if (viewState.auctionHover != -1 || viewState.auctionPressed != -1) {
-        const int key = std::max(viewState.auctionHover, viewState.auctionPressed);
-        drawCallPopup(dc, client, roundOfKey(key), seatOfKey(key));
-    } else if (viewState.offeredHover != -1 || viewState.offeredPressed != -1) {
-        drawCallPopup(dc, client, kRowPopup, kRowPopup);
-    }
-    // A pop-up that reaches out of the part being repainted (the pointer moved onto a call with
-    // a taller or a differently placed one) is repainted next, whole. Any part of it outside
-    // counts: a region "contains" a rectangle that it merely overlaps.
-    const QRect popup(viewState.popupRect.left, viewState.popupRect.top, viewState.popupRect.width(),
-                      viewState.popupRect.height());
-    if (!dirty.isEmpty() && !popup.isEmpty() && !QRegion(popup).subtracted(dirty).isEmpty())
-        platform().invalidateRect(viewState.popupRect);
+    drawPointedPopup(dc, client, dirty);
 
     // The card panel lies over everything else.
     if (!editorMode && editor.cardScreen == 0) drawCardPanel(dc, client);
@@ -198,6 +224,107 @@ void drawSystemHeader(DeviceContext& dc, const Rect& client) {
     drawMarkedText(dc, left + 10, top + 30, right - 10, bottom, body, true, false);
 }
 
+namespace {
+
+// The left edge, the first call row's top and the column width of an auction grid.
+struct GridPlace {
+    int x0;
+    int y0;
+    int cw;
+};
+
+// The heading row above the grid: the defending side in columns 0 and 2, the opening side in 1
+// and 3, each in the colours of its vulnerability; with `toClientEdge` the last column reaches the
+// client's right edge.
+void drawAuctionHeading(DeviceContext& dc, const Rect& client, GridPlace grid, bool toClientEdge,
+                        const CallNode* current) {
+    dc.selectFont(smallFont);
+    const VulSplit split =
+        splitVulnerability(current == editor.root ? editor.vulFilter : current->vulCondition);
+    const VulPart opening = editor.weOpen ? split.ours : split.theirs;
+    const VulPart defending = editor.weOpen ? split.theirs : split.ours;
+    const QString them = editor.weOpen ? QStringLiteral("They") : QStringLiteral("We");
+    const struct {
+        QString text;
+        VulPart part;
+    } headings[4] = {{them, defending},
+                     {QStringLiteral("Responder"), opening},
+                     {them, defending},
+                     {QStringLiteral("Opener"), opening}};
+    for (int i = 0; i < 4; ++i) {
+        const int cellLeft = grid.x0 + i * grid.cw;
+        int cellRight = grid.x0 + (i + 1) * grid.cw;
+        if (toClientEdge && i == 3) cellRight = client.right;
+        const ColorId entry = vulEntry(headings[i].part);
+        dc.selectBrush(brushOf(entry));
+        dc.setTextColor(foregroundOf(entry));
+        dc.rectangle(i == 0 ? cellLeft : cellLeft - 1, grid.y0 - kRowHeight, cellRight, grid.y0);
+        dc.drawText(headings[i].text, {cellLeft, grid.y0 - kRowHeight, cellRight, grid.y0},
+                    Dt::Center | Dt::VCenter | Dt::SingleLine);
+    }
+}
+
+// The passes before the opening bid, from the right: the dealer filter says how many seats
+// pass before the opener; "(Pass)" where a seat may or may not have been the dealer.
+void drawDealerPasses(DeviceContext& dc, GridPlace grid) {
+    const int dealer = editor.dealerFilter;
+    int seats = 1;
+    if (dealer == kDealerAny || dealer == kDealerThreeOrFour)
+        seats = 4;
+    else if (dealer == kDealerOneOrTwo)
+        seats = 2;
+    else if (dealer >= 2 && dealer <= 4)
+        seats = dealer;
+    const int passes = seats - 1;
+    if (passes > 0) {
+        dc.selectFont(largeFont);
+        dc.setTextColor(kBlack);
+        for (int k = 0; k < passes; ++k) {
+            const int column = 2 - k;
+            const bool maybe =
+                dealer == kDealerAny ||
+                ((dealer == kDealerOneOrTwo || dealer == kDealerThreeOrFour) && k == passes - 1);
+            dc.drawText(
+                maybe ? QStringLiteral("(Pass)") : QStringLiteral("Pass"),
+                {grid.x0 + column * grid.cw, grid.y0, grid.x0 + (column + 1) * grid.cw, grid.y0 + kRowHeight},
+                Dt::Center | Dt::VCenter | Dt::SingleLine);
+        }
+    }
+}
+
+// One call of the auction in its cell: its highlight (hovered, pressed, the call at hand, or in
+// the Define band the call being defined), its label and, in the main window, its tooltip.
+void drawAuctionCall(DeviceContext& dc, const Rect& client, const Rect& cell, const CallNode* child,
+                     const CallNode* target, bool main, bool editorMode) {
+    const QBrush* highlight = nullptr;
+    const int key = auctionKey(child->round, child->seat);
+    if (!main) {
+        if (child == editor.defineNode) highlight = brushOf(kColorBidDefined);
+    } else if (viewState.auctionHover == key && viewState.auctionPressed == key) {
+        highlight = brushOf(kColorMouseDown);
+    } else if (viewState.auctionHover == key || viewState.auctionPressed == key) {
+        highlight = brushOf(kColorMouseOver);
+    } else if (child == target) {
+        highlight = brushOf(kColorBidDefined);
+    }
+    if (highlight) {
+        dc.selectBrush(highlight);
+        dc.roundRect(cell.left + 3, cell.top - 1, cell.right - 6, cell.bottom, 8, 8);
+    }
+    drawCallLabel(dc, cell.left, cell.top, cell.right, cell.bottom, child->level, child->strain);
+
+    if (main && editor.tooltips && (key == viewState.auctionHover || key == viewState.auctionPressed)) {
+        const char* text = nullptr;
+        if (child != target)
+            text = "Click to go up to this call";
+        else if (editorMode && target->origin != 1)
+            text = "Click to define this call";
+        if (text) drawAuctionTooltip(dc, client, cell, text);
+    }
+}
+
+} // namespace
+
 void drawAuction(DeviceContext& dc, const Rect& client, AuctionBand band) {
     const CallNode* root = editor.root;
     if (!root) return;
@@ -222,31 +349,7 @@ void drawAuction(DeviceContext& dc, const Rect& client, AuctionBand band) {
     }
     const int gridRight = x0 + gridWidth;
 
-    // The heading: the defending side in columns 0 and 2, the opening side in 1 and 3, each
-    // in the colours of its vulnerability.
-    dc.selectFont(smallFont);
-    const VulSplit split = splitVulnerability(current == root ? editor.vulFilter : current->vulCondition);
-    const VulPart opening = editor.weOpen ? split.ours : split.theirs;
-    const VulPart defending = editor.weOpen ? split.theirs : split.ours;
-    const QString them = editor.weOpen ? QStringLiteral("They") : QStringLiteral("We");
-    const struct {
-        QString text;
-        VulPart part;
-    } headings[4] = {{them, defending},
-                     {QStringLiteral("Responder"), opening},
-                     {them, defending},
-                     {QStringLiteral("Opener"), opening}};
-    for (int i = 0; i < 4; ++i) {
-        const int cellLeft = x0 + i * cw;
-        int cellRight = x0 + (i + 1) * cw;
-        if (main && !editorMode && i == 3) cellRight = client.right;
-        const ColorId entry = vulEntry(headings[i].part);
-        dc.selectBrush(brushOf(entry));
-        dc.setTextColor(foregroundOf(entry));
-        dc.rectangle(i == 0 ? cellLeft : cellLeft - 1, y0 - kRowHeight, cellRight, y0);
-        dc.drawText(headings[i].text, {cellLeft, y0 - kRowHeight, cellRight, y0},
-                    Dt::Center | Dt::VCenter | Dt::SingleLine);
-    }
+    drawAuctionHeading(dc, client, {x0, y0, cw}, main && !editorMode, current);
 
     // The rows of calls; in the main editor layout one more when the next call starts a row.
     int bottom = last;
@@ -256,30 +359,7 @@ void drawAuction(DeviceContext& dc, const Rect& client, AuctionBand band) {
     dc.selectBrush(brushOf(kColorAuction));
     dc.rectangle(x0, y0 - 1, gridRight, bottom);
 
-    // The passes before the opening bid, from the right: the dealer filter says how many seats
-    // pass before the opener; "(Pass)" where a seat may or may not have been the dealer.
-    const int dealer = editor.dealerFilter;
-    int seats = 1;
-    if (dealer == kDealerAny || dealer == kDealerThreeOrFour)
-        seats = 4;
-    else if (dealer == kDealerOneOrTwo)
-        seats = 2;
-    else if (dealer >= 2 && dealer <= 4)
-        seats = dealer;
-    const int passes = seats - 1;
-    if (passes > 0) {
-        dc.selectFont(largeFont);
-        dc.setTextColor(kBlack);
-        for (int k = 0; k < passes; ++k) {
-            const int column = 2 - k;
-            const bool maybe =
-                dealer == kDealerAny ||
-                ((dealer == kDealerOneOrTwo || dealer == kDealerThreeOrFour) && k == passes - 1);
-            dc.drawText(maybe ? QStringLiteral("(Pass)") : QStringLiteral("Pass"),
-                        {x0 + column * cw, y0, x0 + (column + 1) * cw, y0 + kRowHeight},
-                        Dt::Center | Dt::VCenter | Dt::SingleLine);
-        }
-    }
+    drawDealerPasses(dc, {x0, y0, cw});
 
     // The calls along the remembered path, up to the current one (the call before the
     // automatic Pass in Constructive mode is the target, shown as the call at hand).
@@ -301,31 +381,7 @@ void drawAuction(DeviceContext& dc, const Rect& client, AuctionBand band) {
         const int index = auctionCellIndex(child->round, child->seat);
         if (main && index >= 0) viewState.auctionCellRects[index] = cell;
 
-        const QBrush* highlight = nullptr;
-        const int key = auctionKey(child->round, child->seat);
-        if (!main) {
-            if (child == editor.defineNode) highlight = brushOf(kColorBidDefined);
-        } else if (viewState.auctionHover == key && viewState.auctionPressed == key) {
-            highlight = brushOf(kColorMouseDown);
-        } else if (viewState.auctionHover == key || viewState.auctionPressed == key) {
-            highlight = brushOf(kColorMouseOver);
-        } else if (child == target) {
-            highlight = brushOf(kColorBidDefined);
-        }
-        if (highlight) {
-            dc.selectBrush(highlight);
-            dc.roundRect(cell.left + 3, cell.top - 1, cell.right - 6, cell.bottom, 8, 8);
-        }
-        drawCallLabel(dc, cell.left, cell.top, cell.right, cell.bottom, child->level, child->strain);
-
-        if (main && editor.tooltips && (key == viewState.auctionHover || key == viewState.auctionPressed)) {
-            const char* text = nullptr;
-            if (child != target)
-                text = "Click to go up to this call";
-            else if (editorMode && target->origin != 1)
-                text = "Click to define this call";
-            if (text) drawAuctionTooltip(dc, client, cell, text);
-        }
+        drawAuctionCall(dc, client, cell, child, target, main, editorMode != 0);
         if (child == editor.defineNode) return;
         node = child;
         lastDrawn = child;
@@ -345,8 +401,10 @@ void drawAuction(DeviceContext& dc, const Rect& client, AuctionBand band) {
 void drawCurrentConditions(DeviceContext& dc) {
     const CallNode* current = editor.current;
     if (!current) return;
+    const Rect& r = kConditionSquareRect;
     if (current->parent)
-        drawConditionSquare(dc, current->vulCondition, current->dealerCondition, 205, 10, 227, 32);
+        drawConditionSquare(dc, current->vulCondition, current->dealerCondition, r.left, r.top, r.right,
+                            r.bottom);
     else
-        drawConditionSquare(dc, editor.vulFilter, editor.dealerFilter, 205, 10, 227, 32);
+        drawConditionSquare(dc, editor.vulFilter, editor.dealerFilter, r.left, r.top, r.right, r.bottom);
 }
