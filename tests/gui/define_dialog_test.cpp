@@ -108,6 +108,7 @@ class DefineDialogTest : public QObject {
     void lengthListsKeepTheMinimumAtMostTheMaximum();
     void anOpponentsQualifierMakesASecondVariant();
     void aQualifierOnAnUndefinedOpponentsCallRenamesIt();
+    void okAndUpStoresTheMeaningThenGoesUp();
     void okWithoutChangeMarksTheSystemChangedAndCancelChangesNothing();
     void constructiveDefineOnTheAutomaticPassDefinesOurCall();
     void theSecondDefineOpensWhereTheFirstWasLeft();
@@ -290,6 +291,23 @@ void DefineDialogTest::aQualifierOnAnUndefinedOpponentsCallRenamesIt() {
     QCOMPARE(countNodes(editor.root), nodes);
     QCOMPARE(std::string(oneHeart->qualifier), std::string("Michaels"));
     QCOMPARE(editor.current, oneHeart);
+    QVERIFY(dialogScript().unexpected.empty());
+}
+
+void DefineDialogTest::okAndUpStoresTheMeaningThenGoesUp() {
+    GuiSession session;
+    startAt(session, "001C1N");
+    MainWindow& window = session.window();
+    CallNode* const overcall = editor.current;
+    QCOMPARE(std::string(overcall->description), std::string("Strong overcall"));
+    defineWith(window, [](TemplateDialog& d) {
+        QTest::keyClick(description(d), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(description(d), ", 15 to 18");
+        QTest::mouseClick(button(d, kDefineOkUp), Qt::LeftButton);
+    });
+    QCOMPARE(QString::fromStdString(overcall->description), QString("Strong overcall, 15 to 18"));
+    QCOMPARE(editor.current, overcall->parent); // back at 1C
+    QCOMPARE(editor.clean, 0);
     QVERIFY(dialogScript().unexpected.empty());
 }
 
