@@ -367,12 +367,14 @@ void decodeText(NodeText& out, std::string_view raw) {
 // Copies a description to `at` as a line holds it: line breaks as backslashes, other control
 // characters as spaces.
 static void copyDescription(char* at, std::string_view text) {
-    // Most descriptions hold no control character at all: find the lowest byte (a loop the
-    // compiler vectorises), then copy in one piece.
+    // Most descriptions hold no control character at all: copy them and find the lowest byte
+    // in one pass (a loop the compiler vectorises), and look again only when one was found.
     unsigned char lowest = 255;
-    for (char c : text)
-        lowest = std::min(lowest, static_cast<unsigned char>(c));
-    std::memcpy(at, text.data(), text.size());
+    const char* from = text.data();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        at[i] = from[i];
+        lowest = std::min(lowest, static_cast<unsigned char>(from[i]));
+    }
     if (lowest >= 32) return;
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto b = static_cast<unsigned char>(at[i]);

@@ -136,13 +136,9 @@ bool buildSystemText(std::string& out, const TextWriter* write, WriteReport& rep
             int braces = 0;
             const CallNode* node = root->firstChild;
             while (node && ok) {
-                // The nodes the walk reads next are asked for now, while this one's line is
-                // made: the walk's order is not the order the nodes lie in memory.
-                __builtin_prefetch(node->firstChild.get());
-                __builtin_prefetch(node->nextSibling.get());
                 marks.push_back({path.size(), braces});
                 appendCall(path, node);
-                if (std::strchr(node->qualifier, '}')) ++braces;
+                if (node->qualifier[0] && std::strchr(node->qualifier, '}')) ++braces;
                 if (isWritten(node)) {
                     appendFittingLine(out, node, path, braces > 0, report);
                     handOver();
