@@ -1,9 +1,9 @@
 // The one table through which code reaches the layers above it: the model, the host link, the
 // files, the view, the dialogs and the card code ask here, by name, for what only a higher layer
-// can do. The app layer fills the table once at start-up: installCoreHooks (app/core_hooks.h)
-// with what the core holds, and the main window with that and its own painters through
-// installUpperHooks (app/qt/upper_hooks_qt.h). Until then, and in windowless runs such as the
-// command-line modes, every request does nothing.
+// can do. The app layer fills the table once, when the main window is made: installUpperHooks
+// (app/qt/main_window_qt.h) runs installCoreHooks (app/core_hooks.h), which fills what the core
+// holds, and adds the window's own parts and the painters. Until then, and in windowless runs
+// such as the command-line modes, every request does nothing.
 //
 // After a change to the model the view is told in this order, as each caller needs: refresh the
 // menu, control and scroll states, reset the scroll offset, repaint, recompute the hover.
