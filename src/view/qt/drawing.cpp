@@ -132,151 +132,209 @@ const QBrush* brushOf(ColorId id) {
     return entryBrushes[id];
 }
 
-int drawMarkedText(DeviceContext& dc, int left, int top, int right, int bottom, std::string_view bytes,
-                   bool small, bool measureOnly, MarkedLine* firstLine) {
-    const int lineHeight = small ? 16 : 20;
-    const int lift = small ? 4 : 5;
-    const QFont* textFont = small ? smallFont : largeFont;
-    const QFont* suitFont = small ? smallSuitFont : largeSuitFont;
-    // Nothing of a box outside the part being repainted needs the work of laying it out.
-    if (!measureOnly &&
-        !dc.needsDrawing(left - 2, top - lift - 2, right + 40, std::max(bottom, top + lineHeight) + 4))
-        return 0;
+namespace {
 
-    const QString text = displayString(bytes);
-    const QStringView all(text);
-    const qsizetype n = text.size();
-    qsizetype pos = 0;
-    int x = left;
-    int y = top;
-    int lastBottom = top;
+// Writes (or measures) one marked text into its box, word by word: drawMarkedText's state, so
+// that collecting a word, drawing it and breaking a line are steps of their own.
+class MarkedTextWriter {
+  public:
+    MarkedTextWriter(DeviceContext& dc, int left, int top, int right, int bottom, bool small,
+                     bool measureOnly, MarkedLine* firstLine)
+        : m_dc(dc), m_left(left), m_top(top), m_right(right), m_bottom(bottom), m_lineHeight(small ? 16 : 20),
+          m_lift(small ? 4 : 5), m_textFont(small ? smallFont : largeFont),
+          m_suitFont(small ? smallSuitFont : largeSuitFont), m_measureOnly(measureOnly),
+          m_firstLine(firstLine), m_x(left), m_y(top), m_lastBottom(top), m_runX(left) {}
+
+    // Whether any of the box lies in the part being repainted (a measure always needs the work).
+    bool needed() const {
+        return m_measureOnly || m_dc.needsDrawing(m_left - 2, m_top - m_lift - 2, m_right + 40,
+                                                  std::max(m_bottom, m_top + m_lineHeight) + 4);
+    }
+
+    int write(std::string_view bytes) {
+        m_text = displayString(bytes);
+        m_all = QStringView(m_text);
+        for (;;) {
+            const Word word = collectWord();
+            if (word.full) return result();
+            if (word.end == End::LineBreak) m_pos += m_pos + 1 < m_text.size() ? 2 : 1; // the CR and the next
+            drawWord(word);
+            if (word.end == End::Text) break;
+            if (word.end == End::LineBreak) {
+                // A line break that ends the text cuts nothing off.
+                endFirstLine(m_pos < m_text.size());
+                advanceLine();
+                if (m_y + m_lineHeight > m_bottom) break;
+            }
+        }
+        endFirstLine(false);
+        flushRun();
+        return result();
+    }
+
+  private:
+    enum class End { Blank, LineBreak, Text };
+    struct Word {
+        qsizetype start = 0;
+        QStringView text;
+        End end = End::Text;
+        bool cutBlank = false; // a word cut for being too long for a line ends in a blank of its own
+        bool full = false;     // the box has no room for the next line: the text ends here
+    };
+
+    int result() const { return m_measureOnly ? m_lastBottom - m_top : 0; }
 
     // Plain characters are written in runs that go on over the words of a line, so that a line
     // is one piece of text; x follows the words' widths.
-    QString run;
-    int runX = x;
-    auto flushRun = [&] {
-        if (!run.isEmpty() && !measureOnly) dc.textOut(runX, y, run);
-        run.clear();
-    };
-    // Whether the words so far end in a blank, which a line's end does not show.
-    bool trailingBlank = false;
-    bool firstLineDone = false;
-    auto endFirstLine = [&](bool cut) {
-        if (!firstLine || firstLineDone) return;
-        firstLineDone = true;
-        firstLine->end = x - (trailingBlank ? dc.textWidth(u' ') : 0);
-        firstLine->cut = cut;
-    };
-    auto advanceLine = [&] {
+    void flushRun() {
+        if (!m_run.isEmpty() && !m_measureOnly) m_dc.textOut(m_runX, m_y, m_run);
+        m_run.clear();
+    }
+
+    void endFirstLine(bool cut) {
+        if (!m_firstLine || m_firstLineDone) return;
+        m_firstLineDone = true;
+        m_firstLine->end = m_x - (m_trailingBlank ? m_dc.textWidth(u' ') : 0);
+        m_firstLine->cut = cut;
+    }
+
+    void advanceLine() {
         endFirstLine(true);
         flushRun();
-        y += lineHeight;
-        x = left;
-    };
+        m_y += m_lineHeight;
+        m_x = m_left;
+    }
 
-    for (;;) {
-        // Collect one word, text[start, pos): up to and with a blank, or up to a CR or the end
-        // of the text. A word cut for being too long for a line ends in a blank of its own.
-        const qsizetype start = pos;
-        bool cutBlank = false;
-        enum class End { Blank, LineBreak, Text } end = End::Text;
+    // Collects one word, text[start, pos): up to and with a blank, or up to a CR or the end of
+    // the text, breaking the line before a word that does not fit on it.
+    Word collectWord() {
+        Word word;
+        word.start = m_pos;
+        const qsizetype n = m_text.size();
         int wordWidth = 0;
         for (;;) {
-            if (pos >= n) {
-                end = End::Text;
+            if (m_pos >= n) {
+                word.end = End::Text;
                 break;
             }
-            if (text[pos] == u'\r') {
-                end = End::LineBreak;
+            if (m_text[m_pos] == u'\r') {
+                word.end = End::LineBreak;
                 break;
             }
-            const qsizetype len = charLength(text, pos);
-            pos += len;
+            const qsizetype len = charLength(m_text, m_pos);
+            m_pos += len;
             // The word so far as it will be drawn; the characters' rounded widths add up to
             // within half a pixel each of that, so it is measured only near the edge.
-            wordWidth +=
-                len == 1 ? dc.textWidth(text[pos - 1]) : dc.measureQuickly(all.sliced(pos - len, len));
-            if (x + wordWidth + static_cast<int>(pos - start) / 2 + 2 > right)
-                wordWidth = dc.measureQuickly(all.sliced(start, pos - start));
-            if (x + wordWidth > right) {
+            wordWidth += len == 1 ? m_dc.textWidth(m_text[m_pos - 1])
+                                  : m_dc.measureQuickly(m_all.sliced(m_pos - len, len));
+            if (m_x + wordWidth + static_cast<int>(m_pos - word.start) / 2 + 2 > m_right)
+                wordWidth = m_dc.measureQuickly(m_all.sliced(word.start, m_pos - word.start));
+            if (m_x + wordWidth > m_right) {
                 bool cut = false;
-                if (x == left) {
+                if (m_x == m_left) {
                     // The word does not fit on a line by itself: it is cut before this character,
                     // which starts the next word.
-                    pos -= len;
-                    cutBlank = true;
+                    m_pos -= len;
+                    word.cutBlank = true;
                     cut = true;
                 }
                 advanceLine();
-                if (y + lineHeight > bottom) return measureOnly ? lastBottom - top : 0;
+                if (m_y + m_lineHeight > m_bottom) {
+                    word.full = true;
+                    return word;
+                }
                 if (cut) {
-                    end = End::Blank;
+                    word.end = End::Blank;
                     break;
                 }
             }
-            if (text[pos - 1] == u' ') {
-                end = End::Blank;
+            if (m_text[m_pos - 1] == u' ') {
+                word.end = End::Blank;
                 break;
             }
         }
-        const QStringView word = all.sliced(start, pos - start);
-        if (end == End::LineBreak) pos += pos + 1 < n ? 2 : 1; // the CR and the character after it
+        word.text = m_all.sliced(word.start, m_pos - word.start);
+        return word;
+    }
 
-        // Draw the word. A suit marker becomes its symbol, lifted and drawn one pixel to the
-        // left, and takes two pixels less than its width.
+    // Draws a word. A suit marker becomes its symbol, lifted and drawn one pixel to the left,
+    // and takes two pixels less than its width.
+    void drawWord(const Word& w) {
+        const QStringView word = w.text;
         qsizetype segment = 0; // where the plain characters since the start or a symbol begin
         auto endSegment = [&](qsizetype to) {
-            if (to > segment) x += dc.measureQuickly(word.sliced(segment, to - segment));
+            if (to > segment) m_x += m_dc.measureQuickly(word.sliced(segment, to - segment));
             segment = to;
         };
         for (qsizetype i = 0; i < word.size();) {
             const int suit = (word[i] == u'!' && i + 1 < word.size()) ? suitOfLetter(word[i + 1]) : -1;
             if (suit >= 0) {
                 endSegment(i);
-                flushRun();
-                dc.selectFont(suitFont);
-                const QChar glyph(suitGlyphs[suit]);
-                y -= lift;
-                x -= 1;
-                const QColor previous = dc.setTextColor(suitColor(suit));
-                if (!measureOnly) dc.textOut(x, y, QString(glyph));
-                const int width = dc.textWidth(glyph);
-                y += lift;
-                dc.selectFont(textFont);
-                dc.setTextColor(previous);
-                x -= 1;
-                if (measureOnly) lastBottom = y + lineHeight;
-                x += width;
+                drawSuit(suit);
                 i += 2;
                 segment = i;
                 continue;
             }
-            if (run.isEmpty())
-                runX = x + (i > segment ? dc.measureQuickly(word.sliced(segment, i - segment)) : 0);
-            const qsizetype len = charLength(text, start + i);
-            run += word.sliced(i, len);
-            if (measureOnly) lastBottom = y + lineHeight;
+            if (m_run.isEmpty())
+                m_runX = m_x + (i > segment ? m_dc.measureQuickly(word.sliced(segment, i - segment)) : 0);
+            const qsizetype len = charLength(m_text, w.start + i);
+            m_run += word.sliced(i, len);
+            if (m_measureOnly) m_lastBottom = m_y + m_lineHeight;
             i += len;
         }
         endSegment(word.size());
-        if (cutBlank) {
-            run += u' ';
-            x += dc.textWidth(u' ');
+        if (w.cutBlank) {
+            m_run += u' ';
+            m_x += m_dc.textWidth(u' ');
         }
-        trailingBlank = !word.isEmpty() && (cutBlank || word.back() == u' ');
-
-        if (end == End::Text) break;
-        if (end == End::LineBreak) {
-            // A line break that ends the text cuts nothing off.
-            endFirstLine(pos < n);
-            advanceLine();
-            if (y + lineHeight > bottom) break;
-        }
+        m_trailingBlank = !word.isEmpty() && (w.cutBlank || word.back() == u' ');
     }
-    endFirstLine(false);
-    flushRun();
-    return measureOnly ? lastBottom - top : 0;
+
+    void drawSuit(int suit) {
+        flushRun();
+        m_dc.selectFont(m_suitFont);
+        const QChar glyph(suitGlyphs[suit]);
+        m_y -= m_lift;
+        m_x -= 1;
+        const QColor previous = m_dc.setTextColor(suitColor(suit));
+        if (!m_measureOnly) m_dc.textOut(m_x, m_y, QString(glyph));
+        const int width = m_dc.textWidth(glyph);
+        m_y += m_lift;
+        m_dc.selectFont(m_textFont);
+        m_dc.setTextColor(previous);
+        m_x -= 1;
+        if (m_measureOnly) m_lastBottom = m_y + m_lineHeight;
+        m_x += width;
+    }
+
+    DeviceContext& m_dc;
+    const int m_left, m_top, m_right, m_bottom;
+    const int m_lineHeight;
+    const int m_lift;
+    const QFont* m_textFont;
+    const QFont* m_suitFont;
+    const bool m_measureOnly;
+    MarkedLine* m_firstLine;
+
+    QString m_text;
+    QStringView m_all;
+    qsizetype m_pos = 0;
+    int m_x, m_y;
+    int m_lastBottom;
+    QString m_run;
+    int m_runX;
+    bool m_trailingBlank = false; // whether the words so far end in a blank, which a line's end does not show
+    bool m_firstLineDone = false;
+};
+
+} // namespace
+
+int drawMarkedText(DeviceContext& dc, int left, int top, int right, int bottom, std::string_view bytes,
+                   bool small, bool measureOnly, MarkedLine* firstLine) {
+    MarkedTextWriter writer(dc, left, top, right, bottom, small, measureOnly, firstLine);
+    // Nothing of a box outside the part being repainted needs the work of laying it out.
+    if (!writer.needed()) return 0;
+    return writer.write(bytes);
 }
 
 void drawMarkedLine(DeviceContext& dc, int left, int top, int right, int bottom, std::string_view text,
