@@ -105,6 +105,22 @@ void refreshHistoryItems(bool noCardScreen) {
     platform().setMenuItemText(kCmdRedo, historyItemText("&Redo", redoLabel()));
 }
 
+// A card screen takes over the window: the manager is left by Top and Up; under the chooser
+// Open, Save As and Editor are grayed; neither screen offers Constructive or the filter boxes.
+void refreshUnderCardScreen() {
+    if (editor.cardScreen != kCardScreenConventions) {
+        setItem(kCmdOpen, false);
+        setItem(kCmdSaveAs, false);
+    } else {
+        setItemAndButton(kCmdTop, true);
+        setItemAndButton(kCmdUp, true);
+    }
+    setItem(kCmdConstructive, false);
+    if (editor.cardScreen != kCardScreenConventions) setItem(kCmdEditor, false);
+    platform().showControl(kDealerBox, false);
+    platform().showControl(kVulBox, false);
+}
+
 } // namespace
 
 int editorPageRows(const Rect& client) {
@@ -196,20 +212,7 @@ void refreshView() {
         for (int command : {kCmdOpen, kCmdSaveAs, kCmdConstructive, kCmdEditor})
             setItem(command, true);
     }
-    // A card screen takes over the window: the manager is left by Top and Up.
-    if (!noCardScreen) {
-        if (editor.cardScreen != kCardScreenConventions) {
-            setItem(kCmdOpen, false);
-            setItem(kCmdSaveAs, false);
-        } else {
-            setItemAndButton(kCmdTop, true);
-            setItemAndButton(kCmdUp, true);
-        }
-        setItem(kCmdConstructive, false);
-        if (editor.cardScreen != kCardScreenConventions) setItem(kCmdEditor, false);
-        platform().showControl(kDealerBox, false);
-        platform().showControl(kVulBox, false);
-    }
+    if (!noCardScreen) refreshUnderCardScreen();
     // Find and Go to auction move through the tree wherever no card screen covers it; Paste
     // shifted is offered where Paste is.
     for (int command : {kCmdFind, kCmdFindNext, kCmdFindPrevious, kCmdGoToAuction})
