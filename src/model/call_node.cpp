@@ -117,25 +117,31 @@ CallNode* createNode(CallNode* parent, const CallDefinition& def) {
 }
 
 // Lets go of every reference the state holds to a node that is about to be freed, so that
-// none of them is ever left pointing at freed memory.
-static void forgetNode(const CallNode* node) {
+// none of them is ever left pointing at freed memory. `tellView`: the view lets go of it too
+// (false when it was told that every node goes).
+static void forgetNode(const CallNode* node, bool tellView = true) {
     if (editor.current == node) editor.current = nullptr;
     if (editor.copySource == node) editor.copySource = nullptr;
     if (editor.defineNode == node) editor.defineNode = nullptr;
-    requestForgetNodes(node);
+    if (tellView) requestForgetNodes(node);
 }
 
-void freeChain(CallNode* node) {
+// Frees `node`, its subtree, and every following sibling with its subtree.
+static void freeNodes(CallNode* node, bool tellView) {
     // Siblings are walked iteratively and children recursively, so the depth of recursion
     // is the depth of the tree (at most a few dozen calls), not the number of nodes.
     if (node) dropChildIndex(node->parent); // that list is going
     while (node) {
         CallNode* next = node->nextSibling;
-        freeChain(node->firstChild);
-        forgetNode(node);
+        freeNodes(node->firstChild, tellView);
+        forgetNode(node, tellView);
         delete node;
         node = next;
     }
+}
+
+void freeChain(CallNode* node) {
+    freeNodes(node, true);
 }
 
 void deleteNode(CallNode* node) {
@@ -157,7 +163,9 @@ void deleteNode(CallNode* node) {
 
 void freeTree() {
     if (editor.root) {
-        freeChain(editor.root->firstChild);
+        // Every node goes: the view lets go of all of them at once rather than of each.
+        requestForgetNodes(nullptr);
+        freeNodes(editor.root->firstChild, false);
         forgetNode(editor.root);
         delete editor.root;
         editor.root = nullptr;
