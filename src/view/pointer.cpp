@@ -16,6 +16,12 @@ namespace {
 // Rows scrolled by one notch of the wheel.
 constexpr int kWheelRows = 3;
 
+// Each kind of element keeps to its own range of keys.
+static_assert(rowKey(kOfferedRowLimit - 1) < rowLabelKey(0));
+static_assert(columnButtonKey(kPanelButtonCount - 1) < rowButtonKey(0));
+static_assert(seatOfKey(auctionKey(1, 4)) == 4 &&
+              roundOfKey(auctionKey(kAuctionCellLimit, 4)) == kAuctionCellLimit);
+
 bool isOutsidePoint(int x, int y) {
     return x == -1 && y == -1;
 }
