@@ -145,7 +145,7 @@ void initialise(const std::string& commandLine) {
         editor.weOpen = 1;
         editor.constructive = 1;
         editor.editorMode = 0;
-        editor.rootPage = kRootPageCardSummary;
+        editor.rootPage = RootPage::CardSummary;
         const std::size_t slash = path.rfind('/');
         if (slash != std::string::npos) {
             setText(editor.fileName, std::string_view(path).substr(slash + 1), kPathLimit);
@@ -161,8 +161,8 @@ void initialise(const std::string& commandLine) {
 
 void completeStartup() {
     if (isHosted()) {
-        platform().postToHost(1000 + editor.hostMode, platform().windowHandle());
-        editor.rootPage = kRootPageCardSummary;
+        platform().postToHost(hostWindowMessage(editor.hostMode), platform().windowHandle());
+        editor.rootPage = RootPage::CardSummary;
         platform().setWindowTimer(1, 5000);
     }
     editor.mainWindow = platform().windowHandle();

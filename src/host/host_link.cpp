@@ -20,7 +20,7 @@ void sendToHost(std::string text, int index) {
     }
     if (out.size() > 9999) out.resize(9999);
     if (!out.empty()) platform().writeHostOutput(out);
-    platform().postToHost(2000 + 100 * index + editor.hostMode, static_cast<long long>(out.size()));
+    platform().postToHost(hostTextMessage(index, editor.hostMode), static_cast<long long>(out.size()));
 }
 
 void notifyOpenFile() {
@@ -32,7 +32,7 @@ void notifyOpenFile() {
 }
 
 void notifyUseCard() {
-    if (isHosted()) platform().postToHost(3000, 0);
+    if (isHosted()) platform().postToHost(kHostUseCardMessage, 0);
 }
 
 namespace {
