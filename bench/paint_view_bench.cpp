@@ -114,7 +114,7 @@ struct Setup {
 
 void layOut(Setup& s, bool editorMode) {
     editor.editorMode = editorMode ? 1 : 0;
-    editor.rootPage = kRootPageBidding;
+    editor.rootPage = RootPage::Bidding;
     s.bench.client = editorMode ? Rect{0, 0, kEditorClientWidth, kEditorClientHeight}
                                 : Rect{0, 0, kViewerClientWidth, kViewerClientHeight};
     viewState.scrollBar = false;

@@ -45,7 +45,7 @@ void focus() {
 }
 
 bool conventionsManagerShown() {
-    return editor.cardScreen == kCardScreenConventions;
+    return editor.cardScreen == CardScreen::Conventions;
 }
 
 void exitCommand() {
@@ -185,7 +185,7 @@ bool askBeforeMerge(const std::string& path, const MergeReplacements& replaced) 
 // Edit > Undo and Edit > Redo: the step is taken back or made again, and the view goes to
 // the call it changed.
 void undoRedoCommand(bool redo) {
-    if (editor.cardScreen != kCardScreenNone) return;
+    if (editor.cardScreen != CardScreen::None) return;
     CallNode* shown = nullptr;
     if (!(redo ? redoEdit(&shown) : undoEdit(&shown))) return;
     if (shown && !shown->isRoot())
@@ -243,7 +243,7 @@ void editorCommand() {
         viewState.scrollBar = false;
     }
     editor.rootPage =
-        editor.current == editor.root && !editor.editorMode ? kRootPageCardSummary : kRootPageBidding;
+        editor.current == editor.root && !editor.editorMode ? RootPage::CardSummary : RootPage::Bidding;
     applyModeLayout();
     requestRefreshView();
     requestInvalidateView(true);

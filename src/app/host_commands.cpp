@@ -80,7 +80,7 @@ void openForHost(std::string_view argument) {
         updateTitle();
         return;
     }
-    editor.cardOrigin = 0;
+    editor.cardOrigin = CardOrigin::None;
     if (loadSystemFile(path, 0)) {
         const std::size_t slash = path.rfind('/');
         editor.filePath = path;
@@ -203,7 +203,7 @@ void runHostCommand(std::string_view record) {
     case kHostShowCall:
         closeCardChooser();
         // Up, which moves the editor before the shown call, would only leave the manager.
-        if (editor.cardScreen == kCardScreenConventions) closeConventionsManager(0);
+        if (editor.cardScreen == CardScreen::Conventions) closeConventionsManager(0);
         lookUpHostCall(argument, true);
         return;
     case kHostTitle:

@@ -18,8 +18,8 @@ KeyboardEntry keyboardEntry;
 namespace {
 
 bool listShown() {
-    return editor.current && editor.cardScreen == kCardScreenNone &&
-           (editor.editorMode || editor.rootPage == kRootPageBidding);
+    return editor.current && editor.cardScreen == CardScreen::None &&
+           (editor.editorMode || editor.rootPage == RootPage::Bidding);
 }
 
 // The calls from the first one down to the current position.

@@ -32,8 +32,8 @@ void applyModeLayout() {
     if (editorLayout) {
         // Back in the editor, the card panel's side follows the side whose bidding was shown.
         CallNode* current = editor.current;
-        if (current && current != editor.root && editor.cardView != kCardViewCarding)
-            editor.cardView = current->weOpen ? kCardViewOffensiveBidding : kCardViewDefensiveBidding;
+        if (current && current != editor.root && editor.cardView != CardView::Carding)
+            editor.cardView = current->weOpen ? CardView::OffensiveBidding : CardView::DefensiveBidding;
         platform().resizeMainWindow(kEditorWindowWidth, kEditorClientHeight);
     } else {
         // A client height of 0 asks for the viewer's outer 400 x 500.

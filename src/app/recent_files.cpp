@@ -85,6 +85,6 @@ void openRecentFile(int index) {
                               kCaptionError, BoxIcon::Warning, BoxButtons::Ok);
         return;
     }
-    if (editor.cardScreen == kCardScreenConventions) requestCloseConventionsManager(true);
+    if (editor.cardScreen == CardScreen::Conventions) requestCloseConventionsManager(true);
     openSystemFile(path); // the file commands report the opened file, which moves it up
 }

@@ -142,7 +142,7 @@ void goToCall(CallNode* node) {
     for (CallNode* n = node; n && !n->isRoot(); n = n->parent)
         n->onPath = 1;
     editor.current = node;
-    editor.rootPage = kRootPageBidding;
+    editor.rootPage = RootPage::Bidding;
     syncFilters();
     // In Constructive mode the position after one of our calls is the opponents' pass.
     if (editor.constructive && isOurCall(node)) makeCall(node, 0, kCallPass, "");

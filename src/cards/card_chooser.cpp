@@ -71,7 +71,7 @@ void useOrShowCard(int action) {
     // player cancelled, and the chooser stays with nothing lost.
     requestNew();
     if (!editor.clean) return;
-    editor.cardOrigin = list + 1;
+    editor.cardOrigin = list == 0 ? CardOrigin::DefaultCards : CardOrigin::OwnCards;
     if (!loadSystemFile(path, 0)) {
         updateTitle();
         return;
@@ -80,7 +80,7 @@ void useOrShowCard(int action) {
     std::size_t slash = path.rfind('/');
     editor.fileDir = slash == std::string::npos ? std::string() : path.substr(0, slash);
     setText(editor.fileName, slash == std::string::npos ? path : path.substr(slash + 1), kPathLimit);
-    if (editor.cardOrigin == 1)
+    if (editor.cardOrigin == CardOrigin::DefaultCards)
         editor.baseCardName = editor.fileName;
     else
         editor.baseCardName.clear();
@@ -122,10 +122,10 @@ void freeConventionList() {
 
 void openCardChooser() {
     // The manager leaves without saving, as when the host opens a card.
-    if (editor.cardScreen == 2) closeConventionsManager(1);
+    if (editor.cardScreen == CardScreen::Conventions) closeConventionsManager(1);
     // Opened again while shown, the chooser keeps the page it will go back to.
-    if (editor.cardScreen != 1) editor.savedRootPage = editor.rootPage;
-    editor.rootPage = 0;
+    if (editor.cardScreen != CardScreen::Chooser) editor.savedRootPage = editor.rootPage;
+    editor.rootPage = RootPage::Bidding;
     if (editor.editorMode) requestEditorMode();
     scanCardDirectories();
     const Rect client = platform().clientRect();
@@ -137,23 +137,23 @@ void openCardChooser() {
         }
         fillChooserList(list);
     }
-    editor.cardScreen = 1;
+    editor.cardScreen = CardScreen::Chooser;
     refreshView();
     platform().invalidateAll();
 }
 
 void closeCardChooser() {
-    if (editor.cardScreen != 1) return;
+    if (editor.cardScreen != CardScreen::Chooser) return;
     for (int box : kListBoxes)
         if (platform().listBoxExists(box)) platform().destroyListBox(box);
-    editor.cardScreen = 0;
+    editor.cardScreen = CardScreen::None;
     showFilterBoxesInEditor();
     refreshView();
     invalidateView(false);
 }
 
 int selectedCard() {
-    if (editor.cardScreen != 1) return -1;
+    if (editor.cardScreen != CardScreen::Chooser) return -1;
     int line = platform().listBoxSelection(kDefaultCardListBox);
     if (line >= 0) return line;
     line = platform().listBoxSelection(kOwnCardListBox);
@@ -234,21 +234,21 @@ void openConventionsManager() {
         if (e->included && e->listIndex >= 0)
             platform().selectListBoxLine(kConventionListBox, e->listIndex, true);
     }
-    editor.cardScreen = 2;
+    editor.cardScreen = CardScreen::Conventions;
     refreshView();
     platform().invalidateAll();
 }
 
 void closeConventionsManager(int discard) {
-    if (editor.cardScreen != 2) return;
+    if (editor.cardScreen != CardScreen::Conventions) return;
     if (!discard && conventionsEditable()) {
         saveAfterConventions();
         // Saving reloads the card, and its File > New already closed the manager.
-        if (editor.cardScreen != 2) return;
+        if (editor.cardScreen != CardScreen::Conventions) return;
     }
     freeConventionList();
     if (platform().listBoxExists(kConventionListBox)) platform().destroyListBox(kConventionListBox);
-    editor.cardScreen = 0;
+    editor.cardScreen = CardScreen::None;
     showFilterBoxesInEditor();
     refreshView();
     platform().invalidateAll();

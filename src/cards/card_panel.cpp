@@ -41,9 +41,9 @@ struct RowButton {
 
 std::vector<RowButton> rowButtons() {
     std::vector<RowButton> row;
-    if (editor.rootPage != 1 || editor.cardScreen == 2) {
+    if (editor.rootPage != RootPage::CardSummary || editor.cardScreen == CardScreen::Conventions) {
         row.push_back({"Convention Card Summary", kCmdTop});
-        if (editor.rootPage == 0 && editor.current != editor.root) {
+        if (editor.rootPage == RootPage::Bidding && editor.current != editor.root) {
             row[0].text = "Summary";
             row.push_back({"Go Up", kCmdUp});
         }
@@ -90,23 +90,23 @@ ColumnTexts cardPanelColumnTexts() {
     t.slots[1] = "Show Defensive Bidding";
     t.slots[2] = "Show Offensive Bidding";
     t.slots[3] = "Manage Conventions";
-    if (editor.rootPage == 1 && editor.cardScreen == 0) {
+    if (editor.rootPage == RootPage::CardSummary && editor.cardScreen == CardScreen::None) {
         t.count = 4;
         return t;
     }
-    if (editor.cardScreen == 1) {
+    if (editor.cardScreen == CardScreen::Chooser) {
         t.slots[0] = "Cancel";
         t.slots[1] = "Look for Other Convention Cards";
         t.slots[2] = "Use Selected Convention Card";
         t.slots[3] = "Show Selected Convention Card";
         t.count = 4;
-    } else if (editor.cardScreen == 2) {
+    } else if (editor.cardScreen == CardScreen::Conventions) {
         t.slots[0] = "Convention Card Summary";
         t.count = 1;
     } else {
         t.slots[0] = currentHasParent() ? "Go Up" : "Convention Card Summary";
     }
-    if (editor.rootPage == 2) {
+    if (editor.rootPage == RootPage::Carding) {
         t.slots[1] = "Show Defensive Signals";
         t.slots[2] = "Show Opening Leads";
         t.slots[3] = "Edit Defensive Carding";
@@ -130,9 +130,10 @@ std::vector<PanelButton> layoutCardPanel(const Rect& client, const TextWidth& la
                 client.bottom - kBottomMargin};
 
     int first = 0;
-    if (isHosted() && editor.cardScreen != 1 && (isWorkMode() || editor.rootPage != 1)) {
+    if (isHosted() && editor.cardScreen != CardScreen::Chooser &&
+        (isWorkMode() || editor.rootPage != RootPage::CardSummary)) {
         layoutRow(lowest, largeTextWidth, out);
-        if (isWorkMode() && editor.rootPage == 1) {
+        if (isWorkMode() && editor.rootPage == RootPage::CardSummary) {
             // The whole column stands above the row.
             lowest.top -= kPanelButtonStep;
             lowest.bottom -= kPanelButtonStep;
@@ -142,7 +143,7 @@ std::vector<PanelButton> layoutCardPanel(const Rect& client, const TextWidth& la
             viewState.panelButtonRects[0].bottom = -2;
             first = 1;
         }
-        if (editor.cardScreen == 2 || editor.rootPage == 0) return out;
+        if (editor.cardScreen == CardScreen::Conventions || editor.rootPage == RootPage::Bidding) return out;
     }
 
     for (int i = first; i < texts.count; ++i) {
@@ -153,24 +154,26 @@ std::vector<PanelButton> layoutCardPanel(const Rect& client, const TextWidth& la
         out.push_back({i, r, texts.slots[i], buttonColor(i)});
         // The chooser shows Use and Show only while a card is selected; the bidding view
         // only its lowest button.
-        if (editor.cardScreen != 0 && selectedCard() == -1 && i == 1) break;
-        if (editor.cardScreen == 0 && editor.rootPage != 1 && editor.rootPage != 2) break;
+        if (editor.cardScreen != CardScreen::None && selectedCard() == -1 && i == 1) break;
+        if (editor.cardScreen == CardScreen::None && editor.rootPage != RootPage::CardSummary &&
+            editor.rootPage != RootPage::Carding)
+            break;
     }
     return out;
 }
 
 void cardPanelButtonReleased(int identity) {
-    if (identity == 3 && editor.rootPage == 1 && editor.cardScreen == 0) {
+    if (identity == 3 && editor.rootPage == RootPage::CardSummary && editor.cardScreen == CardScreen::None) {
         viewState.cardButtonPressed = kNoKey;
         openConventionsManager();
         return;
     }
-    if (editor.cardScreen == 2) {
+    if (editor.cardScreen == CardScreen::Conventions) {
         viewState.cardButtonPressed = kNoKey;
         closeConventionsManager(0);
         return;
     }
-    if (editor.cardScreen == 1) {
+    if (editor.cardScreen == CardScreen::Chooser) {
         viewState.cardButtonHover = kNoKey;
         viewState.cardButtonPressed = kNoKey;
         invalidateView(false);
@@ -183,7 +186,7 @@ void cardPanelButtonReleased(int identity) {
         requestUp();
         return;
     }
-    if (editor.rootPage == 2) {
+    if (editor.rootPage == RootPage::Carding) {
         if (identity == 3) {
             viewState.cardButtonHover = kNoKey;
             viewState.cardButtonPressed = kNoKey;
@@ -198,21 +201,21 @@ void cardPanelButtonReleased(int identity) {
             invalidateView(true);
             return;
         }
-        editor.rootPage = 1;
-    } else if (editor.rootPage == 1 && identity >= 0 && identity <= 2) {
-        editor.cardView = identity;
+        editor.rootPage = RootPage::CardSummary;
+    } else if (editor.rootPage == RootPage::CardSummary && identity >= 0 && identity <= 2) {
+        editor.cardView = static_cast<CardView>(identity); // the first three buttons name the views in order
         if (identity == 0) {
-            editor.rootPage = 2;
+            editor.rootPage = RootPage::Carding;
             editor.cardingPage = 0;
             clearPath();
         } else {
-            editor.rootPage = 0;
+            editor.rootPage = RootPage::Bidding;
         }
         // Offensive bidding shows the sequences in which we open, defensive those of the
         // opponents: switch sides when the other one is shown.
         if ((identity == 2 && editor.weOpen == 0) || (identity == 1 && editor.weOpen == 1)) requestWeOpen();
     } else {
-        editor.rootPage = 1;
+        editor.rootPage = RootPage::CardSummary;
     }
     viewState.cardButtonPressed = kNoKey;
     refreshView();

@@ -22,7 +22,7 @@ int rowHeightOf(const Rect& frame) {
 } // namespace
 
 std::string cardingPageTitle() {
-    if (editor.rootPage == 1) return "Convention Card Summary";
+    if (editor.rootPage == RootPage::CardSummary) return "Convention Card Summary";
     if (editor.cardingPage == kCardingSummaryView) return kCardingSummaryTitle;
     if (editor.cardingPage == kLeadsView) return kOpeningLeadsTitle;
     return kDefensiveSignalsTitle;

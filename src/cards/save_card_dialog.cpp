@@ -51,7 +51,7 @@ class SaveCardHandler final : public DialogHandler {
 
 SaveCardTexts proposedSaveCardTexts() {
     SaveCardTexts texts;
-    const bool fromDefaultCards = editor.cardOrigin == 1;
+    const bool fromDefaultCards = editor.cardOrigin == CardOrigin::DefaultCards;
     const std::string systemName = editor.root ? editor.root->qualifier : "";
     if (!fromDefaultCards && editor.fileName.size() >= 5)
         texts.name = editor.fileName.substr(0, editor.fileName.size() - 4);
@@ -168,7 +168,7 @@ void saveAfterConventions() {
         showSaveCardDialog();
     else
         save();
-    editor.cardOrigin = 2;
+    editor.cardOrigin = CardOrigin::OwnCards;
 
     // Only a card that was written is read back: otherwise the file still holds the old
     // conventions, and reading it would throw away the new choice and every unsaved change.

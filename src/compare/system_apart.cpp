@@ -92,7 +92,7 @@ struct ParkedSystem::Saved {
     std::string baseCardName;
     int cardingPresent;
     int clean;
-    int cardView;
+    CardView cardView;
     int dealerFilter;
     int vulFilter;
     int quietLoad;

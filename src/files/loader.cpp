@@ -360,10 +360,10 @@ bool loadIncludes() {
 void showLoadedSystem() {
     requestResetScroll();
     if (!editor.editorMode) {
-        editor.rootPage = kRootPageCardSummary;
+        editor.rootPage = RootPage::CardSummary;
         editor.constructive = 1;
         editor.weOpen = 1;
-        editor.cardView = kCardViewNone;
+        editor.cardView = CardView::None;
     }
     requestRefreshView();
     requestInvalidateView(true);

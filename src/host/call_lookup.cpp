@@ -67,8 +67,8 @@ void showFoundCall(CallNode* node) {
     editor.constructive = 0;
     if (node->parent) requestUp();
     editor.weOpen = node->weOpen;
-    editor.rootPage = kRootPageBidding;
-    editor.cardView = node->weOpen ? kCardViewOffensiveBidding : kCardViewDefensiveBidding;
+    editor.rootPage = RootPage::Bidding;
+    editor.cardView = node->weOpen ? CardView::OffensiveBidding : CardView::DefensiveBidding;
     if (editor.editorMode) {
         editor.vulFilter = node->vulCondition;
         editor.dealerFilter = node->dealerCondition;

@@ -181,7 +181,7 @@ void newSystem() {
     if (root) root->onPath = 1;
     editor.root = root;
     editor.current = root;
-    editor.cardView = kCardViewNone;
+    editor.cardView = CardView::None;
     syncFilters();
 }
 

@@ -38,21 +38,35 @@ constexpr int kWindowNameLimit = 99;     // windowName, className
 constexpr int kHostTitleLimit = 99;      // hostTitle
 constexpr int kSettingValueLimit = 1023; // one value of the settings file, bookmarkAuction
 
-// What the viewer shows at the root (rootPage).
-constexpr int kRootPageBidding = 0;     // the continuations
-constexpr int kRootPageCardSummary = 1; // the convention card summary with the card panel
-constexpr int kRootPageCarding = 2;     // the defensive carding pages
+// What the viewer shows at the root (rootPage). The numbers are the ones a state file writes.
+enum class RootPage {
+    Bidding = 0,     // the continuations
+    CardSummary = 1, // the convention card summary with the card panel
+    Carding = 2,     // the defensive carding pages
+};
 
 // The card page last chosen on the card summary (cardView).
-constexpr int kCardViewNone = -1;
-constexpr int kCardViewCarding = 0;
-constexpr int kCardViewDefensiveBidding = 1;
-constexpr int kCardViewOffensiveBidding = 2;
+enum class CardView {
+    None = -1,
+    Carding = 0,
+    DefensiveBidding = 1,
+    OffensiveBidding = 2,
+};
 
 // The card screen shown over the view (cardScreen).
-constexpr int kCardScreenNone = 0;
-constexpr int kCardScreenChooser = 1;
-constexpr int kCardScreenConventions = 2; // the conventions manager
+enum class CardScreen {
+    None = 0,
+    Chooser = 1,
+    Conventions = 2, // the conventions manager
+};
+
+// Where the open card came from (cardOrigin): the card chooser's list it was taken from, or
+// neither (a card the host opened, or no card).
+enum class CardOrigin {
+    None = 0,
+    DefaultCards = 1, // the default convention cards
+    OwnCards = 2,     // the player's own cards, where a card saved as the player's goes
+};
 
 struct EditorState {
     // The tree and the position in it.
@@ -102,15 +116,16 @@ struct EditorState {
     std::string diskStampPath;
 
     // What the view shows (its pointer, scroll and hit state is the view's own: view/view_state.h).
-    int rootPage = kRootPageBidding;
-    int cardView = kCardViewNone;
+    RootPage rootPage = RootPage::Bidding;
+    CardView cardView = CardView::None;
 
     // Convention cards and carding.
-    int cardScreen = kCardScreenNone;
+    CardScreen cardScreen = CardScreen::None;
     int cardingPresent = 0;
     int cardingPage = 0;
-    int cardOrigin = 0;
-    int savedRootPage = 0; // rootPage when the card chooser opened; its Cancel goes back there
+    CardOrigin cardOrigin = CardOrigin::None;
+    RootPage savedRootPage =
+        RootPage::Bidding; // rootPage when the card chooser opened; its Cancel goes back there
 
     // Host link.
     std::time_t lastHeartbeat = 0;

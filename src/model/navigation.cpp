@@ -200,7 +200,7 @@ void goToAuctionCall(int round, int seat) {
 }
 
 void goUp() {
-    if (editor.cardScreen == kCardScreenConventions) {
+    if (editor.cardScreen == CardScreen::Conventions) {
         requestCloseConventionsManager(false);
         return;
     }
@@ -211,7 +211,7 @@ void goUp() {
             syncFilters();
             if (editor.current->isRoot()) break;
         } else {
-            if (!editor.editorMode) editor.rootPage = kRootPageCardSummary;
+            if (!editor.editorMode) editor.rootPage = RootPage::CardSummary;
             break;
         }
     }
@@ -219,8 +219,8 @@ void goUp() {
 }
 
 void goDown() {
-    if (editor.rootPage == kRootPageCardSummary) {
-        editor.rootPage = editor.cardView != kCardViewCarding ? 0 : 2;
+    if (editor.rootPage == RootPage::CardSummary) {
+        editor.rootPage = editor.cardView != CardView::Carding ? RootPage::Bidding : RootPage::Carding;
     } else if (editor.current) {
         for (int step = 0; step < 1 + editor.constructive; ++step) {
             if (CallNode* next = firstMarkedChild(editor.current)) editor.current = next;
@@ -231,21 +231,21 @@ void goDown() {
 }
 
 void goTop() {
-    if (editor.cardScreen == kCardScreenConventions) {
+    if (editor.cardScreen == CardScreen::Conventions) {
         requestCloseConventionsManager(false);
         return;
     }
     editor.current = editor.root;
-    if (!editor.editorMode) editor.rootPage = kRootPageCardSummary;
+    if (!editor.editorMode) editor.rootPage = RootPage::CardSummary;
     refreshAfterMove();
 }
 
 void goBottom() {
     CallNode* current = editor.current;
-    if (current && current->isRoot() && !editor.editorMode && editor.cardView == kCardViewCarding) {
-        editor.rootPage = kRootPageCarding;
+    if (current && current->isRoot() && !editor.editorMode && editor.cardView == CardView::Carding) {
+        editor.rootPage = RootPage::Carding;
     } else if (current) {
-        editor.rootPage = kRootPageBidding;
+        editor.rootPage = RootPage::Bidding;
         for (CallNode* n = current; n;) {
             if (n->onPath) {
                 editor.current = n;

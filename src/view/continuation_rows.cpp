@@ -48,7 +48,8 @@ std::vector<ContinuationRow> continuationRows(int upTo) {
         (current->round == kLastOfferedRound && current->seat == 4))
         return rows;
     const bool editorMode = editor.editorMode != 0;
-    const bool included = current->origin == 1 || (current->parent && current->parent->origin == 1);
+    const bool included =
+        current->origin == kOriginIncluded || (current->parent && current->parent->origin == kOriginIncluded);
     const Call lowest = lowestSufficientBid(current);
     Call call{0, kCallPass};
     CallNode* node = nullptr;
@@ -71,9 +72,9 @@ std::vector<ContinuationRow> continuationRows(int upTo) {
                 continue;
             }
         }
-        const RowKind kind = !node               ? RowKind::Undefined
-                             : node->origin == 1 ? RowKind::Included
-                                                 : RowKind::Defined;
+        const RowKind kind = !node                             ? RowKind::Undefined
+                             : node->origin == kOriginIncluded ? RowKind::Included
+                                                               : RowKind::Defined;
         rows.push_back({call.level, call.strain, node, kind, static_cast<int>(rows.size())});
         if (CallNode* variant = node ? nextVariant(node) : nullptr) {
             node = variant;
@@ -109,7 +110,7 @@ ContinuationPage continuationPage(const Rect& client) {
     const CallNode* current = editor.current;
     const bool editorMode = editor.editorMode != 0;
     // The viewer's card pages and card screens take the list's place.
-    if (!editorMode && (editor.rootPage != kRootPageBidding || editor.cardScreen != kCardScreenNone))
+    if (!editorMode && (editor.rootPage != RootPage::Bidding || editor.cardScreen != CardScreen::None))
         return page;
     if (!current || current->round > kLastOfferedRound ||
         (current->round == kLastOfferedRound && current->seat == 4))

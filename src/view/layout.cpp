@@ -78,8 +78,8 @@ void refreshScrollBar() {
             {client.right - kScrollBarWidth, kEditorListTop, client.right, client.bottom});
     }
     int page = pageSize();
-    if (total > page && editor.cardScreen == kCardScreenNone) {
-        platform().showScrollBar(editor.rootPage == kRootPageBidding || editor.editorMode);
+    if (total > page && editor.cardScreen == CardScreen::None) {
+        platform().showScrollBar(editor.rootPage == RootPage::Bidding || editor.editorMode);
         platform().setScrollRange(0, total - page);
     } else {
         platform().showScrollBar(false);
@@ -108,7 +108,7 @@ void refreshHistoryItems(bool noCardScreen) {
 // A card screen takes over the window: the manager is left by Top and Up; under the chooser
 // Open, Save As and Editor are grayed; neither screen offers Constructive or the filter boxes.
 void refreshUnderCardScreen() {
-    if (editor.cardScreen != kCardScreenConventions) {
+    if (editor.cardScreen != CardScreen::Conventions) {
         setItem(kCmdOpen, false);
         setItem(kCmdSaveAs, false);
     } else {
@@ -116,7 +116,7 @@ void refreshUnderCardScreen() {
         setItemAndButton(kCmdUp, true);
     }
     setItem(kCmdConstructive, false);
-    if (editor.cardScreen != kCardScreenConventions) setItem(kCmdEditor, false);
+    if (editor.cardScreen != CardScreen::Conventions) setItem(kCmdEditor, false);
     platform().showControl(kDealerBox, false);
     platform().showControl(kVulBox, false);
 }
@@ -136,7 +136,7 @@ bool isLeastLayout(const Rect& client) {
 void refreshView() {
     const CallNode* current = editor.current;
     const bool editorMode = editor.editorMode != 0;
-    const bool noCardScreen = editor.cardScreen == kCardScreenNone;
+    const bool noCardScreen = editor.cardScreen == CardScreen::None;
     const bool notRoot = current && current != editor.root;
 
     // Each step below may override what an earlier one set; the order matters.
@@ -166,13 +166,13 @@ void refreshView() {
             setItem(command, false);
         platform().enableControl(kCmdDefine, false);
         // At the root of the viewer, Up and Top lead back to the card summary page.
-        if (!notRoot && editor.rootPage != kRootPageCardSummary && noCardScreen) {
+        if (!notRoot && editor.rootPage != RootPage::CardSummary && noCardScreen) {
             setItemAndButton(kCmdUp, true);
             setItemAndButton(kCmdTop, true);
         }
     }
     // Hosted outside the Work mode, or with the card chooser, the host owns the file.
-    if (editor.hostWindow && (editor.hostMode != 2 || editor.cardScreen == kCardScreenChooser)) {
+    if (editor.hostWindow && (editor.hostMode != 2 || editor.cardScreen == CardScreen::Chooser)) {
         setItem(kCmdEditor, false);
         setItem(kCmdOpen, false);
         setItem(kCmdSave, false);
@@ -184,13 +184,13 @@ void refreshView() {
     setItem(kCmdBottom, down && noCardScreen);
     // On the summary page Down and Bottom return to the page last chosen there.
     const bool viewerAtRoot = !editorMode && atRoot();
-    if (viewerAtRoot && editor.rootPage == kRootPageCardSummary && editor.cardView != kCardViewNone &&
+    if (viewerAtRoot && editor.rootPage == RootPage::CardSummary && editor.cardView != CardView::None &&
         noCardScreen) {
         setItemAndButton(kCmdDown, true);
         setItemAndButton(kCmdBottom, true);
     }
     // A card screen, or the carding page at the root, has nothing below it.
-    if (!noCardScreen || (viewerAtRoot && editor.rootPage == kRootPageCarding)) {
+    if (!noCardScreen || (viewerAtRoot && editor.rootPage == RootPage::Carding)) {
         setItemAndButton(kCmdDown, false);
         setItemAndButton(kCmdBottom, false);
     }
@@ -200,7 +200,7 @@ void refreshView() {
     refreshScrollBar();
     // In the viewer the filter boxes belong to the root's continuation page.
     if (!editorMode && noCardScreen) {
-        bool wanted = atRoot() && editor.rootPage == kRootPageBidding;
+        bool wanted = atRoot() && editor.rootPage == RootPage::Bidding;
         if (platform().isControlVisible(kVulBox) != wanted) {
             platform().showControl(kVulBox, wanted);
             platform().showControl(kDealerBox, wanted);
@@ -208,7 +208,7 @@ void refreshView() {
         }
     }
     // The host's Work mode may always open, save and switch modes.
-    if (editor.cardScreen != kCardScreenChooser && editor.hostMode == 2) {
+    if (editor.cardScreen != CardScreen::Chooser && editor.hostMode == 2) {
         for (int command : {kCmdOpen, kCmdSaveAs, kCmdConstructive, kCmdEditor})
             setItem(command, true);
     }
@@ -234,10 +234,10 @@ void invalidateView(bool update) {
     const int bottom = client.bottom;
     auto invalidate = [](int left, int top, int r, int b) { platform().invalidateRect({left, top, r, b}); };
 
-    if (editor.cardScreen == kCardScreenChooser) {
+    if (editor.cardScreen == CardScreen::Chooser) {
         // The chooser's list boxes paint themselves; only the panel below them follows the model.
         invalidate(0, 300, right, bottom);
-    } else if (editor.cardScreen == kCardScreenConventions) {
+    } else if (editor.cardScreen == CardScreen::Conventions) {
         invalidate(0, 405, right, bottom);
         invalidate(0, 0, right, 34);
     } else if (editor.editorMode) {
@@ -249,11 +249,12 @@ void invalidateView(bool update) {
                    kConditionSquareRect.bottom + 1);
     } else {
         const ContinuationPage page = layOutContinuations(client);
-        int listRight = page.total > viewState.pageRows && editor.rootPage == kRootPageBidding
+        int listRight = page.total > viewState.pageRows && editor.rootPage == RootPage::Bidding
                             ? right - kScrollBarWidth
                             : right;
         // At the root's continuation page the filter boxes stand above the list.
-        if (!(atRoot() && editor.rootPage == kRootPageBidding)) invalidate(0, 0, right, viewState.offeredTop);
+        if (!(atRoot() && editor.rootPage == RootPage::Bidding))
+            invalidate(0, 0, right, viewState.offeredTop);
         invalidate(0, viewState.offeredTop - 30, listRight, bottom - kViewerBottomBand);
         invalidate(0, bottom - kViewerBottomBand, right, bottom);
     }

@@ -190,7 +190,7 @@ void onButtonDown(int x, int y) {
         // The call at hand cannot be pressed in the viewer, nor defined when it came from an
         // included file.
         const CallNode* target = auctionTarget();
-        const bool inert = hit == target && (!editor.editorMode || target->origin == 1);
+        const bool inert = hit == target && (!editor.editorMode || target->origin == kOriginIncluded);
         if (!inert) viewState.auctionPressed = key;
     }
     if (viewState.auctionHover != kNoKey) invalidateView(true);

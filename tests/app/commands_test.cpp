@@ -155,9 +155,9 @@ TEST_F(Commands, NewAnsweredYesSavesFirst) {
 }
 
 TEST_F(Commands, NewClosesTheConventionsManagerWithoutItsChanges) {
-    editor.cardScreen = 2;
+    editor.cardScreen = CardScreen::Conventions;
     EXPECT_TRUE(newCommand());
-    EXPECT_EQ(editor.cardScreen, 0);
+    EXPECT_EQ(editor.cardScreen, CardScreen::None);
 }
 
 // ---- Exit and the close box ------------------------------------------------------------------
@@ -312,7 +312,7 @@ TEST_F(Commands, EditorOffAtTheRootShowsTheSummaryPage) {
     viewState.scrollOffset = 5;
     run(kCmdEditor);
     EXPECT_EQ(editor.editorMode, 0);
-    EXPECT_EQ(editor.rootPage, 1);
+    EXPECT_EQ(editor.rootPage, RootPage::CardSummary);
     EXPECT_EQ(viewState.scrollOffset, 0);
     EXPECT_EQ(fake.count("resizeMainWindow 400 0"), 1);
     EXPECT_FALSE(fake.isControlVisible(kCmdDefine));
@@ -327,11 +327,11 @@ TEST_F(Commands, EditorOnRemakesTheScrollBarAtTheEditorsPlace) {
     EXPECT_NE(fake.scrollBarRect.top, 48) << "the viewer moved it";
 
     editor.current = makeCall(editor.root, 1, kStrainClubs, "");
-    editor.rootPage = 2;
+    editor.rootPage = RootPage::Carding;
     fake.clearLog();
     run(kCmdEditor);
     EXPECT_EQ(editor.editorMode, 1);
-    EXPECT_EQ(editor.rootPage, 0);
+    EXPECT_EQ(editor.rootPage, RootPage::Bidding);
     EXPECT_EQ(fake.count("destroyScrollBar"), 1);
     EXPECT_EQ(fake.count("createScrollBar"), 1);
     EXPECT_EQ(fake.scrollBarRect, (Rect{677, 48, 694, 379}));
@@ -341,7 +341,7 @@ TEST_F(Commands, EditorOnRemakesTheScrollBarAtTheEditorsPlace) {
 TEST_F(Commands, EditorInsideAnAuctionShowsTheContinuations) {
     editor.current = makeCall(editor.root, 1, kStrainClubs, "");
     run(kCmdEditor);
-    EXPECT_EQ(editor.rootPage, 0);
+    EXPECT_EQ(editor.rootPage, RootPage::Bidding);
 }
 
 // ---- Delete, Copy, Paste ------------------------------------------------------------------------
@@ -493,9 +493,9 @@ TEST_F(Commands, OpenInTheHostsWorkModeShowsTheCardChooser) {
 }
 
 TEST_F(Commands, OpenStandAloneShowsTheOpenDialog) {
-    editor.cardScreen = 2;
+    editor.cardScreen = CardScreen::Conventions;
     run(kCmdOpen);
-    EXPECT_EQ(editor.cardScreen, 0);
+    EXPECT_EQ(editor.cardScreen, CardScreen::None);
     EXPECT_EQ(fake.count("chooseOpenFile"), 1);
 }
 
@@ -558,9 +558,9 @@ TEST_F(Commands, SaveWritesTheOpenFile) {
 TEST_F(Commands, UseClosesTheManagerAndTellsTheHost) {
     editor.hostWindow = 42;
     editor.hostTitle = "Work";
-    editor.cardScreen = 2;
+    editor.cardScreen = CardScreen::Conventions;
     run(kCmdUseCard);
-    EXPECT_EQ(editor.cardScreen, 0);
+    EXPECT_EQ(editor.cardScreen, CardScreen::None);
     EXPECT_EQ(fake.count("postToHost 3000 0"), 1);
     EXPECT_EQ(fake.title, "Work - Untitled Convention Card");
 }

@@ -57,7 +57,7 @@ TEST_F(CoreHooks, EachCommandRequestSendsItsCommand) {
 TEST_F(CoreHooks, AnEmptyTableMakesEveryRequestDoNothing) {
     upperHooks = UpperHooks{};
     CallNode* const current = editor.current;
-    editor.cardScreen = 2;
+    editor.cardScreen = CardScreen::Conventions;
     for (void (*request)() :
          {requestRefreshView, requestResetScroll, requestRefreshHover, requestDiscardBackBuffer, requestNew,
           requestOpen, requestUp, requestDefine, requestWeOpen, requestEditorMode, requestFreeCardLists,
@@ -72,7 +72,7 @@ TEST_F(CoreHooks, AnEmptyTableMakesEveryRequestDoNothing) {
     EXPECT_TRUE(fake.log.empty()) << fake.log.front();
     EXPECT_TRUE(fake.sentCommands.empty());
     EXPECT_EQ(editor.current, current);
-    EXPECT_EQ(editor.cardScreen, 2); // the conventions manager stayed open
+    EXPECT_EQ(editor.cardScreen, CardScreen::Conventions); // the conventions manager stayed open
 }
 
 // A destroyed window empties the view's part; the rest of the table stays.

@@ -127,7 +127,7 @@ TEST_F(FindCommands, TypedCallsInTheViewerReachOnlyDefinedCallsTheFiltersShow) {
     EXPECT_EQ(editor.current, club);
     // The card summary page shows no list to type into.
     editor.current = editor.root;
-    editor.rootPage = kRootPageCardSummary;
+    editor.rootPage = RootPage::CardSummary;
     type("1c");
     EXPECT_EQ(keyboardEntry.message, "Calls are typed where the list of calls is shown.");
 }

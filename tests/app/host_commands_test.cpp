@@ -58,7 +58,7 @@ TEST_F(HostCommands, OpenLoadsTheFileAndAnnouncesItBeforeTheAnswer) {
     EXPECT_EQ(editor.filePath, path);
     EXPECT_EQ(editor.fileName, "card.bss");
     EXPECT_EQ(editor.fileDir, (dir / "cards").string());
-    EXPECT_EQ(editor.cardOrigin, 0);
+    EXPECT_EQ(editor.cardOrigin, CardOrigin::None);
     EXPECT_EQ(fake.title, "Vantrel - card.bss");
     EXPECT_EQ(newCommands, 1);
 

@@ -67,28 +67,29 @@ TEST_F(MainWindow, EditorLayoutTurnsTheCardPanelToTheSideBeingEdited) {
     CallNode* theirs = makeCall(editor.root, 1, kStrainHearts, "");
     struct Case {
         CallNode* current;
-        int cardViewBefore;
-        int cardViewAfter;
+        CardView cardViewBefore;
+        CardView cardViewAfter;
     };
     const Case cases[] = {
-        {ours, 1, 2},        // our side opened: offensive
-        {theirs, 2, 1},      // the opponents opened: defensive
-        {ours, -1, 2},       // nothing chosen yet counts as a side too
-        {ours, 0, 0},        // the carding page stays
-        {editor.root, 1, 1}, // at the root no side is being edited
+        {ours, CardView::DefensiveBidding, CardView::OffensiveBidding},   // our side opened: offensive
+        {theirs, CardView::OffensiveBidding, CardView::DefensiveBidding}, // the opponents opened: defensive
+        {ours, CardView::None, CardView::OffensiveBidding}, // nothing chosen yet counts as a side too
+        {ours, CardView::Carding, CardView::Carding},       // the carding page stays
+        {editor.root, CardView::DefensiveBidding,
+         CardView::DefensiveBidding}, // at the root no side is being edited
     };
     for (const Case& c : cases) {
         editor.current = c.current;
         editor.cardView = c.cardViewBefore;
         applyModeLayout();
-        EXPECT_EQ(editor.cardView, c.cardViewAfter) << "from " << c.cardViewBefore;
+        EXPECT_EQ(editor.cardView, c.cardViewAfter) << "from " << static_cast<int>(c.cardViewBefore);
     }
     // The viewer layout leaves the choice alone.
     editor.editorMode = 0;
     editor.current = ours;
-    editor.cardView = 1;
+    editor.cardView = CardView::DefensiveBidding;
     applyModeLayout();
-    EXPECT_EQ(editor.cardView, 1);
+    EXPECT_EQ(editor.cardView, CardView::DefensiveBidding);
 }
 
 struct KeyCase {

@@ -115,14 +115,14 @@ TEST_F(Startup, AFileOnTheCommandLineShowsTheViewerWithBothModesOn) {
     initialise("/x/a.bss");
     EXPECT_EQ(editor.weOpen, 1);
     EXPECT_EQ(editor.constructive, 1);
-    EXPECT_EQ(editor.rootPage, 1);
+    EXPECT_EQ(editor.rootPage, RootPage::CardSummary);
 
     resetEditorState();
     resetViewState();
     initialise("");
     EXPECT_EQ(editor.weOpen, 0);
     EXPECT_EQ(editor.constructive, 0);
-    EXPECT_EQ(editor.rootPage, 0);
+    EXPECT_EQ(editor.rootPage, RootPage::Bidding);
 }
 
 TEST_F(Startup, CommandLinesThatCannotBeTaken) {
@@ -194,7 +194,7 @@ TEST_F(Startup, HostedCreationAnnouncesTheWindowAndStartsTheTimeOut) {
     ASSERT_EQ(fake.hostPosts.size(), 1u);
     EXPECT_EQ(fake.hostPosts[0], std::make_pair(1001LL, fake.windowHandle()));
     EXPECT_EQ(fake.timers, (std::map<int, int>{{1, 5000}}));
-    EXPECT_EQ(editor.rootPage, 1);
+    EXPECT_EQ(editor.rootPage, RootPage::CardSummary);
     EXPECT_EQ(editor.mainWindow, fake.windowHandle());
     EXPECT_EQ(fake.title, "Vantrel - Untitled bidding system");
 }

@@ -26,11 +26,11 @@ class CardChooser : public CardsTest {
 TEST_F(CardChooser, OpensWithBothListsAndTheOpenCardSelected) {
     threeOwnCards();
     editor.filePath = (own() / "B.bss").string();
-    editor.rootPage = 2;
+    editor.rootPage = RootPage::Carding;
     openCardChooser();
 
-    EXPECT_EQ(editor.cardScreen, 1);
-    EXPECT_EQ(editor.rootPage, 0);
+    EXPECT_EQ(editor.cardScreen, CardScreen::Chooser);
+    EXPECT_EQ(editor.rootPage, RootPage::Bidding);
     ASSERT_TRUE(fake.listBoxExists(kDefaultCardListBox));
     ASSERT_TRUE(fake.listBoxExists(kOwnCardListBox));
     EXPECT_EQ(box(kDefaultCardListBox).where, (Rect{0, 70, 394, 170}));
@@ -53,8 +53,8 @@ TEST_F(CardChooser, OpensWithBothListsAndTheOpenCardSelected) {
 
     // Cancel goes back to the page shown before and removes the lists.
     cardChooserAction(kChooserCancel);
-    EXPECT_EQ(editor.cardScreen, 0);
-    EXPECT_EQ(editor.rootPage, 2);
+    EXPECT_EQ(editor.cardScreen, CardScreen::None);
+    EXPECT_EQ(editor.rootPage, RootPage::Carding);
     EXPECT_FALSE(fake.listBoxExists(kDefaultCardListBox));
     EXPECT_FALSE(fake.listBoxExists(kOwnCardListBox));
     EXPECT_EQ(selectedCard(), -1);
@@ -70,14 +70,14 @@ TEST_F(CardChooser, UseOpensTheChosenOwnCardAndTellsTheHost) {
     ASSERT_EQ(selectedCard(), 10002);
     cardChooserAction(kChooserUse);
 
-    EXPECT_EQ(editor.cardScreen, 0);
+    EXPECT_EQ(editor.cardScreen, CardScreen::None);
     EXPECT_STREQ(editor.root->qualifier, "Third");
     EXPECT_EQ(editor.filePath, (own() / "C.bss").string());
     EXPECT_EQ(editor.fileName, "C.bss");
     EXPECT_EQ(editor.fileDir, own().string());
-    EXPECT_EQ(editor.cardOrigin, 2);
+    EXPECT_EQ(editor.cardOrigin, CardOrigin::OwnCards);
     EXPECT_EQ(editor.baseCardName, "");
-    EXPECT_EQ(editor.rootPage, 1); // the card summary page
+    EXPECT_EQ(editor.rootPage, RootPage::CardSummary); // the card summary page
     EXPECT_EQ(hostPosts(3000), 1);
 }
 
@@ -89,7 +89,7 @@ TEST_F(CardChooser, ShowOpensADefaultCardAsTheBaseWithoutTellingTheHost) {
     cardChooserAction(kChooserShow);
 
     EXPECT_STREQ(editor.root->qualifier, "Acol");
-    EXPECT_EQ(editor.cardOrigin, 1);
+    EXPECT_EQ(editor.cardOrigin, CardOrigin::DefaultCards);
     EXPECT_EQ(editor.baseCardName, "Acol.bss");
     EXPECT_EQ(hostPosts(3000), 0);
 }
@@ -98,14 +98,14 @@ TEST_F(CardChooser, UseWithoutASelectionOrAfterAFailedLoadKeepsTheChooser) {
     threeOwnCards();
     openCardChooser();
     cardChooserAction(kChooserUse);
-    EXPECT_EQ(editor.cardScreen, 1);
+    EXPECT_EQ(editor.cardScreen, CardScreen::Chooser);
 
     // The file went away after the scan: the loader reports it, the chooser stays.
     fs::remove(own() / "A.bss");
     fake.clickListBoxLine(kOwnCardListBox, 0);
     fake.boxAnswers = {kAnswerOk, kAnswerOk};
     cardChooserAction(kChooserUse);
-    EXPECT_EQ(editor.cardScreen, 1);
+    EXPECT_EQ(editor.cardScreen, CardScreen::Chooser);
     ASSERT_EQ(fake.boxes.size(), 2u);
     EXPECT_EQ(fake.boxes[1].text, "Error opening file.");
 }
@@ -119,8 +119,8 @@ TEST_F(CardChooser, UseKeepsTheOpenSystemWhenTheSaveQuestionIsCancelled) {
     fake.boxAnswers.push_back(kAnswerCancel); // "Would you like to save your changes?"
     cardChooserAction(kChooserUse);
     EXPECT_STREQ(editor.root->qualifier, "Unsaved work");
-    EXPECT_EQ(editor.cardScreen, 1);
-    EXPECT_EQ(editor.cardOrigin, 0);
+    EXPECT_EQ(editor.cardScreen, CardScreen::Chooser);
+    EXPECT_EQ(editor.cardOrigin, CardOrigin::None);
 }
 
 TEST_F(CardChooser, OpeningInTheEditorLayoutSwitchesItOffAndClosingShowsTheFilterBoxes) {
@@ -144,14 +144,14 @@ TEST_F(CardChooser, LookForOtherCardsClosesOnlyWhenAFileWasOpened) {
     hostedIn(2);
     openCardChooser();
     cardChooserAction(kChooserLookForOther); // the Open dialog is cancelled
-    EXPECT_EQ(editor.cardScreen, 1);
+    EXPECT_EQ(editor.cardScreen, CardScreen::Chooser);
     EXPECT_EQ(editor.lookForOtherResult, 0);
     EXPECT_EQ(fake.dialogStartDirs.size(), 1u);
 
     const std::string other = card(dir / "elsewhere" / "Other.bss", "Other");
     fake.openAnswers.push_back({other, "Other.bss"});
     cardChooserAction(kChooserLookForOther);
-    EXPECT_EQ(editor.cardScreen, 0);
+    EXPECT_EQ(editor.cardScreen, CardScreen::None);
     EXPECT_STREQ(editor.root->qualifier, "Other");
     EXPECT_EQ(editor.lookForOtherResult, 0);
 }
@@ -169,7 +169,7 @@ class ConventionsManager : public CardsTest {
         editor.fileName = "Mine.bss";
         editor.fileDir = own().string();
         editor.editorMode = 0;
-        editor.rootPage = 1;
+        editor.rootPage = RootPage::CardSummary;
     }
     std::vector<std::string> includes() const {
         std::vector<std::string> names;
@@ -182,7 +182,7 @@ class ConventionsManager : public CardsTest {
 
 TEST_F(ConventionsManager, EditableListsEveryConventionWithTheIncludedOnesSelected) {
     openConventionsManager();
-    EXPECT_EQ(editor.cardScreen, 2);
+    EXPECT_EQ(editor.cardScreen, CardScreen::Conventions);
     ASSERT_TRUE(fake.listBoxExists(kConventionListBox));
     EXPECT_EQ(box(kConventionListBox).where, (Rect{0, 34, 394, 404}));
     EXPECT_TRUE(box(kConventionListBox).multiple);
@@ -204,7 +204,7 @@ TEST_F(ConventionsManager, ReadOnlyForTheHostsOtherModesShowsOnlyTheIncludedOnes
         EXPECT_EQ(cardListEntry(kConventionList, 0)->path, "conventions/Transfers.bss");
         // Leaving a read-only manager saves nothing and asks nothing.
         closeConventionsManager(0);
-        EXPECT_EQ(editor.cardScreen, 0);
+        EXPECT_EQ(editor.cardScreen, CardScreen::None);
         EXPECT_FALSE(fake.listBoxExists(kConventionListBox));
         EXPECT_EQ(cardLists[kConventionList].head, nullptr);
     }
@@ -215,7 +215,7 @@ TEST_F(ConventionsManager, LeavingWithoutAChangeSavesNothingAndAsksNothing) {
     const std::string before = read(cardPath);
     openConventionsManager();
     closeConventionsManager(0);
-    EXPECT_EQ(editor.cardScreen, 0);
+    EXPECT_EQ(editor.cardScreen, CardScreen::None);
     EXPECT_TRUE(fake.boxes.empty());
     EXPECT_EQ(read(cardPath), before);
     EXPECT_EQ(includes(), (std::vector<std::string>{"+Transfers.bss"}));
@@ -230,7 +230,7 @@ TEST_F(ConventionsManager, StandAloneAChangeIsSavedToTheOpenFileAndReadBack) {
     closeConventionsManager(0);
 
     EXPECT_TRUE(fake.boxes.empty());
-    EXPECT_EQ(editor.cardScreen, 0);
+    EXPECT_EQ(editor.cardScreen, CardScreen::None);
     EXPECT_FALSE(fake.listBoxExists(kConventionListBox));
     const std::string written = read(cardPath);
     EXPECT_NE(written.find("$Acol.bss\r\n+Stayman.bss\r\n"), std::string::npos) << written;
@@ -238,9 +238,9 @@ TEST_F(ConventionsManager, StandAloneAChangeIsSavedToTheOpenFileAndReadBack) {
     EXPECT_EQ(includes(), (std::vector<std::string>{"$Acol.bss", "+Stayman.bss"}));
     EXPECT_EQ(editor.filePath, cardPath);
     EXPECT_EQ(editor.fileName, "Mine.bss");
-    EXPECT_EQ(editor.cardOrigin, 2);
+    EXPECT_EQ(editor.cardOrigin, CardOrigin::OwnCards);
     EXPECT_EQ(editor.clean, 1);
-    EXPECT_EQ(editor.rootPage, 1);
+    EXPECT_EQ(editor.rootPage, RootPage::CardSummary);
 }
 
 TEST_F(ConventionsManager, OneUndoTakesTheNewChoiceBackAndRedoMakesItAgain) {
@@ -311,7 +311,7 @@ TEST_F(ConventionsManager, InWorkModeTheAnswerNoKeepsEverything) {
     EXPECT_EQ(fake.boxes[0].caption, "Message");
     EXPECT_EQ(read(cardPath), before);
     EXPECT_EQ(includes(), (std::vector<std::string>{"+Transfers.bss"}));
-    EXPECT_EQ(editor.cardScreen, 0);
+    EXPECT_EQ(editor.cardScreen, CardScreen::None);
 }
 
 TEST_F(ConventionsManager, InWorkModeYesSavesThroughTheCardDialog) {
@@ -343,7 +343,7 @@ TEST_F(ConventionsManager, ACancelledCardDialogKeepsTheNewChoiceInMemory) {
     EXPECT_STREQ(editor.root->qualifier, "Edited");
     EXPECT_EQ(includes(), (std::vector<std::string>{"+Stayman.bss", "+Transfers.bss"}));
     EXPECT_EQ(editor.clean, 0);
-    EXPECT_EQ(editor.cardScreen, 0);
+    EXPECT_EQ(editor.cardScreen, CardScreen::None);
 }
 
 TEST_F(ConventionsManager, DiscardingDropsTheChangedSelection) {
@@ -351,7 +351,7 @@ TEST_F(ConventionsManager, DiscardingDropsTheChangedSelection) {
     fake.clickListBoxLine(kConventionListBox, 0);
     closeConventionsManager(1);
     EXPECT_EQ(includes(), (std::vector<std::string>{"+Transfers.bss"}));
-    EXPECT_EQ(editor.cardScreen, 0);
+    EXPECT_EQ(editor.cardScreen, CardScreen::None);
 }
 
 } // namespace

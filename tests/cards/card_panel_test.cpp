@@ -35,7 +35,7 @@ class CardPanel : public CardsTest {
 struct PanelCase {
     const char* name;
     int hostMode; // -1: stand-alone
-    int rootPage;
+    RootPage rootPage;
     int cardingPage;
     bool belowRoot;
     bool withFile;
@@ -46,12 +46,18 @@ TEST_F(CardPanel, ButtonsInEveryStateOfTheirTables) {
     const std::vector<std::string> summaryColumn = {"Show Defensive Carding", "Show Defensive Bidding",
                                                     "Show Offensive Bidding", "Manage Conventions"};
     const PanelCase cases[] = {
-        {"stand-alone card summary", -1, 1, 0, false, true, summaryColumn},
-        {"stand-alone bidding view at the root", -1, 0, 0, false, true, {"Convention Card Summary"}},
-        {"stand-alone bidding view below the root", -1, 0, 0, true, true, {"Go Up"}},
+        {"stand-alone card summary", -1, RootPage::CardSummary, 0, false, true, summaryColumn},
+        {"stand-alone bidding view at the root",
+         -1,
+         RootPage::Bidding,
+         0,
+         false,
+         true,
+         {"Convention Card Summary"}},
+        {"stand-alone bidding view below the root", -1, RootPage::Bidding, 0, true, true, {"Go Up"}},
         {"stand-alone carding summary",
          -1,
-         2,
+         RootPage::Carding,
          0,
          false,
          true,
@@ -59,14 +65,14 @@ TEST_F(CardPanel, ButtonsInEveryStateOfTheirTables) {
           "Edit Defensive Carding"}},
         {"stand-alone signals shown",
          -1,
-         2,
+         RootPage::Carding,
          1,
          false,
          true,
          {"Convention Card Summary", "Show Carding Summary", "Show Opening Leads", "Edit Defensive Carding"}},
         {"stand-alone leads shown",
          -1,
-         2,
+         RootPage::Carding,
          2,
          false,
          true,
@@ -74,15 +80,21 @@ TEST_F(CardPanel, ButtonsInEveryStateOfTheirTables) {
           "Edit Defensive Carding"}},
         {"Work, bidding view below the root",
          2,
-         0,
+         RootPage::Bidding,
          0,
          true,
          true,
          {"row Summary", "row Go Up", "row Use", "row Open"}},
-        {"Work, bidding view at the root", 2, 0, 0, false, true, {"row Summary", "row Use", "row Open"}},
+        {"Work, bidding view at the root",
+         2,
+         RootPage::Bidding,
+         0,
+         false,
+         true,
+         {"row Summary", "row Use", "row Open"}},
         {"Work, carding page",
          2,
-         2,
+         RootPage::Carding,
          0,
          false,
          true,
@@ -90,7 +102,7 @@ TEST_F(CardPanel, ButtonsInEveryStateOfTheirTables) {
           "Edit Defensive Carding"}},
         {"Work, card summary",
          2,
-         1,
+         RootPage::CardSummary,
          0,
          false,
          true,
@@ -98,24 +110,36 @@ TEST_F(CardPanel, ButtonsInEveryStateOfTheirTables) {
           "Manage Conventions"}},
         {"Work, card summary without a file",
          2,
-         1,
+         RootPage::CardSummary,
          0,
          false,
          false,
          {"row Open", "Show Defensive Carding", "Show Defensive Bidding", "Show Offensive Bidding",
           "Manage Conventions"}},
-        {"NS, bidding view below the root", 0, 0, 0, true, true, {"row Summary", "row Go Up"}},
-        {"EW, bidding view at the root", 1, 0, 0, false, true, {"row Convention Card Summary"}},
+        {"NS, bidding view below the root",
+         0,
+         RootPage::Bidding,
+         0,
+         true,
+         true,
+         {"row Summary", "row Go Up"}},
+        {"EW, bidding view at the root",
+         1,
+         RootPage::Bidding,
+         0,
+         false,
+         true,
+         {"row Convention Card Summary"}},
         {"NS, carding page",
          0,
-         2,
+         RootPage::Carding,
          0,
          false,
          true,
          {"row Convention Card Summary", "Show Defensive Signals", "Show Opening Leads"}},
         {"NS, card summary",
          0,
-         1,
+         RootPage::CardSummary,
          0,
          false,
          true,
@@ -138,15 +162,15 @@ TEST_F(CardPanel, ButtonsInEveryStateOfTheirTables) {
 
 TEST_F(CardPanel, CardScreensShowTheirOwnButtons) {
     hostedIn(0);
-    editor.cardScreen = 2;
-    editor.rootPage = 1;
+    editor.cardScreen = CardScreen::Conventions;
+    editor.rootPage = RootPage::CardSummary;
     EXPECT_EQ(texts(), (std::vector<std::string>{"Convention Card Summary"})); // no row in NS
     hostedIn(2);
     EXPECT_EQ(texts(), (std::vector<std::string>{"row Summary", "row Open"}));
 
     // The chooser: Use and Show only while a card is selected.
     card(own() / "A.bss", "A");
-    editor.cardScreen = 0;
+    editor.cardScreen = CardScreen::None;
     openCardChooser();
     EXPECT_EQ(texts(), (std::vector<std::string>{"Cancel", "Look for Other Convention Cards"}));
     fake.clickListBoxLine(kOwnCardListBox, 0);
@@ -156,7 +180,7 @@ TEST_F(CardPanel, CardScreensShowTheirOwnButtons) {
 }
 
 TEST_F(CardPanel, GeometryAndColours) {
-    editor.rootPage = 1;
+    editor.rootPage = RootPage::CardSummary;
     viewState.cardButtonHover = 1;
     viewState.cardButtonPressed = 1;
     const std::vector<PanelButton> column = layoutCardPanel(fake.client, sevenPerCharacter);
@@ -175,7 +199,7 @@ TEST_F(CardPanel, GeometryAndColours) {
 
     // The bidding view draws only its lowest button, measured with the three texts it does
     // not show: "Convention Card Summary" (23 characters) is the widest now.
-    editor.rootPage = 0;
+    editor.rootPage = RootPage::Bidding;
     const std::vector<PanelButton> single = layoutCardPanel(fake.client, sevenPerCharacter);
     ASSERT_EQ(single.size(), 1u);
     EXPECT_EQ(single[0].rect.width(), 23 * 7 + 10);
@@ -185,7 +209,7 @@ TEST_F(CardPanel, GeometryAndColours) {
 TEST_F(CardPanel, RowButtonsShareOneWidthWhenTheyFitAndAreHitBeforeTheColumn) {
     hostedIn(2);
     editor.filePath = "/cards/Mine.bss";
-    editor.rootPage = 0;
+    editor.rootPage = RootPage::Bidding;
     belowTheRoot();
     const std::vector<PanelButton> row = layoutCardPanel(fake.client, sevenPerCharacter);
     ASSERT_EQ(row.size(), 4u);
@@ -211,7 +235,7 @@ TEST_F(CardPanel, UnderTheRowTheColumnStandsAboveItWithoutAGap) {
     hostedIn(2);
     editor.filePath = "/cards/Mine.bss";
     // Work mode on the card summary page: all four page buttons above "Use" and "Open".
-    editor.rootPage = 1;
+    editor.rootPage = RootPage::CardSummary;
     std::vector<PanelButton> drawn = layoutCardPanel(fake.client, sevenPerCharacter);
     ASSERT_EQ(drawn.size(), 6u);
     EXPECT_EQ(drawn[0].rect.bottom, 445);
@@ -223,7 +247,7 @@ TEST_F(CardPanel, UnderTheRowTheColumnStandsAboveItWithoutAGap) {
     // The carding page: the row stands for button 0, so button 1 sits right above the row and
     // the highest button stays below the carding frame (which ends at 300).
     clearHitAreas();
-    editor.rootPage = 2;
+    editor.rootPage = RootPage::Carding;
     drawn = layoutCardPanel(fake.client, sevenPerCharacter);
     ASSERT_EQ(drawn.size(), 6u);
     EXPECT_EQ(drawn[3].identity, 1);
@@ -234,7 +258,7 @@ TEST_F(CardPanel, UnderTheRowTheColumnStandsAboveItWithoutAGap) {
 TEST_F(CardPanel, TooWideARowGivesEachButtonItsOwnWidth) {
     hostedIn(2);
     editor.filePath = "/cards/Mine.bss";
-    editor.rootPage = 0;
+    editor.rootPage = RootPage::Bidding;
     belowTheRoot();
     auto wide = [](std::string_view text) { return static_cast<int>(text.size()) * 30; };
     const std::vector<PanelButton> row = layoutCardPanel(fake.client, wide);
@@ -245,36 +269,36 @@ TEST_F(CardPanel, TooWideARowGivesEachButtonItsOwnWidth) {
 }
 
 TEST_F(CardPanel, SummaryPageButtonsSwitchPagesAndSides) {
-    editor.rootPage = 1;
+    editor.rootPage = RootPage::CardSummary;
     editor.weOpen = 0;          // the opponents' sequences are shown
     cardPanelButtonReleased(2); // "Show Offensive Bidding"
-    EXPECT_EQ(editor.rootPage, 0);
-    EXPECT_EQ(editor.cardView, 2);
+    EXPECT_EQ(editor.rootPage, RootPage::Bidding);
+    EXPECT_EQ(editor.cardView, CardView::OffensiveBidding);
     EXPECT_EQ(editor.weOpen, 1);
     EXPECT_EQ(fake.count("sendCommand 32788"), 1);
 
-    editor.rootPage = 1;
+    editor.rootPage = RootPage::CardSummary;
     cardPanelButtonReleased(2); // ours are shown: no switch
     EXPECT_EQ(editor.weOpen, 1);
     EXPECT_EQ(fake.count("sendCommand 32788"), 1);
 
-    editor.rootPage = 1;
+    editor.rootPage = RootPage::CardSummary;
     cardPanelButtonReleased(1); // "Show Defensive Bidding" switches to theirs
     EXPECT_EQ(editor.weOpen, 0);
-    EXPECT_EQ(editor.cardView, 1);
+    EXPECT_EQ(editor.cardView, CardView::DefensiveBidding);
 
-    editor.rootPage = 1;
+    editor.rootPage = RootPage::CardSummary;
     editor.cardingPage = 2;
     viewState.cardButtonPressed = 0;
     cardPanelButtonReleased(0); // "Show Defensive Carding"
-    EXPECT_EQ(editor.rootPage, 2);
+    EXPECT_EQ(editor.rootPage, RootPage::Carding);
     EXPECT_EQ(editor.cardingPage, 0);
-    EXPECT_EQ(editor.cardView, 0);
+    EXPECT_EQ(editor.cardView, CardView::Carding);
     EXPECT_EQ(viewState.cardButtonPressed, -1);
 }
 
 TEST_F(CardPanel, CardingPageButtonsToggleBetweenTheViewsAndTheSummary) {
-    editor.rootPage = 2;
+    editor.rootPage = RootPage::Carding;
     editor.cardingPage = 0;
     cardPanelButtonReleased(1);
     EXPECT_EQ(editor.cardingPage, 1); // signals
@@ -283,11 +307,11 @@ TEST_F(CardPanel, CardingPageButtonsToggleBetweenTheViewsAndTheSummary) {
     cardPanelButtonReleased(2);
     EXPECT_EQ(editor.cardingPage, 0); // "Show Carding Summary"
     cardPanelButtonReleased(0);
-    EXPECT_EQ(editor.rootPage, 1);
+    EXPECT_EQ(editor.rootPage, RootPage::CardSummary);
     // At the root of the bidding view the single button leads to the card summary.
-    editor.rootPage = 0;
+    editor.rootPage = RootPage::Bidding;
     cardPanelButtonReleased(0);
-    EXPECT_EQ(editor.rootPage, 1);
+    EXPECT_EQ(editor.rootPage, RootPage::CardSummary);
     // Below the root it goes up.
     belowTheRoot();
     cardPanelButtonReleased(0);
@@ -295,11 +319,11 @@ TEST_F(CardPanel, CardingPageButtonsToggleBetweenTheViewsAndTheSummary) {
 }
 
 TEST_F(CardPanel, ManageConventionsOpensTheManagerAndAnyButtonThereLeavesIt) {
-    editor.rootPage = 1;
+    editor.rootPage = RootPage::CardSummary;
     cardPanelButtonReleased(3);
-    EXPECT_EQ(editor.cardScreen, 2);
+    EXPECT_EQ(editor.cardScreen, CardScreen::Conventions);
     cardPanelButtonReleased(0);
-    EXPECT_EQ(editor.cardScreen, 0);
+    EXPECT_EQ(editor.cardScreen, CardScreen::None);
 }
 
 } // namespace

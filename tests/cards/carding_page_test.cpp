@@ -26,9 +26,9 @@ class CardingPage : public CardsTest {
 };
 
 TEST_F(CardingPage, TitlesFollowThePageAndTheView) {
-    editor.rootPage = 1;
+    editor.rootPage = RootPage::CardSummary;
     EXPECT_EQ(cardingPageTitle(), "Convention Card Summary");
-    editor.rootPage = 2;
+    editor.rootPage = RootPage::Carding;
     EXPECT_EQ(cardingPageTitle(), "Defensive Carding Summary");
     editor.cardingPage = 1;
     EXPECT_EQ(cardingPageTitle(), "Defensive Signals");

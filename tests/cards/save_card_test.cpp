@@ -15,7 +15,7 @@ class SaveCard : public CardsTest {
 
 struct ProposalCase {
     const char* name;
-    int origin;
+    CardOrigin origin;
     std::string fileName;
     std::string systemName;
     std::string summary;
@@ -26,23 +26,33 @@ TEST_F(SaveCard, ProposedTextsFollowWhereTheCardCameFrom) {
     const std::string fiftyTwo(52, 'n');
     const ProposalCase cases[] = {
         {"a default card",
-         1,
+         CardOrigin::DefaultCards,
          "Acol.bss",
          "Acol",
          "Weak twos",
          {"My Convention Card", "Modified Acol", "Acol plus my favorite conventions"}},
         {"an own card",
-         2,
+         CardOrigin::OwnCards,
          "Precision.bss",
          "Precision Club",
          "16+ 1C",
          {"Precision", "Precision Club", "16+ 1C"}},
-        {"a card the host opened", 0, "Team.bss", "Team", "", {"Team", "Team", ""}},
-        {"a file name of four characters", 2, "a.bs", "X", "", {"My Convention Card", "X", ""}},
-        {"a file name of five characters", 2, "a.bss", "X", "", {"a", "X", ""}},
-        {"a system name of 52 characters", 2, "Long.bss", fiftyTwo, "", {"Long", std::string(50, 'n'), ""}},
+        {"a card the host opened", CardOrigin::None, "Team.bss", "Team", "", {"Team", "Team", ""}},
+        {"a file name of four characters",
+         CardOrigin::OwnCards,
+         "a.bs",
+         "X",
+         "",
+         {"My Convention Card", "X", ""}},
+        {"a file name of five characters", CardOrigin::OwnCards, "a.bss", "X", "", {"a", "X", ""}},
+        {"a system name of 52 characters",
+         CardOrigin::OwnCards,
+         "Long.bss",
+         fiftyTwo,
+         "",
+         {"Long", std::string(50, 'n'), ""}},
         {"a default card's long name",
-         1,
+         CardOrigin::DefaultCards,
          "L.bss",
          fiftyTwo,
          "",
@@ -114,7 +124,7 @@ TEST_F(SaveCard, WithoutAnOwnCardDirectoryNothingIsWritten) {
 }
 
 TEST_F(SaveCard, DialogProposesTheTextsAndKeepsTheirTypingLimits) {
-    editor.cardOrigin = 1;
+    editor.cardOrigin = CardOrigin::DefaultCards;
     editor.fileName = "Acol.bss";
     setQualifier(editor.root, "Acol");
     fake.users.push_back([](FakeDialogWindow& dialog) {

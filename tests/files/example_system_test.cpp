@@ -46,7 +46,7 @@ TEST_F(ExampleSystem, LoadsWithItsConventionAndResponsesAfterTheOpponentsPass) {
         responses.push_back(callPath(c));
     }
     EXPECT_EQ(responses, (std::vector<std::string>{"1NPP", "1NP2N", "1NP3N", "1NP2C", "1NP2D", "1NP2H"}));
-    EXPECT_EQ(nodeAt("1NP2C", 1)->origin, 1); // Stayman comes from the convention
+    EXPECT_EQ(nodeAt("1NP2C", 1)->origin, kOriginIncluded); // Stayman comes from the convention
 }
 
 TEST_F(ExampleSystem, InOurSequencesTheOpponentsOnlyPass) {

@@ -226,7 +226,7 @@ TEST_F(FileCommands, OpenRunsNewThenLoadsAndShowsTheFile) {
     EXPECT_EQ(editor.fileName, "sys.bss");
     EXPECT_EQ(editor.fileDir, dir.string());
     EXPECT_EQ(written(), kSystem);
-    EXPECT_EQ(editor.rootPage, 1);
+    EXPECT_EQ(editor.rootPage, RootPage::CardSummary);
     EXPECT_EQ(editor.weOpen, 1);
     EXPECT_EQ(editor.constructive, 1);
     EXPECT_EQ(fake.count("resetScroll"), 1);
@@ -320,7 +320,7 @@ TEST_F(FileCommands, FailedMergeLeavesTheSystemAsItWas) {
     EXPECT_STREQ(editor.root->qualifier, "Demo");
     EXPECT_EQ(nodeAt("1C")->description, "Strong");
     EXPECT_EQ(nodeAt("3C"), nullptr);
-    EXPECT_EQ(nodeAt("1N2C")->origin, 1);
+    EXPECT_EQ(nodeAt("1N2C")->origin, kOriginIncluded);
     EXPECT_EQ(nodeAt("1N2C")->includeEntry, editor.includeList)
         << "included nodes point into the restored list";
     ASSERT_EQ(includeCount(), 1);

@@ -60,7 +60,7 @@ TEST_F(Loader, ExampleFileLoadsToItsTree) {
     CallNode* notrump = nodeAt("1N");
     ASSERT_NE(notrump, nullptr);
     EXPECT_EQ(notrump->disposition, 2);
-    EXPECT_EQ(notrump->origin, 2) << "the convention names 1N without a description";
+    EXPECT_EQ(notrump->origin, kOriginOwnAlsoIncluded) << "the convention names 1N without a description";
     CallNode* second = notrump->nextSibling;
     while (second && callPath(second) != "1N")
         second = second->nextSibling;
@@ -94,7 +94,7 @@ TEST_F(Loader, ExampleFileLoadsToItsTree) {
 
     CallNode* stayman = nodeAt("1N2C");
     ASSERT_NE(stayman, nullptr);
-    EXPECT_EQ(stayman->origin, 1);
+    EXPECT_EQ(stayman->origin, kOriginIncluded);
     EXPECT_EQ(stayman->includeEntry, editor.includeList);
     EXPECT_EQ(stayman->description, "Stayman");
     EXPECT_EQ(nodeAt("1N2H")->includeEntry, editor.includeList->next);
@@ -109,7 +109,7 @@ TEST_F(Loader, IncludedLineWithoutDescriptionKeepsOwnDefinition) {
     std::string top = file("own.bss", crlf({"*00{Mine}=NYYYYYY", "001C=NYYYYYY516Own clubs", "+conv.bss"}));
     ASSERT_TRUE(loadSystemFile(top, false));
     CallNode* c = nodeAt("1C");
-    EXPECT_EQ(c->origin, 2);
+    EXPECT_EQ(c->origin, kOriginOwnAlsoIncluded);
     EXPECT_EQ(c->disposition, 5);
     EXPECT_EQ(c->minLength, 1);
     EXPECT_EQ(c->maxLength, 6);
@@ -117,7 +117,7 @@ TEST_F(Loader, IncludedLineWithoutDescriptionKeepsOwnDefinition) {
     EXPECT_STREQ(c->outcomes, "YYYYYY");
     EXPECT_EQ(c->description, "Own clubs");
     EXPECT_EQ(c->includeEntry, nullptr);
-    EXPECT_EQ(nodeAt("1C1H")->origin, 1);
+    EXPECT_EQ(nodeAt("1C1H")->origin, kOriginIncluded);
     EXPECT_STREQ(editor.root->qualifier, "Mine");
 }
 
@@ -126,7 +126,7 @@ TEST_F(Loader, IncludedLineWithDescriptionOverwritesOwnDefinition) {
     std::string top = file("own.bss", crlf({"001C=NYYYYYY516Own clubs", "+conv.bss"}));
     ASSERT_TRUE(loadSystemFile(top, false));
     CallNode* c = nodeAt("1C");
-    EXPECT_EQ(c->origin, 0) << "written back with the included definition";
+    EXPECT_EQ(c->origin, kOriginOwn) << "written back with the included definition";
     EXPECT_EQ(c->disposition, 9);
     EXPECT_EQ(c->minLength, 0);
     EXPECT_EQ(c->maxLength, 8);
@@ -144,7 +144,7 @@ TEST_F(Loader, NewCallOfAnIncludedLineTakesThatLinesDefinition) {
     ASSERT_TRUE(loadSystemFile(top, false));
     CallNode* d = nodeAt("1C1D");
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->origin, 1);
+    EXPECT_EQ(d->origin, kOriginIncluded);
     EXPECT_EQ(d->disposition, 7);
     EXPECT_EQ(d->minLength, 3);
     EXPECT_EQ(d->maxLength, 5);
@@ -152,7 +152,7 @@ TEST_F(Loader, NewCallOfAnIncludedLineTakesThatLinesDefinition) {
     EXPECT_STREQ(d->outcomes, "NYNYNY");
     CallNode* c = nodeAt("1C");
     EXPECT_EQ(c->disposition, 5);
-    EXPECT_EQ(c->origin, 0) << "only the defined node of an included line is marked";
+    EXPECT_EQ(c->origin, kOriginOwn) << "only the defined node of an included line is marked";
 }
 
 TEST_F(Loader, IncludedRootLineTitlesItsEntryAndLeavesTheSystemsName) {
@@ -177,7 +177,7 @@ TEST_F(Loader, BaseCardLinesLoadFromTheDefaultCardsDirectory) {
     ASSERT_EQ(includeCount(), 1) << "a name of 100 characters or more adds no entry and is no error";
     EXPECT_EQ(editor.includeList->isBaseCard, 1);
     EXPECT_STREQ(editor.includeList->title, "Standard");
-    EXPECT_EQ(nodeAt("2C")->origin, 1);
+    EXPECT_EQ(nodeAt("2C")->origin, kOriginIncluded);
 
     // A base card name too long for an include entry is never loaded, so it does not make the
     // system one based on a card: its own calls are still saved.

@@ -153,7 +153,7 @@ void expectSameTree(const CallNode* a, const CallNode* b, const std::string& pat
         EXPECT_EQ(a->maxLength, b->maxLength);
     }
     EXPECT_EQ(a->description, b->description);
-    EXPECT_EQ(b->origin, 0);
+    EXPECT_EQ(b->origin, kOriginOwn);
     EXPECT_EQ(b->generic, 0);
     const CallNode* x = a->firstChild;
     const CallNode* y = b->firstChild;

@@ -100,12 +100,12 @@ TEST_F(Writer, OnlyCallsThatCarryADefinitionGetALine) {
 TEST_F(Writer, IncludedCallsStayOutButOwnCallsBelowThemAreWrittenWithTheirPath) {
     CallNode* root = editor.root;
     CallNode* included = call(root, "1N");
-    included->origin = 1;
+    included->origin = kOriginIncluded;
     included->disposition = 3;
     CallNode* own = call(included, "2C");
     own->disposition = 6;
     CallNode* named = call(root, "2N");
-    named->origin = 2;
+    named->origin = kOriginOwnAlsoIncluded;
     named->disposition = 4;
     named->weOpen = 0;
     named->dealerCondition = 6;

@@ -370,7 +370,7 @@ void BiddingViewTest::rowsOfIncludedFilesAreLightGrey() {
     for (int k = 0; k <= viewState.offeredCount; ++k)
         if (viewState.offeredNode[k] && viewState.offeredNode[k]->description == "Stayman") stayman = k;
     QVERIFY(stayman >= 0);
-    QCOMPARE(viewState.offeredNode[stayman]->origin, 1);
+    QCOMPARE(viewState.offeredNode[stayman]->origin, kOriginIncluded);
     const QRect row = rowRect(stayman);
     QImage image = viewImage(window);
     QCOMPARE(image.pixelColor(row.right() - 3, row.top() + 11), kLightGray);
@@ -428,7 +428,7 @@ void BiddingViewTest::viewerLayoutHeadingsAndPanelBand() {
     MainWindow& window = session.window();
     FIRE(window, kCmdEditor);
     QVERIFY(!editor.editorMode);
-    editor.rootPage = kRootPageBidding;
+    editor.rootPage = RootPage::Bidding;
     requestRefreshView();
     auto texts = paintedTexts(window);
     // After 1NT and the opponent's Pass: the responses under their heading, the auction on top.
@@ -480,7 +480,7 @@ void BiddingViewTest::viewerLayoutHeadingsAndPanelBand() {
     moveTo(window, QPoint(200, 300));
     editor.root->description.clear();
     editor.current = editor.root;
-    editor.rootPage = kRootPageCardSummary;
+    editor.rootPage = RootPage::CardSummary;
     requestRefreshView();
     texts = paintedTexts(window);
     QVERIFY(findText(texts, "System summary:", QRect(10, 34 + 30, 1, 1)));
@@ -543,7 +543,7 @@ void BiddingViewTest::viewerInConstructiveModeEndsWithOurCall() {
     MainWindow& window = session.window();
     moveTo(window, QPoint(300, 5));
     FIRE(window, kCmdEditor);
-    editor.rootPage = kRootPageBidding;
+    editor.rootPage = RootPage::Bidding;
     requestRefreshView();
     QCOMPARE(callPath(editor.current), "1NP");
     const auto texts = paintedTexts(window);
@@ -585,7 +585,7 @@ void BiddingViewTest::viewerHeadingNamesTheRound() {
     MainWindow& window = session.window();
     moveTo(window, QPoint(300, 5));
     FIRE(window, kCmdEditor);
-    editor.rootPage = kRootPageBidding;
+    editor.rootPage = RootPage::Bidding;
     requestRefreshView();
     const auto texts = paintedTexts(window);
     QVERIFY(viewState.offeredCount >= 0);
@@ -610,7 +610,7 @@ void BiddingViewTest::viewerPopupStaysClearOfTheScrollBar() {
     MainWindow& window = session.window();
     moveTo(window, QPoint(300, 5));
     FIRE(window, kCmdEditor);
-    editor.rootPage = kRootPageBidding;
+    editor.rootPage = RootPage::Bidding;
     requestRefreshView();
     window.view()->grab();
     QCOMPARE(continuationRowCount(), 17);
@@ -866,7 +866,7 @@ void BiddingViewTest::popupPlacementLongAuctionAndViewer() {
     moveTo(window, QPoint(600, 10));
     FIRE(window, kCmdEditor);
     editor.current = editor.root;
-    editor.rootPage = kRootPageBidding;
+    editor.rootPage = RootPage::Bidding;
     requestRefreshView();
     window.view()->grab();
     QCOMPARE(viewState.offeredCount, 14);
@@ -1050,7 +1050,7 @@ void BiddingViewTest::callAtHandOfAConventionCannotBeDefined() {
     MainWindow& window = session.window();
     std::vector<int> commands;
     window.commandRan = [&commands](int c) { commands.push_back(c); };
-    QCOMPARE(editor.current->origin, 1);
+    QCOMPARE(editor.current->origin, kOriginIncluded);
     // Inside a convention's material the list offers only what the convention defines: nothing.
     QCOMPARE(viewState.offeredCount, -1);
     // The call is lit and shows its pop-up, but offers no definition: no tooltip, no press.
@@ -1085,7 +1085,7 @@ void BiddingViewTest::viewerCallAtHandShowsItsPopupButIsNoButton() {
     window.commandRan = [&commands](int c) { commands.push_back(c); };
     moveTo(window, QPoint(300, 5));
     FIRE(window, kCmdEditor);
-    editor.rootPage = kRootPageBidding;
+    editor.rootPage = RootPage::Bidding;
     requestRefreshView();
     window.view()->grab();
     commands.clear();
@@ -1201,7 +1201,7 @@ void BiddingViewTest::partialRepaintsMatchAFullPaint() {
     moveTo(window, QPoint(300, 5));
     FIRE(window, kCmdTop);
     FIRE(window, kCmdEditor);
-    editor.rootPage = kRootPageBidding;
+    editor.rootPage = RootPage::Bidding;
     requestRefreshView();
     requestInvalidateView(false);
     settle();

@@ -184,7 +184,7 @@ void CardsTest::openInWorkModeShowsTheChooserWithBothLists() {
     startHosted(session, 2);
     MainWindow& window = session.window();
     FIRE(window, kCmdOpen);
-    QCOMPARE(editor.cardScreen, kCardScreenChooser);
+    QCOMPARE(editor.cardScreen, CardScreen::Chooser);
     QCOMPARE(lines(window, kDefaultCardListBox), (QStringList{"Acol", "Standard American"}));
     QCOMPARE(lines(window, kOwnCardListBox), (QStringList{"Strong club", "No description available"}));
     QCOMPARE(listBox(window, kDefaultCardListBox)->geometry(), QRect(0, 70, 394, 100));
@@ -214,7 +214,7 @@ void CardsTest::aLineChosenInOneListClearsTheOther() {
     // A double click only selects: the card is opened only by Use or Show.
     QListWidget* box = listBox(window, kDefaultCardListBox);
     QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(box->item(0)).center());
-    QCOMPARE(editor.cardScreen, kCardScreenChooser);
+    QCOMPARE(editor.cardScreen, CardScreen::Chooser);
     QCOMPARE(selectedCard(), 0);
     QCOMPARE(std::string(editor.root->qualifier), std::string());
 }
@@ -223,13 +223,13 @@ void CardsTest::cancelRestoresTheRootPage() {
     GuiSession session;
     writeCards(session);
     startHosted(session, 2);
-    editor.rootPage = kRootPageCarding;
+    editor.rootPage = RootPage::Carding;
     MainWindow& window = session.window();
     FIRE(window, kCmdOpen);
-    QCOMPARE(editor.rootPage, kRootPageBidding);
+    QCOMPARE(editor.rootPage, RootPage::Bidding);
     cardChooserAction(kChooserCancel);
-    QCOMPARE(editor.cardScreen, kCardScreenNone);
-    QCOMPARE(editor.rootPage, kRootPageCarding);
+    QCOMPARE(editor.cardScreen, CardScreen::None);
+    QCOMPARE(editor.rootPage, RootPage::Carding);
     QVERIFY(!window.control(kDefaultCardListBox));
     QVERIFY(!window.control(kOwnCardListBox));
 }
@@ -244,7 +244,7 @@ void CardsTest::theChooserLeavesTheEditorLayoutAndUseAsksToSaveFirst() {
     FIRE(window, kCmdEditor);
     QCOMPARE(window.menuItemState(kCmdEditor), ItemState::Checked);
     FIRE(window, kCmdOpen);
-    QCOMPARE(editor.cardScreen, kCardScreenChooser);
+    QCOMPARE(editor.cardScreen, CardScreen::Chooser);
     QCOMPARE(editor.editorMode, 0);
     QVERIFY(!window.action(kCmdEditor)->isChecked()); // grayed while the chooser is shown
     QCOMPARE(window.clientRect().width(), kViewerClientWidth);
@@ -256,7 +256,7 @@ void CardsTest::theChooserLeavesTheEditorLayoutAndUseAsksToSaveFirst() {
     cardChooserAction(kChooserUse);
     QVERIFY(!dialogScript().shownBoxes.empty());
     QCOMPARE(dialogScript().shownBoxes.back().text, std::string("Would you like to save your changes?"));
-    QCOMPARE(editor.cardScreen, kCardScreenNone);
+    QCOMPARE(editor.cardScreen, CardScreen::None);
     QCOMPARE(std::string(editor.root->qualifier), std::string("Strong club"));
     QVERIFY(dialogScript().unexpected.empty());
 }
@@ -300,7 +300,7 @@ void CardsTest::conventionsManagerIsReadOnlyForNsAndEw() {
             QCOMPARE(selectedLines(window, kConventionListBox), QList<int>{});
             closeConventionsManager(0);
         }
-        QCOMPARE(editor.cardScreen, kCardScreenNone);
+        QCOMPARE(editor.cardScreen, CardScreen::None);
         QVERIFY(!window.control(kConventionListBox));
         QVERIFY(dialogScript().unexpected.empty());
     }
@@ -313,7 +313,7 @@ void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
                        "a strong, artificial 2!C and weak two-bids.\r\n001C=NYYYYYY238One club\r\n");
     session.start(path); // a file named on the command line opens on the card summary page
     MainWindow& window = session.window();
-    QCOMPARE(editor.rootPage, kRootPageCardSummary);
+    QCOMPARE(editor.rootPage, RootPage::CardSummary);
     QCOMPARE(columnTexts(window), (QStringList{"Show Defensive Carding", "Show Defensive Bidding",
                                                "Show Offensive Bidding", "Manage Conventions"}));
     QImage image = viewImage(window);
@@ -333,7 +333,7 @@ void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
              "Upside-down attitude.",
              kCardingTextLimit);
     clickColumnButton(window, 0); // "Show Defensive Carding"
-    QCOMPARE(editor.rootPage, kRootPageCarding);
+    QCOMPARE(editor.rootPage, RootPage::Carding);
     QCOMPARE(editor.cardingPage, 0);
     QCOMPARE(columnTexts(window), (QStringList{"Convention Card Summary", "Show Defensive Signals",
                                                "Show Opening Leads", "Edit Defensive Carding"}));
@@ -397,7 +397,7 @@ void CardsTest::summaryPageButtonsLeadToTheCardingPages() {
     clickColumnButton(window, 2); // "Show Carding Summary"
     QCOMPARE(editor.cardingPage, 0);
     clickColumnButton(window, 0); // "Convention Card Summary"
-    QCOMPARE(editor.rootPage, kRootPageCardSummary);
+    QCOMPARE(editor.rootPage, RootPage::CardSummary);
     QVERIFY(dialogScript().unexpected.empty());
 }
 
@@ -408,16 +408,16 @@ void CardsTest::offensiveBiddingSwitchesToOurSide() {
     session.start(path);
     MainWindow& window = session.window();
     clickColumnButton(window, 1); // "Show Defensive Bidding": the opponents' sequences
-    QCOMPARE(editor.rootPage, kRootPageBidding);
+    QCOMPARE(editor.rootPage, RootPage::Bidding);
     QCOMPARE(editor.weOpen, 0);
-    QCOMPARE(editor.cardView, kCardViewDefensiveBidding);
+    QCOMPARE(editor.cardView, CardView::DefensiveBidding);
     QCOMPARE(columnTexts(window), QStringList{"Convention Card Summary"});
     clickColumnButton(window, 0);
-    QCOMPARE(editor.rootPage, kRootPageCardSummary);
+    QCOMPARE(editor.rootPage, RootPage::CardSummary);
     clickColumnButton(window, 2); // "Show Offensive Bidding" switches to ours
     QCOMPARE(editor.weOpen, 1);
-    QCOMPARE(editor.cardView, kCardViewOffensiveBidding);
-    QCOMPARE(editor.rootPage, kRootPageBidding);
+    QCOMPARE(editor.cardView, CardView::OffensiveBidding);
+    QCOMPARE(editor.rootPage, RootPage::Bidding);
     clickColumnButton(window, 0);
     clickColumnButton(window, 2); // ours already: stays
     QCOMPARE(editor.weOpen, 1);
@@ -429,7 +429,7 @@ void CardsTest::offensiveBiddingSwitchesToOurSide() {
     QTest::mousePress(window.view(), Qt::LeftButton, {}, button.center());
     QTest::mouseMove(window.view(), QPoint(5, 200));
     QTest::mouseRelease(window.view(), Qt::LeftButton, {}, QPoint(5, 200));
-    QCOMPARE(editor.rootPage, kRootPageCardSummary);
+    QCOMPARE(editor.rootPage, RootPage::CardSummary);
     QCOMPARE(editor.weOpen, 1);
 }
 
@@ -437,14 +437,14 @@ void CardsTest::nsCardingPageHasNoEditButton() {
     GuiSession session;
     startHosted(session, 0);
     MainWindow& window = session.window();
-    editor.rootPage = kRootPageCarding;
+    editor.rootPage = RootPage::Carding;
     refreshView();
     QCOMPARE(columnTexts(window), (QStringList{"Show Defensive Signals", "Show Opening Leads"}));
     QCOMPARE(viewState.rowButtonCount, 1);
     QCOMPARE(viewState.rowButtonCommands[0], kCmdTop);
     // The row's button goes back to the card summary page, where NS has no row.
     clickAt(window, toQRect(viewState.rowButtonRects[0]).center());
-    QCOMPARE(editor.rootPage, kRootPageCardSummary);
+    QCOMPARE(editor.rootPage, RootPage::CardSummary);
     viewImage(window);
     QCOMPARE(viewState.rowButtonCount, 0);
 }
@@ -488,10 +488,10 @@ void CardsTest::chooserPanelFollowsTheSelectionAndUseTellsTheHost() {
     saveShot(window, "card_chooser");
 
     clickColumnButton(window, 2); // "Use Selected Convention Card"
-    QCOMPARE(editor.cardScreen, kCardScreenNone);
+    QCOMPARE(editor.cardScreen, CardScreen::None);
     QCOMPARE(std::string(editor.root->qualifier), std::string("Strong club"));
-    QCOMPARE(editor.cardOrigin, 2);
-    QCOMPARE(editor.rootPage, kRootPageCardSummary);
+    QCOMPARE(editor.cardOrigin, CardOrigin::OwnCards);
+    QCOMPARE(editor.rootPage, RootPage::CardSummary);
     // The host hears of the file and of the wish to use it.
     std::vector<long long> received;
     HostMessage message;
@@ -516,7 +516,7 @@ void CardsTest::saveCardDialogRefusesABadNameAndSavesAGoodOne() {
     QVERIFY(loadSystemFile(card, false));
     editor.filePath = card;
     editor.fileName = "Club.bss";
-    editor.cardOrigin = 2;
+    editor.cardOrigin = CardOrigin::OwnCards;
     editor.root->description = "16+ 1C";
     bool checked = false;
     driveNextDialog([&](TemplateDialog& dialog) {

@@ -332,7 +332,7 @@ void CommandsTest::itemStates() {
     } else if (state == "viewer auction") {
         FIRE(window, kCmdEditor);
     } else if (state == "card screen") {
-        editor.cardScreen = 1;
+        editor.cardScreen = CardScreen::Chooser;
         refreshView();
     }
     for (int command : kItems) {
@@ -348,7 +348,7 @@ void CommandsTest::itemStates() {
                  qPrintable(QString::number(control)));
     QCOMPARE(window.control(kVulBox)->isVisible(), filterBoxes);
     QCOMPARE(window.control(kDealerBox)->isVisible(), filterBoxes);
-    editor.cardScreen = 0;
+    editor.cardScreen = CardScreen::None;
 }
 
 void CommandsTest::saveQuestionOnNewAndExit_data() {

@@ -252,7 +252,7 @@ void MainWindowTest::editorCommandSwitchesLayouts() {
     for (int control : editorOnly)
         QVERIFY2(!window.control(control)->isVisible(), qPrintable(QString::number(control)));
     QCOMPARE(window.menuItemState(kCmdEditor), ItemState::Plain);
-    QCOMPARE(editor.rootPage, 1); // the root shows the card summary page
+    QCOMPARE(editor.rootPage, RootPage::CardSummary); // the root shows the card summary page
 
     FIRE(window, kCmdEditor);
     QCOMPARE(editor.editorMode, 1);
@@ -513,7 +513,7 @@ void MainWindowTest::hostedCloseBoxAndExitOnlyHide() {
     MainWindow& window = session.window();
     QCOMPARE(dialogScript().aboutBoxesShown, 0);
     QCOMPARE(editor.editorMode, 0);
-    QCOMPARE(editor.rootPage, 1);
+    QCOMPARE(editor.rootPage, RootPage::CardSummary);
     editor.clean = 0;
     window.close();
     QVERIFY(!window.isDestroyed());

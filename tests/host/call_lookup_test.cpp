@@ -130,8 +130,8 @@ TEST_F(CallLookup, ShowMovesTheEditorBeforeTheCallOnItsSide) {
     EXPECT_EQ(callPath(editor.current), "1C");
     EXPECT_EQ(editor.weOpen, 0);
     EXPECT_EQ(editor.constructive, 0);
-    EXPECT_EQ(editor.rootPage, kRootPageBidding);
-    EXPECT_EQ(editor.cardView, kCardViewDefensiveBidding);
+    EXPECT_EQ(editor.rootPage, RootPage::Bidding);
+    EXPECT_EQ(editor.cardView, CardView::DefensiveBidding);
     EXPECT_EQ(editor.dealerFilter, 3);
     EXPECT_EQ(editor.vulFilter, 5);
     // The shown call is marked on the remembered path, so Down goes to it.
@@ -143,7 +143,7 @@ TEST_F(CallLookup, ShowMovesTheEditorBeforeTheCallOnItsSide) {
     EXPECT_EQ(ask("ab001N2C", true), "");
     EXPECT_EQ(callPath(editor.current), "1N");
     EXPECT_EQ(editor.weOpen, 1);
-    EXPECT_EQ(editor.cardView, kCardViewOffensiveBidding);
+    EXPECT_EQ(editor.cardView, CardView::OffensiveBidding);
 }
 
 TEST_F(CallLookup, ShowOfAnUnknownOpeningLeavesTheEditorAtTheRoot) {
@@ -152,6 +152,6 @@ TEST_F(CallLookup, ShowOfAnUnknownOpeningLeavesTheEditorAtTheRoot) {
     const int before = countNodes(editor.root);
     EXPECT_EQ(ask("ab002C2D", true), "");
     EXPECT_EQ(editor.current, editor.root);
-    EXPECT_EQ(editor.rootPage, kRootPageBidding);
+    EXPECT_EQ(editor.rootPage, RootPage::Bidding);
     EXPECT_EQ(countNodes(editor.root), before); // nothing made for a call after the root
 }

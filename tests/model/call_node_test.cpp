@@ -10,7 +10,7 @@
 using CallNodes = ModelTest;
 
 TEST_F(CallNodes, NewSystemMakesAnEmptyMarkedRoot) {
-    editor.cardView = 2;
+    editor.cardView = CardView::OffensiveBidding;
     play("1C P 1H");
     setQualifier(editor.root, "x");
     newSystem();
@@ -29,7 +29,7 @@ TEST_F(CallNodes, NewSystemMakesAnEmptyMarkedRoot) {
     EXPECT_STREQ(root->outcomes, "YYYYYY");
     EXPECT_STREQ(root->qualifier, "");
     EXPECT_EQ(root->onPath, 1);
-    EXPECT_EQ(editor.cardView, -1);
+    EXPECT_EQ(editor.cardView, CardView::None);
 }
 
 TEST_F(CallNodes, MakeCallCreatesFromTheParentAndMovesThere) {

@@ -24,9 +24,9 @@ TEST(EditorState, ResetReturnsEveryProgramWideValueToItsStart) {
     editor.dataDirectoryChosen = true;
     editor.startDirectory = "/somewhere";
     editor.dataDir = "/data";
-    editor.rootPage = kRootPageCarding;
-    editor.cardView = kCardViewCarding;
-    editor.cardScreen = kCardScreenConventions;
+    editor.rootPage = RootPage::Carding;
+    editor.cardView = CardView::Carding;
+    editor.cardScreen = CardScreen::Conventions;
     // The view's own state: a held row under the pointer, a scrolled list, its rows and hits.
     viewState.offeredHover = viewState.offeredPressed = 1003;
     viewState.auctionHover = 104;
@@ -60,9 +60,9 @@ TEST(EditorState, ResetReturnsEveryProgramWideValueToItsStart) {
     EXPECT_FALSE(editor.dataDirectoryChosen);
     EXPECT_TRUE(editor.startDirectory.empty());
     EXPECT_TRUE(editor.dataDir.empty());
-    EXPECT_EQ(editor.rootPage, kRootPageBidding);
-    EXPECT_EQ(editor.cardView, kCardViewNone);
-    EXPECT_EQ(editor.cardScreen, kCardScreenNone);
+    EXPECT_EQ(editor.rootPage, RootPage::Bidding);
+    EXPECT_EQ(editor.cardView, CardView::None);
+    EXPECT_EQ(editor.cardScreen, CardScreen::None);
 
     const ViewState view;
     EXPECT_EQ(viewState.offeredHover, view.offeredHover);

@@ -66,31 +66,31 @@ TEST_F(Navigation, UpAndDownAtTheRootAndTheCardPages) {
     editor.current = editor.root;
     goUp();
     EXPECT_EQ(editor.current, editor.root);
-    EXPECT_EQ(editor.rootPage, 0);
+    EXPECT_EQ(editor.rootPage, RootPage::Bidding);
 
     // The viewer shows the card summary above the root; Down leaves it for the continuations
     // or, with card view 0, for the defensive carding summary.
     editor.editorMode = 0;
     goUp();
-    EXPECT_EQ(editor.rootPage, 1);
-    editor.cardView = 2;
+    EXPECT_EQ(editor.rootPage, RootPage::CardSummary);
+    editor.cardView = CardView::OffensiveBidding;
     goDown();
-    EXPECT_EQ(editor.rootPage, 0);
+    EXPECT_EQ(editor.rootPage, RootPage::Bidding);
     EXPECT_EQ(editor.current, editor.root);
-    editor.rootPage = 1;
-    editor.cardView = 0;
+    editor.rootPage = RootPage::CardSummary;
+    editor.cardView = CardView::Carding;
     goDown();
-    EXPECT_EQ(editor.rootPage, 2);
+    EXPECT_EQ(editor.rootPage, RootPage::Carding);
     EXPECT_EQ(editor.current, editor.root);
 }
 
 TEST_F(Navigation, UpAndTopOnlyCloseAShownConventionsManager) {
     CallNode* at = play("1C P");
     for (void (*command)() : {goUp, goTop}) {
-        editor.cardScreen = 2;
+        editor.cardScreen = CardScreen::Conventions;
         fake.clearLog();
         command();
-        EXPECT_EQ(editor.cardScreen, 0);
+        EXPECT_EQ(editor.cardScreen, CardScreen::None);
         EXPECT_EQ(editor.current, at);
         // Closing repaints; a move would also have reset the scroll offset.
         EXPECT_EQ(fake.count("resetScroll"), 0);
@@ -124,18 +124,18 @@ TEST_F(Navigation, TopAndBottom) {
     goTop();
     EXPECT_EQ(editor.current, editor.root);
     EXPECT_EQ(lastEntries(fake, 5), kMoveRefresh);
-    editor.rootPage = 1;
+    editor.rootPage = RootPage::CardSummary;
     goBottom();
     EXPECT_EQ(auctionOf(editor.current), "1C P 1H P 2N");
-    EXPECT_EQ(editor.rootPage, 0);
+    EXPECT_EQ(editor.rootPage, RootPage::Bidding);
     EXPECT_EQ(lastEntries(fake, 5), kMoveRefresh);
 
     editor.editorMode = 0;
     goTop();
-    EXPECT_EQ(editor.rootPage, 1);
-    editor.cardView = 0;
+    EXPECT_EQ(editor.rootPage, RootPage::CardSummary);
+    editor.cardView = CardView::Carding;
     goBottom(); // the viewer's root with card view 0 shows the carding summary instead
-    EXPECT_EQ(editor.rootPage, 2);
+    EXPECT_EQ(editor.rootPage, RootPage::Carding);
     EXPECT_EQ(editor.current, editor.root);
 }
 
@@ -166,7 +166,7 @@ TEST_F(Navigation, ClickingTheAuction) {
     EXPECT_EQ(defines(), 1);
     EXPECT_EQ(lastEntries(fake, 2), (std::vector<std::string>{"resetScroll", "refreshView"}));
 
-    editor.current->origin = 1; // a call of an included file is not defined here
+    editor.current->origin = kOriginIncluded; // a call of an included file is not defined here
     goToAuctionCall(1, 4);
     EXPECT_EQ(defines(), 1);
 
@@ -306,18 +306,18 @@ TEST_F(Navigation, DefineOpensOnlyForOwnMaterial) {
         int defines;
     };
     const Case cases[] = {
-        {"own call", 0, 0, false, 1},
-        {"call of an included file", 0, 1, false, 0},
-        {"after a call of an included file", 1, 2, false, 0},
-        {"after an own call an include also names", 2, 0, false, 0},
-        {"an opening an include also names", 0, 2, true, 1},
+        {"own call", kOriginOwn, kOriginOwn, false, 1},
+        {"call of an included file", kOriginOwn, kOriginIncluded, false, 0},
+        {"after a call of an included file", kOriginIncluded, kOriginOwnAlsoIncluded, false, 0},
+        {"after an own call an include also names", kOriginOwnAlsoIncluded, kOriginOwn, false, 0},
+        {"an opening an include also names", kOriginOwn, kOriginOwnAlsoIncluded, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         newSystem();
         fake.clearLog();
         CallNode* from = c.atRoot ? editor.root : play("1C");
-        from->origin = c.atRoot ? 0 : c.parentOrigin;
+        from->origin = c.atRoot ? kOriginOwn : c.parentOrigin;
         CallNode* row = addCall(from, 1, 2);
         row->origin = c.rowOrigin;
         editor.current = from;

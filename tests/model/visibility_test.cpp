@@ -176,8 +176,8 @@ TEST_F(Visibility, IncludedMaterialCountsOnlyTheRowsTheListShows) {
     // generic sequence and the opponents' call are children that take no row, so they leave
     // the scroll range alone too.
     CallNode* opening = play("1N");
-    opening->origin = 1;
-    play(opening, "2C")->origin = 1;
+    opening->origin = kOriginIncluded;
+    play(opening, "2C")->origin = kOriginIncluded;
     CallNode* generic = play(opening, "2D");
     generic->generic = 1;
     CallNode* theirs = play(opening, "3C");

@@ -108,7 +108,7 @@ const StateCase kStateCases[] = {
          editor.weOpen = 0;
          editor.constructive = 0;
          CallNode* c = addCall(editor.root, 1, kStrainNotrump);
-         c->origin = 1;
+         c->origin = kOriginIncluded;
          editor.current = c;
      },
      "E-E-EEEG-EG-EEGGG", "x..x", "DEEDDED"},
@@ -116,15 +116,15 @@ const StateCase kStateCases[] = {
     {"ViewerAtRootSummaryPage",
      [] {
          editor.editorMode = 0;
-         editor.rootPage = 1;
-         editor.cardView = 1;
+         editor.rootPage = RootPage::CardSummary;
+         editor.cardView = CardView::DefensiveBidding;
      },
      "G---GGGG-GE-GGEEG", ".xxx", "DDDEEDD"},
     {"ViewerAtRootCardingPage",
      [] {
          editor.editorMode = 0;
-         editor.rootPage = 2;
-         editor.cardView = 0;
+         editor.rootPage = RootPage::Carding;
+         editor.cardView = CardView::Carding;
          makeCall(editor.root, 1, kStrainClubs, "");
          editor.current = editor.root;
      },
@@ -139,17 +139,17 @@ const StateCase kStateCases[] = {
      [] {
          hostedWorkMode();
          editor.editorMode = 0;
-         editor.cardScreen = 1;
-         editor.rootPage = 1;
-         editor.cardView = 1;
+         editor.cardScreen = CardScreen::Chooser;
+         editor.rootPage = RootPage::CardSummary;
+         editor.cardView = CardView::DefensiveBidding;
      },
      "GGGGGGGGGGG-GGGGG", ".xxx", "DDDDDDD"},
     {"HostedConventionsManager",
      [] {
          hostedWorkMode();
          editor.editorMode = 0;
-         editor.cardScreen = 2;
-         editor.rootPage = 1;
+         editor.cardScreen = CardScreen::Conventions;
+         editor.rootPage = RootPage::CardSummary;
      },
      "GE-EGGGGEGG-EEGGG", ".xxx", "DEEDDDD"},
     {"HostedSeatModeViewer",
@@ -157,7 +157,7 @@ const StateCase kStateCases[] = {
          editor.hostWindow = 42;
          editor.hostMode = 0;
          editor.editorMode = 0;
-         editor.rootPage = 1;
+         editor.rootPage = RootPage::CardSummary;
          editor.weOpen = 0;
          editor.constructive = 0;
      },
@@ -236,7 +236,7 @@ TEST_F(Layout, UntouchedItemsKeepTheirLastState) {
 
 TEST_F(Layout, ViewerShowsFilterBoxesOnlyAtTheRootsContinuationPage) {
     editor.editorMode = 0;
-    editor.rootPage = 1;
+    editor.rootPage = RootPage::CardSummary;
     refreshView();
     EXPECT_FALSE(fake.isControlVisible(kVulBox));
     EXPECT_FALSE(fake.isControlVisible(kDealerBox));
@@ -245,7 +245,7 @@ TEST_F(Layout, ViewerShowsFilterBoxesOnlyAtTheRootsContinuationPage) {
     refreshView(); // no change of visibility: nothing more to repaint
     EXPECT_EQ(fake.invalidatedAll, 1);
 
-    editor.rootPage = 0;
+    editor.rootPage = RootPage::Bidding;
     refreshView();
     EXPECT_TRUE(fake.isControlVisible(kVulBox));
     EXPECT_TRUE(fake.isControlVisible(kDealerBox));
@@ -253,7 +253,7 @@ TEST_F(Layout, ViewerShowsFilterBoxesOnlyAtTheRootsContinuationPage) {
 }
 
 TEST_F(Layout, CardScreenHidesFilterBoxesInEitherLayout) {
-    editor.cardScreen = 2;
+    editor.cardScreen = CardScreen::Conventions;
     refreshView();
     EXPECT_FALSE(fake.isControlVisible(kVulBox));
     EXPECT_FALSE(fake.isControlVisible(kDealerBox));
@@ -325,7 +325,7 @@ TEST_F(Layout, ViewerUsesOurCallBeforeTheAutomaticPassForThePage) {
 
 TEST_F(Layout, SummaryPageHidesTheScrollBarButSetsItsRange) {
     editor.editorMode = 0;
-    editor.rootPage = 1;
+    editor.rootPage = RootPage::CardSummary;
     fake.client = {0, 0, 394, 450};
     makeFortyRootRows();
     refreshView();
@@ -339,7 +339,7 @@ TEST_F(Layout, CardScreenHidesTheScrollBar) {
     refreshView();
     ASSERT_TRUE(fake.scrollBarVisible);
     fake.scrollMax = -1;
-    editor.cardScreen = 1;
+    editor.cardScreen = CardScreen::Chooser;
     refreshView();
     EXPECT_FALSE(fake.scrollBarVisible);
     EXPECT_EQ(fake.scrollMax, -1) << "no range while a card screen is shown";
@@ -481,7 +481,7 @@ const RegionCase kRegionCases[] = {
     {"ViewerSummaryPageUsesTheFullWidth",
      [](FakePlatform& f) {
          editor.editorMode = 0;
-         editor.rootPage = 1;
+         editor.rootPage = RootPage::CardSummary;
          f.client = {0, 0, 394, 450};
          viewState.pageRows = 15;
          viewState.offeredTop = 120;
@@ -490,13 +490,13 @@ const RegionCase kRegionCases[] = {
      {{0, 0, 394, 120}, {0, 90, 394, 410}, {0, 410, 394, 450}}},
     {"CardChooser",
      [](FakePlatform& f) {
-         editor.cardScreen = 1;
+         editor.cardScreen = CardScreen::Chooser;
          f.client = {0, 0, 394, 450};
      },
      {{0, 300, 394, 450}}},
     {"ConventionsManager",
      [](FakePlatform& f) {
-         editor.cardScreen = 2;
+         editor.cardScreen = CardScreen::Conventions;
          f.client = {0, 0, 394, 450};
      },
      {{0, 405, 394, 450}, {0, 0, 394, 34}}},

@@ -82,7 +82,7 @@ bool picture(const QString& outDir, const char* name, const char* auction,
 // The viewer layout on the bidding view of the current position.
 void toViewer(MainWindow& window) {
     window.sendCommand(kCmdEditor);
-    editor.rootPage = kRootPageBidding;
+    editor.rootPage = RootPage::Bidding;
     requestRefreshView();
     requestInvalidateView(true);
     QApplication::processEvents();

@@ -83,7 +83,7 @@ bool writeStateFile(const std::string& path, MainWindow& window) {
         << "editorMode=" << editor.editorMode << "\n"
         << "weOpen=" << editor.weOpen << "\n"
         << "constructive=" << editor.constructive << "\n"
-        << "rootPage=" << editor.rootPage << "\n"
+        << "rootPage=" << static_cast<int>(editor.rootPage) << "\n"
         << "clean=" << editor.clean << "\n"
         << "systemName=" << (editor.root ? editor.root->qualifier : "") << "\n"
         << "current=" << (editor.current ? callPath(editor.current) : std::string()) << "\n"

@@ -86,7 +86,7 @@ void paintCardingPage(DeviceContext& dc, const Rect& client) {
     dc.rectangle(0, 0, client.right, kCardingTitleHeight);
     dc.selectFont(largeFont);
     dc.textOut(5, 5, cardingPageTitle());
-    if (editor.rootPage == 1) return;
+    if (editor.rootPage == RootPage::CardSummary) return;
     const Rect frame = cardingFrame(client);
     dc.selectBrush(brushOf(kColorPopupBackground));
     dc.rectangle(frame.left, frame.top, frame.right, frame.bottom);

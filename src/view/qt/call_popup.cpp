@@ -169,7 +169,7 @@ void drawCallPopup(DeviceContext& dc, const Rect& client, int round, int seat) {
     std::string_view heading;
     if (node->qualifier[0])
         heading = node->qualifier;
-    else if (node->origin == 1 && node->includeEntry && node->includeEntry->title[0])
+    else if (node->origin == kOriginIncluded && node->includeEntry && node->includeEntry->title[0])
         heading = node->includeEntry->title;
     if (!heading.empty()) {
         dc.setTextColor(foregroundOf(kColorPopupHeading));

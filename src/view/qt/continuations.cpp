@@ -58,7 +58,7 @@ void drawRow(DeviceContext& dc, int k, const Rect& place, const ContinuationRow&
         useEntry(dc, kColorMouseDown);
     } else if (hover == wholeRowKey || pressed == wholeRowKey) {
         useEntry(dc, kColorMouseOver);
-    } else if (node && node->origin == 1) {
+    } else if (node && node->origin == kOriginIncluded) {
         dc.selectBrush(DeviceContext::stockBrush(StockBrush::LightGray));
         dc.setTextColor(kBlack);
     } else {
@@ -108,8 +108,8 @@ void drawRow(DeviceContext& dc, int k, const Rect& place, const ContinuationRow&
     if (editor.tooltips) {
         const char* tip = nullptr;
         if (hover == rowKey(k) || pressed == rowKey(k))
-            tip =
-                node && node->origin == 1 ? "Click to make this call" : "Click to make and define this call";
+            tip = node && node->origin == kOriginIncluded ? "Click to make this call"
+                                                          : "Click to make and define this call";
         else if (hover == labelKey || pressed == labelKey)
             tip = "Click to make this call";
         if (tip) {

@@ -103,7 +103,8 @@ void drawBackground(DeviceContext& dc, const Rect& client) {
 
     dc.selectFont(smallFont);
     dc.setTextColor(foregroundOf(kColorWindowBackground));
-    if (editor.cardScreen == 0 && (editorMode || (atRoot && editor.rootPage == 0))) {
+    if (editor.cardScreen == CardScreen::None &&
+        (editorMode || (atRoot && editor.rootPage == RootPage::Bidding))) {
         dc.drawText(QStringLiteral("Vul:"), {0, 14, 55, 100}, Dt::SingleLine | Dt::Right);
         dc.drawText(QStringLiteral("Dealer:"), {0, 14, 315, 100}, Dt::SingleLine | Dt::Right);
     }
@@ -112,8 +113,8 @@ void drawBackground(DeviceContext& dc, const Rect& client) {
                     Dt::SingleLine);
 
     bool header = true;
-    if (editor.cardScreen != 0) {
-        if (editor.cardScreen == 1) {
+    if (editor.cardScreen != CardScreen::None) {
+        if (editor.cardScreen == CardScreen::Chooser) {
             dc.textOut(5, 45, QStringLiteral("Default Convention Cards:"));
             dc.textOut(5, 175, QStringLiteral("Your Convention Cards:"));
         }
@@ -122,11 +123,12 @@ void drawBackground(DeviceContext& dc, const Rect& client) {
         dc.setTextColor(foregroundOf(kColorMouseDown));
         dc.rectangle(0, 0, client.right, 35);
         dc.selectFont(largeFont);
-        const char* title = editor.cardScreen == 1 ? "Select a Convention Card:"
-                            : editor.hostMode == 2 ? "Conventions to include:"
-                                                   : "Conventions included:";
+        const char* title = editor.cardScreen == CardScreen::Chooser ? "Select a Convention Card:"
+                            : editor.hostMode == 2                   ? "Conventions to include:"
+                                                                     : "Conventions included:";
         dc.textOut(5, 5, QString::fromLatin1(title));
-    } else if (!editorMode && (editor.rootPage == 1 || editor.rootPage == 2)) {
+    } else if (!editorMode &&
+               (editor.rootPage == RootPage::CardSummary || editor.rootPage == RootPage::Carding)) {
         if (atRoot) {
             drawCardingPage(dc, client);
         } else {
@@ -135,7 +137,7 @@ void drawBackground(DeviceContext& dc, const Rect& client) {
     }
 
     if (header && atRoot) {
-        if (editor.cardScreen == 0 && (editorMode || editor.rootPage == 1))
+        if (editor.cardScreen == CardScreen::None && (editorMode || editor.rootPage == RootPage::CardSummary))
             drawSystemHeader(dc, client);
         else
             viewState.headerBottom = kRootHeaderBottom;
@@ -179,17 +181,17 @@ void paintView(QImage& backBuffer, const Rect& client, qreal devicePixelRatio, c
     const CallNode* current = editor.current;
     const bool editorMode = editor.editorMode != 0;
     drawBackground(dc, client);
-    if (!editorMode && current && current->parent && editor.cardScreen == 0)
+    if (!editorMode && current && current->parent && editor.cardScreen == CardScreen::None)
         drawAuction(dc, client, AuctionBand::Main);
     drawContinuations(dc, client, page);
-    if (editorMode && editor.cardScreen == 0) {
+    if (editorMode && editor.cardScreen == CardScreen::None) {
         drawAuction(dc, client, AuctionBand::Main);
         drawCurrentConditions(dc);
     }
     drawPointedPopup(dc, client, dirty);
 
     // The card panel lies over everything else.
-    if (!editorMode && editor.cardScreen == 0) drawCardPanel(dc, client);
+    if (!editorMode && editor.cardScreen == CardScreen::None) drawCardPanel(dc, client);
 }
 
 void drawSystemHeader(DeviceContext& dc, const Rect& client) {
@@ -317,7 +319,7 @@ void drawAuctionCall(DeviceContext& dc, const Rect& client, const Rect& cell, co
         const char* text = nullptr;
         if (child != target)
             text = "Click to go up to this call";
-        else if (editorMode && target->origin != 1)
+        else if (editorMode && target->origin != kOriginIncluded)
             text = "Click to define this call";
         if (text) drawAuctionTooltip(dc, client, cell, text);
     }
