@@ -6,7 +6,13 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -68,19 +74,48 @@ bool isYesNo(char c) {
     return c == 'Y' || c == 'N';
 }
 
+// Where the first LF, CR or NUL byte of data[0, size) is; `size` when there is none. A line is
+// read once here, sixteen bytes at a time where the processor compares them at once, instead
+// of once for each of the three bytes.
+std::size_t firstLineEnd(const char* data, std::size_t size) {
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i nul = _mm_setzero_si128();
+    auto ends = [&](const char* from) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, nul));
+        return static_cast<unsigned>(_mm_movemask_epi8(hit));
+    };
+    for (; at + 32 <= size; at += 32) {
+        const unsigned found = ends(data + at) | ends(data + at + 16) << 16;
+        if (found) return at + static_cast<std::size_t>(std::countr_zero(found));
+    }
+    for (; at + 16 <= size; at += 16)
+        if (const unsigned found = ends(data + at))
+            return at + static_cast<std::size_t>(std::countr_zero(found));
+#endif
+    for (; at < size; ++at)
+        if (data[at] == '\n' || data[at] == '\r' || data[at] == 0) return at;
+    return size;
+}
+
 } // namespace
 
 void takePiece(std::string_view bytes, std::size_t& consumed, std::string_view& line, bool& endsAtLf) {
-    std::size_t limit = std::min(bytes.size(), static_cast<std::size_t>(kLinePieceLimit));
+    const std::size_t limit = std::min(bytes.size(), static_cast<std::size_t>(kLinePieceLimit));
     const char* data = bytes.data();
-    const void* lf = std::memchr(data, '\n', limit);
-    std::size_t pieceSize = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : limit;
-    consumed = pieceSize + (lf ? 1 : 0);
-    endsAtLf = lf != nullptr;
-    // The piece ends at its first CR or NUL as well: what follows is not part of the line.
-    std::size_t size = pieceSize;
-    if (const void* cr = std::memchr(data, '\r', size)) size = static_cast<const char*>(cr) - data;
-    if (const void* nul = std::memchr(data, '\0', size)) size = static_cast<const char*>(nul) - data;
+    // The line ends at its first CR, LF or NUL; the piece goes on to its LF.
+    const std::size_t size = firstLineEnd(data, limit);
+    std::size_t pieceSize = size;
+    if (size < limit && data[size] != '\n') {
+        const void* lf = std::memchr(data + size, '\n', limit - size);
+        pieceSize = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : limit;
+    }
+    endsAtLf = pieceSize < limit && data[pieceSize] == '\n';
+    consumed = pieceSize + (endsAtLf ? 1 : 0);
     line = std::string_view(data, size);
 }
 

@@ -45,6 +45,23 @@ TEST(LineReader, LongLineFallsApartIntoPiecesOf998Bytes) {
     EXPECT_EQ(readLines(std::string(997, 'a') + "\r\n"), (decltype(lines){{1, std::string(997, 'a')}}));
 }
 
+// Wherever the first CR, LF or NUL stands, before, inside or after a block the reader scans at
+// once, the line ends there; after a CR or a NUL the rest of the piece up to its LF goes.
+TEST(LineReader, ALineEndsAtItsFirstCrLfOrNulWhereverItStands) {
+    using Lines = std::vector<std::pair<int, std::string>>;
+    for (std::size_t at = 0; at < 70; ++at) {
+        for (char end : {'\r', '\n', '\0'}) {
+            SCOPED_TRACE(testing::Message() << "at " << at << ", byte " << int(end));
+            std::string text = std::string(at, 'x') + end + "yy\n" + std::string(at, 'z');
+            Lines expected;
+            if (at > 0) expected.push_back({1, std::string(at, 'x')});
+            if (end == '\n') expected.push_back({2, "yy"});
+            if (at > 0) expected.push_back({end == '\n' ? 3 : 2, std::string(at, 'z')});
+            EXPECT_EQ(readLines(text), expected);
+        }
+    }
+}
+
 struct AcceptedLine {
     std::string line;
     int weOpen, dealer, vul;
