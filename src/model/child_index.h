@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 struct CallNode;
@@ -72,6 +73,12 @@ class ChildCandidates {
     CallNode* sibling_ = nullptr;
     int scanned_ = 0;
 };
+
+// The hash of a call and its qualifier (ignoring the case of ASCII letters) continued from
+// `start`: equal calls give equal hashes from equal starts. Start from keyHashSeed(), a value
+// drawn once per process, so that no file can choose keys whose hashes collide.
+std::uint64_t keyHashSeed();
+std::uint64_t continueKeyHash(std::uint64_t start, int level, int strain, std::string_view qualifier);
 
 // Forgets the index of `parent`'s children; the next lookup that needs one builds it anew.
 void dropChildIndex(const CallNode* parent);

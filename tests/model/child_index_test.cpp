@@ -176,6 +176,41 @@ TEST_F(ChildIndexes, PastingIntoAWideDestinationFindsTheEarlierCopies) {
     EXPECT_TREE_SOUND();
 }
 
+// Through the index, a qualifier is found in any case of its ASCII letters wherever they stand
+// in it, and nothing else is: neither the bytes beside the letters nor those of UTF-8
+// sequences whose low seven bits are letters.
+TEST_F(ChildIndexes, QualifiersMeetIgnoringTheCaseOfTheirAsciiLettersOnly) {
+    struct Case {
+        const char* stored;
+        const char* asked;
+        bool same;
+    };
+    const Case cases[] = {
+        {"abc", "ABC", true},
+        {"abcdefgh", "abcdefgH", true},
+        {"abcdefghi", "abcdefghI", true},
+        {"forcing one round", "FORCING ONE ROUND", true},
+        {"Weak two in a MAJOR, 5-10", "wEAK TWO IN A major, 5-10", true},
+        {"@", "`", false},
+        {"a[", "A{", false},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", false},
+        {"abcdefg\xC1", "abcdefg\xE1", false},
+    };
+    CallNode* parent = play("1C");
+    for (int i = 0; i < 8; ++i)
+        addCall(parent, 2, 1, "other" + std::to_string(i));
+    std::vector<CallNode*> stored;
+    for (const Case& c : cases)
+        stored.push_back(addCall(parent, 2, 1, c.stored));
+    ASSERT_EQ(findChild(parent, 2, 1, "other7", 0, 0, 1, 0), children(parent)[7]);
+    ASSERT_TRUE(hasChildIndex(parent));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].asked);
+        ChildCandidates candidates(parent, 2, 1, cases[i].asked);
+        EXPECT_EQ(candidates.next(), cases[i].same ? stored[i] : nullptr);
+    }
+}
+
 // Qualifiers chosen so that a hash every process computes alike (FNV-1a over the call and the
 // folded qualifier) would put them all in a few neighbouring slots: a file of them made each
 // lookup read every one (80,000 such lines took 25 s to load instead of 0.05 s). The index
