@@ -12,14 +12,20 @@
 #include "model/upper_hooks.h"
 #include "platform/command_ids.h"
 #include "platform/file_access.h"
+#include "platform/large_buffer.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -60,31 +66,141 @@ void reportLineFailure(const std::string& file, int line, const std::string& rea
     if (!editor.quietLoad && !isHosted()) showError(file + ", line " + std::to_string(line) + ": " + reason);
 }
 
-// The loader looks a node up by the line's own keys only. findChild also applies the viewer's
-// filters, so a filter set while loading would make a second node beside one it hides and
-// the tree would depend on what the user happened to be looking at.
+// Whether `c`, found by its call and qualifier, is the node the line means: the loader looks
+// a node up by the line's own keys only. findChild also applies the viewer's filters, so a
+// filter set while loading would make a second node beside one it hides and the tree would
+// depend on what the user happened to be looking at.
+bool hasLineConditions(const CallNode* c, const CallLine& line, int generic) {
+    if (c->generic == 0 && c->weOpen != line.weOpen) return false;
+    return c->generic == generic && c->dealerCondition == line.dealer && c->vulCondition == line.vul;
+}
+
+// Whether a node's qualifier is `qualifier`, ignoring the case of ASCII letters. A node without
+// one has the shared empty text, so that most calls are told apart without reading a text.
+bool sameQualifier(std::string_view qualifier, const char* text) {
+    if (qualifier.empty()) return text[0] == 0;
+    return equalsIgnoringCase(qualifier, text);
+}
+
 CallNode* findLoadedChild(const CallNode* parent, const CallToken& token, const CallLine& line, int generic) {
     ChildCandidates candidates(parent, token.level, token.strain, token.qualifier);
-    while (CallNode* c = candidates.next()) {
-        if (c->generic == 0 && c->weOpen != line.weOpen) continue;
-        if (c->generic != generic) continue;
-        if (c->dealerCondition != line.dealer || c->vulCondition != line.vul) continue;
-        return c;
-    }
+    while (CallNode* c = candidates.next())
+        if (hasLineConditions(c, line, generic)) return c;
     return nullptr;
 }
 
-// The path of the call line before: the nodes its tokens reached. A file lists a call's
-// continuations after it, so a line mostly repeats all but the last token of the line before,
-// and those tokens reach the same nodes again: lines only append nodes and change definitions,
-// so a node that was the first match for its keys stays the first, and a node a line created
-// is the first match from then on. Only the rest of the path is looked up.
+// Finds the nodes of a line by its whole path, for files whose lines do not come in tree
+// order: there every line's path is looked up from the root, and each node on it is a cache
+// line fetched from memory, one after the other. This table maps a path (its calls and
+// qualifiers with the line's conditions) to the node it reached, so that the nodes of all of
+// a line's steps are asked for at once and fetched side by side; each one found is checked
+// (its parent is the step before's node, its keys are the step's) before it is taken, so
+// that the table only ever finds what a lookup among the children would. It lives for the
+// reading of one file, is made only once the lines turn out not to come in tree order, and
+// holds the nodes that reading reached from then on.
+//
+// A node is "complete" in the table when all its children are in it too: a node the reading
+// made after the table was made, and the root when it had no children then. A step missing
+// under a complete node is a call the tree does not have yet.
+class PathTable {
+  public:
+    bool active() const { return size_ != 0; }
+    // Makes the table. When memory runs out for it, now or later, the reading goes on
+    // without one, and it is never made again: the nodes marked complete would not be.
+    void start(const CallNode* root) {
+        if (failed_ || !resize(kFirstSize)) return;
+        rootComplete_ = root->firstChild == nullptr;
+    }
+    bool rootComplete() const { return rootComplete_; }
+
+    // The hash of the empty path under the line's conditions: the weOpen of a generic line
+    // does not count, as a generic node is found whichever side opened.
+    static std::uint64_t pathStart(const CallLine& line, int generic) {
+        const std::uint64_t conditions =
+            static_cast<std::uint64_t>(generic) | static_cast<std::uint64_t>(generic ? 0 : line.weOpen) << 1 |
+            static_cast<std::uint64_t>(line.dealer) << 2 | static_cast<std::uint64_t>(line.vul) << 8;
+        return continueKeyHash(keyHashSeed() ^ conditions, 0, 0, {});
+    }
+
+    void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_.get()[home(hash)]); }
+
+    // The node entered for `hash`, if any (to be checked by the caller).
+    CallNode* find(std::uint64_t hash, bool& complete) const {
+        const Slot* slots = slots_.get();
+        for (std::size_t at = home(hash); slots[at].node; at = (at + 1) & (size_ - 1)) {
+            if ((slots[at].key | 1) == (hash | 1)) {
+                complete = slots[at].key & 1;
+                return slots[at].node;
+            }
+        }
+        return nullptr;
+    }
+
+    // Enters `node` for `hash`; a table that cannot grow stops being used.
+    void enter(std::uint64_t hash, CallNode* node, bool complete) {
+        if ((used_ + 1) * 2 > size_ && !resize(size_ * 2)) {
+            slots_.reset();
+            size_ = 0;
+            failed_ = true;
+            return;
+        }
+        place(Slot{(hash & ~std::uint64_t{1}) | (complete ? 1 : 0), node});
+        ++used_;
+    }
+
+  private:
+    struct Slot {
+        std::uint64_t key; // the path's hash, its lowest bit whether the node is complete
+        CallNode* node;    // nullptr: an empty slot
+    };
+    struct Release {
+        void operator()(Slot* slots) const { std::free(slots); }
+    };
+    static constexpr std::size_t kFirstSize = 1024;
+
+    // Where a hash's probe sequence begins: from its upper bits, which the completeness bit
+    // leaves alone.
+    std::size_t home(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> 20) & (size_ - 1); }
+
+    void place(const Slot& slot) {
+        Slot* slots = slots_.get();
+        std::size_t at = home(slot.key);
+        while (slots[at].node)
+            at = (at + 1) & (size_ - 1);
+        slots[at] = slot;
+    }
+
+    // Moves the entries into a table of `size` slots; false when memory ran out. The table is
+    // read at random: on large pages its reads take far fewer misses of the address cache.
+    bool resize(std::size_t size) {
+        const std::size_t bytes = size * sizeof(Slot);
+        std::unique_ptr<Slot, Release> bigger(static_cast<Slot*>(std::malloc(bytes)));
+        if (!bigger) return false;
+        adviseLargePages(bigger.get(), bytes);
+        std::memset(static_cast<void*>(bigger.get()), 0, bytes);
+        std::unique_ptr<Slot, Release> old = std::move(slots_);
+        const std::size_t oldSize = size_;
+        slots_ = std::move(bigger);
+        size_ = size;
+        for (std::size_t k = 0; k < oldSize; ++k)
+            if (old.get()[k].node) place(old.get()[k]);
+        return true;
+    }
+
+    std::unique_ptr<Slot, Release> slots_;
+    std::size_t size_ = 0; // a power of two, or 0 without a table
+    std::size_t used_ = 0;
+    bool rootComplete_ = false;
+    bool failed_ = false;
+};
+
 struct PreviousPath {
     struct Step {
         int level = 0;
         int strain = 0;
         std::string qualifier;
         CallNode* node = nullptr;
+        bool complete = false; // in the path table (see PathTable)
     };
     bool valid = false;
     int weOpen = 0, dealer = 0, vul = 0;
@@ -99,19 +215,80 @@ struct PreviousPath {
             return 0;
         std::size_t n = 0;
         while (n < size && n < line.path.size() && line.path[n].level == steps[n].level &&
-               line.path[n].strain == steps[n].strain && line.path[n].qualifier == steps[n].qualifier)
+               line.path[n].strain == steps[n].strain && sameText(line.path[n].qualifier, steps[n].qualifier))
             ++n;
         return n;
     }
 
-    void remember(std::size_t at, const CallToken& token, CallNode* node) {
+    void remember(std::size_t at, const CallToken& token, CallNode* node, bool complete) {
         if (steps.size() <= at) steps.resize(at + 1);
         Step& step = steps[at];
         step.level = token.level;
         step.strain = token.strain;
-        step.qualifier.assign(token.qualifier);
+        if (!sameText(token.qualifier, step.qualifier)) step.qualifier.assign(token.qualifier);
         step.node = node;
+        step.complete = complete;
     }
+
+    // Most qualifiers are empty: no call of memcmp for them.
+    static bool sameText(std::string_view a, const std::string& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+    }
+};
+
+// How a reading finds its lines' nodes: from the line before's path where the lines share
+// it, and through the path table once the lines are seen not to come in tree order.
+struct PathLookup {
+    PreviousPath previous;
+    PathTable table;
+    // Lines read, and lines that had more than their last call to look up.
+    long lines = 0;
+    long scattered = 0;
+    // For the line being read: the hashes of its paths (by length) and the nodes the table has
+    // for them, with their completeness.
+    std::vector<std::uint64_t> hashes;
+    std::vector<CallNode*> found;
+    std::vector<char> foundComplete;
+
+    // Counts the line; makes the table once a fair share of the lines did not follow the line
+    // before (a file written in tree order has almost none).
+    void count(std::size_t reused, std::size_t length) {
+        ++lines;
+        if (reused + 1 < length) ++scattered;
+        if (!table.active() && scattered >= kScatteredLines && scattered * 4 >= lines)
+            table.start(editor.root);
+    }
+
+    // Asks the table for the nodes of the line's paths from `from` calls on, all at once: the
+    // slots first, then the nodes they hold, so that their cache lines come side by side.
+    void prefetch(const CallLine& line, int generic, std::size_t from) {
+        const std::size_t length = line.path.size();
+        hashes.resize(length + 1);
+        found.assign(length, nullptr);
+        foundComplete.assign(length, 0);
+        hashes[0] = PathTable::pathStart(line, generic);
+        for (std::size_t k = 0; k < length; ++k) {
+            const CallToken& t = line.path[k];
+            hashes[k + 1] = continueKeyHash(hashes[k], t.level, t.strain, t.qualifier);
+        }
+        for (std::size_t k = from; k < length; ++k)
+            table.prefetch(hashes[k + 1]);
+        for (std::size_t k = from; k < length; ++k) {
+            bool complete = false;
+            if (CallNode* n = table.find(hashes[k + 1], complete)) {
+                const char* bytes = reinterpret_cast<const char*>(n);
+                __builtin_prefetch(bytes);
+                __builtin_prefetch(bytes + offsetof(CallNodeFields, parent));
+                found[k] = n;
+                foundComplete[k] = complete;
+            }
+        }
+        // A qualifier's text lies apart from its node.
+        for (std::size_t k = from; k < length; ++k)
+            if (found[k] && !line.path[k].qualifier.empty()) __builtin_prefetch(found[k]->qualifier);
+    }
+
+    static constexpr long kScatteredLines = 64;
 };
 
 CallLineObserver gCallLineObserver = nullptr;
@@ -119,22 +296,44 @@ CallLineObserver gCallLineObserver = nullptr;
 // Finds or creates the nodes of the line's path and stores its definition. False only when
 // memory ran out. `defined` is the node the line names; `applied` says whether the line's
 // definition was stored in it (an included line can leave an own node as it was).
-bool applyCallLine(const CallLine& line, bool included, bool generic, PreviousPath& previous,
-                   CallNode*& defined, bool& applied) {
+bool applyCallLine(const CallLine& line, bool included, bool generic, PathLookup& lookup, CallNode*& defined,
+                   bool& applied) {
     applied = false;
+    PreviousPath& previous = lookup.previous;
+    PathTable& table = lookup.table;
+    const std::size_t length = line.path.size();
     CallNode* node = editor.root;
     bool existed = false; // the defined node was there before the line
     std::size_t reused = previous.shared(line, generic);
+    lookup.count(reused, length);
+    bool complete = table.active() && table.rootComplete(); // of `node`, in the path table
     if (reused > 0) {
         node = previous.steps[reused - 1].node;
+        complete = previous.steps[reused - 1].complete;
         existed = true;
     }
+    if (table.active() && reused < length) lookup.prefetch(line, generic, reused);
     previous.valid = false; // until the whole path stands
-    for (std::size_t at = reused; at < line.path.size(); ++at) {
+    for (std::size_t at = reused; at < length; ++at) {
         const CallToken& token = line.path[at];
-        if (CallNode* child = findLoadedChild(node, token, line, generic)) {
+        CallNode* child = nullptr;
+        bool childComplete = false;
+        bool enter = false; // in the path table
+        if (!table.active()) {
+            child = findLoadedChild(node, token, line, generic);
+        } else if (CallNode* c = lookup.found[at];
+                   c && c->parent == node && c->level == token.level && c->strain == token.strain &&
+                   sameQualifier(token.qualifier, c->qualifier) && hasLineConditions(c, line, generic)) {
+            child = c;
+            childComplete = lookup.foundComplete[at];
+        } else if (!complete) {
+            child = findLoadedChild(node, token, line, generic);
+            enter = child != nullptr;
+        }
+        if (child) {
             node = child;
             existed = true;
+            complete = childComplete;
         } else {
             CallDefinition def = callAfter(node, token.level, token.strain, line.vul, line.dealer,
                                            line.weOpen, token.qualifier);
@@ -145,8 +344,11 @@ bool applyCallLine(const CallLine& line, bool included, bool generic, PreviousPa
             ++editor.nodesLoaded;
             node = made;
             existed = false;
+            complete = table.active(); // every child it will have comes while the table is kept
+            enter = true;
         }
-        previous.remember(at, token, node);
+        if (enter && table.active()) table.enter(lookup.hashes[at + 1], node, complete);
+        previous.remember(at, token, node, complete && table.active());
     }
     previous.valid = true;
     previous.size = line.path.size();
@@ -199,7 +401,7 @@ template <typename Reader> bool readLines(Reader& reader, bool included, const s
         return 0;
     }
     CallLine call;
-    PreviousPath previous;
+    PathLookup lookup;
     CardingLine cardingLine;
     IncludeAppender includes; // a file may hold any number of include lines
     int generic = 0;          // set by the first '?' line, kept for the rest of the file
@@ -258,7 +460,7 @@ template <typename Reader> bool readLines(Reader& reader, bool included, const s
             if (call.genericMark) generic = 1;
             CallNode* defined = nullptr;
             bool applied = false;
-            if (!applyCallLine(call, included, generic, previous, defined, applied)) {
+            if (!applyCallLine(call, included, generic, lookup, defined, applied)) {
                 recordFailure(name, reader.lineNumber(), "out of memory");
                 return 0;
             }

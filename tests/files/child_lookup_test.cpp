@@ -5,6 +5,7 @@
 #include "model/child_index.h"
 #include "model/include_list.h"
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -134,34 +135,63 @@ TEST_F(ChildLookup, AfterAFailedMergeTheRestoredTreeIsFoundAndTheMergedNodesAreG
     EXPECT_EQ(makeCall(editor.root, 1, 0, "V40"), editor.root->lastChild);
 }
 
+// The tree that `own` and then `convention`, an included file over it, make read as files and
+// read one line at a time (so that nothing is carried from line to line), each dumped.
+void readTogetherAndOneByOne(const std::vector<std::string>& own, const std::vector<std::string>& convention,
+                             std::string& together, std::string& oneByOne) {
+    for (std::string* dump : {&together, &oneByOne}) {
+        newSystem();
+        editor.loadingInclude = nullptr;
+        for (bool included : {false, true}) {
+            const std::vector<std::string>& lines = included ? convention : own;
+            if (included) editor.loadingInclude = addInclude("c.bss", 0);
+            if (dump == &together) {
+                std::string text;
+                for (const std::string& l : lines)
+                    text += l + "\r\n";
+                ASSERT_TRUE(readSystemText(text, included, "t.bss"));
+            } else {
+                for (const std::string& l : lines)
+                    ASSERT_TRUE(readSystemText(l + "\r\n", included, "t.bss")) << l;
+            }
+        }
+        editor.loadingInclude = nullptr;
+        dumpTree(editor.root, *dump);
+    }
+}
+
 // A line reaches the nodes of the line before it without looking them up again; read one line
-// at a time (so that nothing is carried from line to line), the same file makes the same tree,
-// for the system's own lines and for an included file's over them.
+// at a time, the same file makes the same tree, for the system's own lines and for an
+// included file's over them.
 TEST_F(ChildLookup, LinesFindTheSameNodesWhetherReadTogetherOrOneByOne) {
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(seed);
-        std::vector<std::string> own = similarLines(seed, 300), convention = similarLines(seed + 100, 300);
         std::string together, oneByOne;
-        for (std::string* dump : {&together, &oneByOne}) {
-            newSystem();
-            editor.loadingInclude = nullptr;
-            for (bool included : {false, true}) {
-                const std::vector<std::string>& lines = included ? convention : own;
-                if (included) editor.loadingInclude = addInclude("c.bss", 0);
-                if (dump == &together) {
-                    std::string text;
-                    for (const std::string& l : lines)
-                        text += l + "\r\n";
-                    ASSERT_TRUE(readSystemText(text, included, "t.bss"));
-                } else {
-                    for (const std::string& l : lines)
-                        ASSERT_TRUE(readSystemText(l + "\r\n", included, "t.bss")) << l;
-                }
-            }
-            editor.loadingInclude = nullptr;
-            dumpTree(editor.root, *dump);
-        }
+        readTogetherAndOneByOne(similarLines(seed, 300), similarLines(seed + 100, 300), together, oneByOne);
         EXPECT_EQ(together, oneByOne);
         EXPECT_GT(countNodes(editor.root), 100);
+    }
+}
+
+// Lines in random order, as no save writes them, find their nodes by their whole paths once
+// the reading sees that they do not follow each other; they make the tree that reading them
+// one at a time makes: for the own file into an empty system and for the included one into a
+// full one, with calls that differ only by the case of a qualifier, by side or by conditions,
+// and generic lines (from the middle of the file on, each marked, so that the lines read
+// alone are generic too) that meet whichever side opened.
+TEST_F(ChildLookup, LinesInRandomOrderFindTheSameNodesAsLinesReadOneByOne) {
+    for (unsigned seed : {5u, 6u, 7u}) {
+        SCOPED_TRACE(seed);
+        std::vector<std::vector<std::string>> files = {similarLines(seed, 600),
+                                                       similarLines(seed + 100, 600)};
+        for (std::vector<std::string>& lines : files) {
+            std::shuffle(lines.begin(), lines.end(), std::mt19937(seed));
+            for (std::size_t k = lines.size() / 2; k < lines.size(); ++k)
+                lines[k] = "?" + lines[k];
+        }
+        std::string together, oneByOne;
+        readTogetherAndOneByOne(files[0], files[1], together, oneByOne);
+        EXPECT_EQ(together, oneByOne);
+        EXPECT_GT(countNodes(editor.root), 500);
     }
 }
