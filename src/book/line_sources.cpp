@@ -29,9 +29,12 @@ int fileIndex(const std::string& name) {
     return index;
 }
 
+// Where a node's entry goes: by its address itself, not a scramble of it. The loader makes
+// nodes one after the other at rising addresses and names each as it makes it, so the entries
+// of a load are written in address order, a cache line after the one before, instead of one
+// cache miss each at random; nodes 16 bytes apart or more never share a first slot.
 std::size_t hashOf(const CallNode* node, std::size_t mask) {
-    auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node) >> 4);
-    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 17) & mask;
+    return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(node) >> 4) & mask;
 }
 
 void observe(CallNode* node, bool applied, const CallLine& line, const std::string& name, int lineNumber) {
