@@ -136,21 +136,23 @@ std::string suitLength(int length, int strain, bool orMore) {
 const HandState* handStep(const CallNode* c, const HandState& state, HandState& next, LintMessages& out) {
     if (c->generic) return nullptr;
     if (!isSuitBid(c)) return &state;
-    next = state;
     const int seat = c->seat, suit = c->strain;
-    const int before = state.total(seat);
-    const std::string who(callerName(c));
+    const std::string_view who = callerName(c);
     if (c->maxLength != kNoUpperLength && c->maxLength < state.minimum[seat][suit]) {
         add(out, c, LintSeverity::Error,
-            who + " shows at most " + suitLength(c->maxLength, suit, false) + " with " + callName(c) +
-                " after showing " + suitLength(state.minimum[seat][suit], suit, true) + " with " +
-                callName(state.minimumBy[seat][suit]) + in(c));
+            std::string(who) + " shows at most " + suitLength(c->maxLength, suit, false) + " with " +
+                callName(c) + " after showing " + suitLength(state.minimum[seat][suit], suit, true) +
+                " with " + callName(state.minimumBy[seat][suit]) + in(c));
     } else if (state.maximum[seat][suit] != kNoUpperLength && c->minLength > state.maximum[seat][suit]) {
         add(out, c, LintSeverity::Error,
-            who + " shows " + suitLength(c->minLength, suit, true) + " with " + callName(c) +
+            std::string(who) + " shows " + suitLength(c->minLength, suit, true) + " with " + callName(c) +
                 " after showing at most " + suitLength(state.maximum[seat][suit], suit, false) + " with " +
                 callName(state.maximumBy[seat][suit]) + in(c));
     }
+    // A call that shows nothing new of its suit leaves the hands as they were: no copy of them.
+    if (c->minLength <= state.minimum[seat][suit] && c->maxLength >= state.maximum[seat][suit]) return &state;
+    next = state;
+    const int before = state.total(seat);
     if (c->minLength > next.minimum[seat][suit]) {
         next.minimum[seat][suit] = c->minLength;
         next.minimumBy[seat][suit] = c;
@@ -169,7 +171,7 @@ const HandState* handStep(const CallNode* c, const HandState& state, HandState& 
                 suitLength(next.minimum[seat][s], s, true) + " (" + callName(next.minimumBy[seat][s]) + ")";
         }
         add(out, c, LintSeverity::Error,
-            who + " shows " + std::to_string(total) + " cards or more: " + parts + in(c));
+            std::string(who) + " shows " + std::to_string(total) + " cards or more: " + parts + in(c));
     }
     return &next;
 }
