@@ -19,7 +19,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -122,15 +121,14 @@ class PathTable {
         return continueKeyHash(keyHashSeed() ^ conditions, 0, 0, {});
     }
 
-    void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_.get()[home(hash)]); }
+    void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[home(hash)]); }
 
     // The node entered for `hash`, if any (to be checked by the caller).
     CallNode* find(std::uint64_t hash, bool& complete) const {
-        const Slot* slots = slots_.get();
-        for (std::size_t at = home(hash); slots[at].node; at = (at + 1) & (size_ - 1)) {
-            if ((slots[at].key | 1) == (hash | 1)) {
-                complete = slots[at].key & 1;
-                return slots[at].node;
+        for (std::size_t at = home(hash); slots_[at].node; at = (at + 1) & (size_ - 1)) {
+            if ((slots_[at].key | 1) == (hash | 1)) {
+                complete = slots_[at].key & 1;
+                return slots_[at].node;
             }
         }
         return nullptr;
@@ -139,7 +137,7 @@ class PathTable {
     // Enters `node` for `hash`; a table that cannot grow stops being used.
     void enter(std::uint64_t hash, CallNode* node, bool complete) {
         if ((used_ + 1) * 2 > size_ && !resize(size_ * 2)) {
-            slots_.reset();
+            Slots().swap(slots_);
             size_ = 0;
             failed_ = true;
             return;
@@ -150,11 +148,8 @@ class PathTable {
 
   private:
     struct Slot {
-        std::uint64_t key; // the path's hash, its lowest bit whether the node is complete
-        CallNode* node;    // nullptr: an empty slot
-    };
-    struct Release {
-        void operator()(Slot* slots) const { std::free(slots); }
+        std::uint64_t key = 0;    // the path's hash, its lowest bit whether the node is complete
+        CallNode* node = nullptr; // nullptr: an empty slot
     };
     static constexpr std::size_t kFirstSize = 1024;
 
@@ -163,31 +158,30 @@ class PathTable {
     std::size_t home(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> 20) & (size_ - 1); }
 
     void place(const Slot& slot) {
-        Slot* slots = slots_.get();
         std::size_t at = home(slot.key);
-        while (slots[at].node)
+        while (slots_[at].node)
             at = (at + 1) & (size_ - 1);
-        slots[at] = slot;
+        slots_[at] = slot;
     }
 
     // Moves the entries into a table of `size` slots; false when memory ran out. The table is
     // read at random: on large pages its reads take far fewer misses of the address cache.
     bool resize(std::size_t size) {
-        const std::size_t bytes = size * sizeof(Slot);
-        std::unique_ptr<Slot, Release> bigger(static_cast<Slot*>(std::malloc(bytes)));
-        if (!bigger) return false;
-        adviseLargePages(bigger.get(), bytes);
-        std::memset(static_cast<void*>(bigger.get()), 0, bytes);
-        std::unique_ptr<Slot, Release> old = std::move(slots_);
-        const std::size_t oldSize = size_;
-        slots_ = std::move(bigger);
+        Slots bigger;
+        try {
+            bigger.assign(size, Slot{});
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        bigger.swap(slots_);
         size_ = size;
-        for (std::size_t k = 0; k < oldSize; ++k)
-            if (old.get()[k].node) place(old.get()[k]);
+        for (const Slot& slot : bigger)
+            if (slot.node) place(slot);
         return true;
     }
 
-    std::unique_ptr<Slot, Release> slots_;
+    using Slots = std::vector<Slot, LargePageAllocator<Slot>>;
+    Slots slots_;
     std::size_t size_ = 0; // a power of two, or 0 without a table
     std::size_t used_ = 0;
     bool rootComplete_ = false;

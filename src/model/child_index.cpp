@@ -1,6 +1,7 @@
 #include "model/child_index.h"
 
 #include "model/call_node.h"
+#include "platform/large_buffer.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ struct ChildSlot {
 struct ChildIndex {
     const CallNode* covered = nullptr; // the last child entered; the children after it are not yet
     std::size_t used = 0;              // slots holding a child or a removal mark
-    std::vector<ChildSlot> slots;      // a power of two of them
+    std::vector<ChildSlot, LargePageAllocator<ChildSlot>> slots; // a power of two of them
 };
 
 namespace {
@@ -121,7 +122,7 @@ bool rebuild(const CallNode* parent, ChildIndex& index) {
 // their hashes. The old table is read from an empty slot once round, so that no run of
 // slots is split and the entries of one key keep their order; removal marks are dropped.
 bool grow(ChildIndex& index) {
-    std::vector<ChildSlot> old;
+    std::vector<ChildSlot, LargePageAllocator<ChildSlot>> old;
     try {
         old.assign(index.slots.size() * 2, ChildSlot{});
     } catch (const std::bad_alloc&) {
