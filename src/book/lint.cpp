@@ -410,6 +410,7 @@ struct Findings {
 // `hidden`: below an opponents' call with a qualifier, whose branch was named already.
 void walkAll(const CallNode* parent, const AuctionState* auction, const HandState* hands, bool impossible,
              bool hidden, Findings& f) {
+    if (!parent->firstChild) return; // most calls: no states to make for the calls below
     if (!impossible) duplicatesAmong(parent, f.duplicates);
     AuctionState nextAuction;
     HandState nextHands;
