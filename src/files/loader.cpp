@@ -22,6 +22,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -81,8 +82,7 @@ bool sameQualifier(std::string_view qualifier, const char* text) {
     return equalsIgnoringCase(qualifier, text);
 }
 
-CallNode* findLoadedChild(const CallNode* parent, const CallToken& token, const CallLine& line, int generic) {
-    ChildCandidates candidates(parent, token.level, token.strain, token.qualifier);
+CallNode* findLoadedChild(ChildCandidates& candidates, const CallLine& line, int generic) {
     while (CallNode* c = candidates.next())
         if (hasLineConditions(c, line, generic)) return c;
     return nullptr;
@@ -312,16 +312,21 @@ bool applyCallLine(const CallLine& line, bool included, bool generic, PathLookup
         const CallToken& token = line.path[at];
         CallNode* child = nullptr;
         bool childComplete = false;
-        bool enter = false; // in the path table
+        bool enter = false;                        // in the path table
+        std::optional<ChildCandidates> candidates; // the lookup among the children, when one is made
+        auto lookAmongChildren = [&] {
+            candidates.emplace(node, token.level, token.strain, token.qualifier);
+            return findLoadedChild(*candidates, line, generic);
+        };
         if (!table.active()) {
-            child = findLoadedChild(node, token, line, generic);
+            child = lookAmongChildren();
         } else if (CallNode* c = lookup.found[at];
                    c && c->parent == node && c->level == token.level && c->strain == token.strain &&
                    sameQualifier(token.qualifier, c->qualifier) && hasLineConditions(c, line, generic)) {
             child = c;
             childComplete = lookup.foundComplete[at];
         } else if (!complete) {
-            child = findLoadedChild(node, token, line, generic);
+            child = lookAmongChildren();
             enter = child != nullptr;
         }
         if (child) {
@@ -335,6 +340,7 @@ bool applyCallLine(const CallLine& line, bool included, bool generic, PathLookup
             def.generic = generic;
             CallNode* made = createNode(node, def);
             if (!made) return false;
+            if (candidates) candidates->enterAppended(made);
             ++editor.nodesLoaded;
             node = made;
             existed = false;

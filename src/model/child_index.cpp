@@ -86,10 +86,10 @@ std::size_t keyHash(const CallNode* node) {
     return keyHash(node->level, node->strain, node->qualifier);
 }
 
-// Enters `child` at the first empty slot of its probe sequence. The table has room.
-void place(ChildIndex& index, CallNode* child) {
+// Enters `child`, whose key has `hash`, at the first empty slot of its probe sequence. The
+// table has room.
+void place(ChildIndex& index, CallNode* child, std::size_t hash) {
     std::size_t mask = index.slots.size() - 1;
-    const std::size_t hash = keyHash(child);
     std::size_t slot = hash & mask;
     while (index.slots[slot].node)
         slot = (slot + 1) & mask;
@@ -113,7 +113,7 @@ bool rebuild(const CallNode* parent, ChildIndex& index) {
     }
     index.used = 0;
     for (CallNode* c = parent->firstChild; c; c = c->nextSibling)
-        place(index, c);
+        place(index, c, keyHash(c));
     index.covered = parent->lastChild;
     return true;
 }
@@ -152,7 +152,7 @@ bool catchUp(const CallNode* parent, ChildIndex& index) {
         // At most half the slots in use keeps the probe sequences short.
         if ((index.used + 1) * 2 > index.slots.size() && !grow(index)) return false;
         CallNode* next = index.covered ? index.covered->nextSibling : parent->firstChild;
-        place(index, next);
+        place(index, next, keyHash(next));
         index.covered = next;
     }
     return true;
@@ -262,6 +262,17 @@ CallNode* ChildCandidates::next() {
         if (matches(n)) return n;
     }
     return nullptr;
+}
+
+void ChildCandidates::enterAppended(CallNode* child) {
+    if (!index_ || parent_->childIndex.get() != index_ || index_->covered != child->prevSibling) return;
+    if ((index_->used + 1) * 2 > index_->slots.size() && !grow(*index_)) {
+        parent_->childIndex.reset();
+        index_ = nullptr;
+        return;
+    }
+    place(*index_, child, hash_);
+    index_->covered = child;
 }
 
 void dropChildIndex(const CallNode* parent) {

@@ -59,6 +59,11 @@ class ChildCandidates {
 
     // The next candidate; nullptr after the last.
     CallNode* next();
+    // Enters `child`, just appended to the parent's list after the candidates ran out, under
+    // the key they were asked for (which must be the child's): the index takes it without
+    // hashing the key again. Nothing when there is no index or it does not reach the child
+    // before it.
+    void enterAppended(CallNode* child);
 
   private:
     bool matches(const CallNode* node) const;
