@@ -131,11 +131,30 @@ std::string suitLength(int length, int strain, bool orMore) {
     return std::to_string(length) + (orMore ? "+" : "") + std::string(kSuitSymbols[strain]);
 }
 
-// Checks `c` against the hands shown before it in `state`; returns the hands shown after it
-// (`state` itself, or `next` filled in), or nullptr when the calls below it are not checked.
-const HandState* handStep(const CallNode* c, const HandState& state, HandState& next, LintMessages& out) {
-    if (c->generic) return nullptr;
-    if (!isSuitBid(c)) return &state;
+// What a call changed of the hands shown, to be put back after the calls below it: one seat's
+// holding of one suit (no seat: nothing changed).
+struct HandChange {
+    int seat = -1;
+    int suit = 0;
+    int minimum = 0, maximum = 0;
+    const CallNode* minimumBy = nullptr;
+    const CallNode* maximumBy = nullptr;
+};
+
+void undoHandChange(HandState& state, const HandChange& change) {
+    if (change.seat < 0) return;
+    state.minimum[change.seat][change.suit] = change.minimum;
+    state.maximum[change.seat][change.suit] = change.maximum;
+    state.minimumBy[change.seat][change.suit] = change.minimumBy;
+    state.maximumBy[change.seat][change.suit] = change.maximumBy;
+}
+
+// Checks `c` against the hands shown before it in `state`, then makes `state` the hands shown
+// after it, with what it changed in `change` (undoHandChange puts it back: the hands are
+// never copied); false when the calls below it are not checked.
+bool handStep(const CallNode* c, HandState& state, HandChange& change, LintMessages& out) {
+    if (c->generic) return false;
+    if (!isSuitBid(c)) return true;
     const int seat = c->seat, suit = c->strain;
     const std::string_view who = callerName(c);
     if (c->maxLength != kNoUpperLength && c->maxLength < state.minimum[seat][suit]) {
@@ -149,10 +168,15 @@ const HandState* handStep(const CallNode* c, const HandState& state, HandState& 
                 " after showing at most " + suitLength(state.maximum[seat][suit], suit, false) + " with " +
                 callName(state.maximumBy[seat][suit]) + in(c));
     }
-    // A call that shows nothing new of its suit leaves the hands as they were: no copy of them.
-    if (c->minLength <= state.minimum[seat][suit] && c->maxLength >= state.maximum[seat][suit]) return &state;
-    next = state;
-    const int before = state.total(seat);
+    if (c->minLength <= state.minimum[seat][suit] && c->maxLength >= state.maximum[seat][suit]) return true;
+    change = HandChange{seat,
+                        suit,
+                        state.minimum[seat][suit],
+                        state.maximum[seat][suit],
+                        state.minimumBy[seat][suit],
+                        state.maximumBy[seat][suit]};
+    HandState& next = state;
+    const int before = next.total(seat);
     if (c->minLength > next.minimum[seat][suit]) {
         next.minimum[seat][suit] = c->minLength;
         next.minimumBy[seat][suit] = c;
@@ -173,13 +197,15 @@ const HandState* handStep(const CallNode* c, const HandState& state, HandState& 
         add(out, c, LintSeverity::Error,
             std::string(who) + " shows " + std::to_string(total) + " cards or more: " + parts + in(c));
     }
-    return &next;
+    return true;
 }
 
-void walkHands(const CallNode* parent, const HandState& state, LintMessages& out) {
-    HandState next;
-    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling)
-        if (const HandState* below = handStep(c, state, next, out)) walkHands(c, *below, out);
+void walkHands(const CallNode* parent, HandState& state, LintMessages& out) {
+    for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
+        HandChange change;
+        if (handStep(c, state, change, out)) walkHands(c, state, out);
+        undoHandChange(state, change);
+    }
 }
 
 // ---- forcing calls without a continuation ----
@@ -408,12 +434,11 @@ struct Findings {
 };
 
 // `hidden`: below an opponents' call with a qualifier, whose branch was named already.
-void walkAll(const CallNode* parent, const AuctionState* auction, const HandState* hands, bool impossible,
+void walkAll(const CallNode* parent, const AuctionState* auction, HandState* hands, bool impossible,
              bool hidden, Findings& f) {
     if (!parent->firstChild) return; // most calls: no states to make for the calls below
     if (!impossible) duplicatesAmong(parent, f.duplicates);
     AuctionState nextAuction;
-    HandState nextHands;
     for (const CallNode* c = parent->firstChild; c; c = c->nextSibling) {
         const AuctionState* auctionBelow = nullptr;
         bool impossibleBelow = impossible;
@@ -422,7 +447,8 @@ void walkAll(const CallNode* parent, const AuctionState* auction, const HandStat
             if (auctionStep(c, *auction, nextAuction, f.auctions)) auctionBelow = &nextAuction;
             impossibleBelow = impossibleBelow || f.auctions.size() != errors;
         }
-        const HandState* handsBelow = hands ? handStep(c, *hands, nextHands, f.hands) : nullptr;
+        HandChange handChange;
+        HandState* handsBelow = hands && handStep(c, *hands, handChange, f.hands) ? hands : nullptr;
         const bool hides = !hidden && hidesFromHost(c);
         if (!impossibleBelow) {
             gapStep(c, f.gaps);
@@ -431,6 +457,7 @@ void walkAll(const CallNode* parent, const AuctionState* auction, const HandStat
             if (hides) unreachableStep(c, f.unreachable);
         }
         walkAll(c, auctionBelow, handsBelow, impossibleBelow, hidden || hides, f);
+        if (hands) undoHandChange(*hands, handChange);
     }
 }
 
@@ -445,7 +472,8 @@ void checkImpossibleAuctions(const CallNode* root, LintMessages& out) {
 }
 
 void checkHandLengths(const CallNode* root, LintMessages& out) {
-    if (root) walkHands(root, HandState{}, out);
+    HandState hands;
+    if (root) walkHands(root, hands, out);
 }
 
 void checkForcingGaps(const CallNode* root, LintMessages& out) {
@@ -497,7 +525,7 @@ LintMessages lintSystem(const CallNode* root, const LineSources* sources) {
     Findings f;
     if (root) {
         const AuctionState auction;
-        const HandState hands;
+        HandState hands;
         walkAll(root, &auction, &hands, false, false, f);
     }
     LintMessages out = std::move(f.auctions);
