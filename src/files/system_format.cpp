@@ -110,7 +110,9 @@ void takePiece(std::string_view bytes, std::size_t& consumed, std::string_view& 
     // The line ends at its first CR, LF or NUL; the piece goes on to its LF.
     const std::size_t size = firstLineEnd(data, limit);
     std::size_t pieceSize = size;
-    if (size < limit && data[size] != '\n') {
+    if (size + 1 < limit && data[size] == '\r' && data[size + 1] == '\n') {
+        pieceSize = size + 1; // the CR LF every written line ends with
+    } else if (size < limit && data[size] != '\n') {
         const void* lf = std::memchr(data + size, '\n', limit - size);
         pieceSize = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : limit;
     }
