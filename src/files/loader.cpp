@@ -338,6 +338,9 @@ bool applyCallLine(const CallLine& line, bool included, bool generic, PathLookup
                                            line.weOpen, token.qualifier);
             def.origin = included ? kOriginIncluded : kOriginOwn;
             def.generic = generic;
+            // A lookup that read the list builds the index as it goes, sized for the list as
+            // it was: before the new child, as every other lookup.
+            if (candidates && !candidates->indexed()) candidates.reset();
             CallNode* made = createNode(node, def);
             if (!made) return false;
             if (candidates) candidates->enterAppended(made);

@@ -64,6 +64,9 @@ class ChildCandidates {
     // hashing the key again. Nothing when there is no index or it does not reach the child
     // before it.
     void enterAppended(CallNode* child);
+    // Whether the candidates are read from an index (otherwise from the list, and the index is
+    // built, when the list was long, as the candidates go).
+    bool indexed() const { return index_ != nullptr; }
 
   private:
     bool matches(const CallNode* node) const;
