@@ -167,9 +167,11 @@ bool mayHoldWindowSystemOptions(int argc, char** argv) {
     return false;
 }
 
-bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
-    out = CommandLine{};
-    error.clear(); // the result below is whether this call found a reason
+namespace {
+
+// The options and files as they stand, each option checked on its own: one mode, one -B, a
+// value for each option that takes one, no unknown option.
+bool readArguments(int argc, char** argv, CommandLine& out, std::string& error) {
     bool modeGiven = false;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -240,20 +242,21 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             return false;
         }
     }
-    out.screenshot = fromStartingDirectory(out.screenshot);
-    out.stateFile = fromStartingDirectory(out.stateFile);
-    out.userScript = fromStartingDirectory(out.userScript);
+    return true;
+}
 
+// Whether the mode has the files it needs; the reason why not in `error`.
+void checkFiles(const CommandLine& out, std::string& error) {
     const std::size_t files = out.files.size();
     switch (out.mode) {
     case RunMode::Editor:
         if (files > 1) {
             error = "the editor opens one FILE, not " + std::to_string(files);
-            return false;
+            return;
         }
         if (files == 1 && !out.hostSwitch.empty()) {
             error = "an editor started with -B opens no FILE";
-            return false;
+            return;
         }
         break;
     case RunMode::Check:
@@ -287,6 +290,11 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
     case RunMode::Version:
         break;
     }
+}
+
+// Whether the options belong to the mode: the editor's options with the editor, --diff's with
+// --diff; the reason why not in `error`.
+void checkOptions(const CommandLine& out, std::string& error) {
     if (error.empty() && out.mode != RunMode::Diff && (out.withIncludes || !out.htmlOut.empty()))
         error = "--with-includes and --html belong to --diff";
     if (error.empty() && out.userData && (out.mode != RunMode::Editor || !out.dataDir.empty()))
@@ -297,5 +305,18 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
          !out.userScript.empty()))
         error =
             "the command-line modes take no -B, --screenshot, --state-file, --unattended or --user-script";
+}
+
+} // namespace
+
+bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
+    out = CommandLine{};
+    error.clear(); // the result below is whether this call found a reason
+    if (!readArguments(argc, argv, out, error)) return false;
+    out.screenshot = fromStartingDirectory(out.screenshot);
+    out.stateFile = fromStartingDirectory(out.stateFile);
+    out.userScript = fromStartingDirectory(out.userScript);
+    checkFiles(out, error);
+    if (error.empty()) checkOptions(out, error);
     return error.empty();
 }
