@@ -4,6 +4,7 @@
 #include "book/book_commands.h"
 #include "book/find_command.h"
 #include "compare/compare_commands.h"
+#include "dialogs/dialog_state.h"
 #include "files/file_commands.h"
 #include "files/loader.h"
 #include "files/writer.h"
@@ -90,6 +91,7 @@ int runMode(int argc, char** argv) {
 
     resetEditorState();
     resetViewState();
+    resetDialogState();
     resetCardingAgreements();
     editor.quietLoad = 1; // no window: failures are reported here, not in message boxes
     editor.dataDir = args.dataDir;

@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "app/ini_file.h"
+#include "dialogs/dialog_state.h"
 #include "files/call_path.h"
 #include "model/colors.h"
 #include "model/editor_state.h"
@@ -202,12 +203,12 @@ void loadSettings() {
 
     readNumber(file, kSettings, windowKey("WINDOW_LEFT"), editor.windowLeft);
     readNumber(file, kSettings, windowKey("WINDOW_TOP"), editor.windowTop);
-    readNumber(file, kSettings, "DEFINE_DIALOG_LEFT", editor.defineDialogLeft);
-    readNumber(file, kSettings, "DEFINE_DIALOG_TOP", editor.defineDialogTop);
+    readNumber(file, kSettings, "DEFINE_DIALOG_LEFT", dialogState.defineDialogLeft);
+    readNumber(file, kSettings, "DEFINE_DIALOG_TOP", dialogState.defineDialogTop);
 
     Size display = platform().primaryDisplaySize();
     clampPosition(editor.windowLeft, editor.windowTop, display);
-    clampPosition(editor.defineDialogLeft, editor.defineDialogTop, display);
+    clampPosition(dialogState.defineDialogLeft, dialogState.defineDialogTop, display);
     readViewOptions(file);
 
     // A file named on the command line, or a hosted run that edits another card, keeps its own
@@ -246,8 +247,8 @@ void saveSettings() {
     if (isBookmarkSetting()) writeBookmark(file);
     file.set(kSettings, windowKey("WINDOW_LEFT"), std::to_string(editor.windowLeft));
     file.set(kSettings, windowKey("WINDOW_TOP"), std::to_string(editor.windowTop));
-    file.set(kSettings, "DEFINE_DIALOG_LEFT", std::to_string(editor.defineDialogLeft));
-    file.set(kSettings, "DEFINE_DIALOG_TOP", std::to_string(editor.defineDialogTop));
+    file.set(kSettings, "DEFINE_DIALOG_LEFT", std::to_string(dialogState.defineDialogLeft));
+    file.set(kSettings, "DEFINE_DIALOG_TOP", std::to_string(dialogState.defineDialogTop));
     writeViewOptions(file);
     for (ColorEntry* entry = editor.colorList; entry; entry = entry->next) {
         if (entry->background) writeColor(file, kBackground, entry->name, *entry->background);

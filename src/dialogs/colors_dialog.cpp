@@ -1,5 +1,6 @@
 #include "dialogs/colors_dialog.h"
 
+#include "dialogs/dialog_state.h"
 #include "model/colors.h"
 #include "model/editor_state.h"
 #include "model/upper_hooks.h"
@@ -49,21 +50,21 @@ void showColorsDialog() {
 void initColorsDialog(DialogWindow& dialog) {
     dialog.enableControl(kColorsEditBackground, false);
     dialog.enableControl(kColorsEditForeground, false);
-    editor.sampleBackground = kWhite;
-    editor.sampleForeground = kBlack;
-    editor.selectedEntry = nullptr;
+    dialogState.sampleBackground = kWhite;
+    dialogState.sampleForeground = kBlack;
+    dialogState.selectedEntry = nullptr;
     for (const ColorEntry* entry = editor.colorList; entry; entry = entry->next)
         dialog.addListItem(kColorsList, entry->name);
 }
 
 void onColorSelectionChanged(DialogWindow& dialog) {
-    editor.sampleBackground = kWhite;
-    editor.sampleForeground = kBlack;
+    dialogState.sampleBackground = kWhite;
+    dialogState.sampleForeground = kBlack;
     ColorEntry* entry = entryAt(dialog.listSelection(kColorsList));
-    editor.selectedEntry = entry;
+    dialogState.selectedEntry = entry;
     if (entry) {
-        if (entry->background) editor.sampleBackground = *entry->background;
-        if (entry->foreground) editor.sampleForeground = *entry->foreground;
+        if (entry->background) dialogState.sampleBackground = *entry->background;
+        if (entry->foreground) dialogState.sampleForeground = *entry->foreground;
     }
     dialog.enableControl(kColorsEditForeground, entry && entry->foreground);
     dialog.enableControl(kColorsEditBackground, entry && entry->background);
@@ -71,20 +72,20 @@ void onColorSelectionChanged(DialogWindow& dialog) {
 }
 
 void chooseColor(DialogWindow& dialog, int button) {
-    ColorEntry* entry = editor.selectedEntry;
+    ColorEntry* entry = dialogState.selectedEntry;
     if (!entry) return;
     const bool foreground = button == kColorsEditForeground;
     ColorRef* color = foreground ? entry->foreground : entry->background;
     // The button of a colour the entry does not have is disabled; there is nothing to change.
     if (!color) return;
     ColorRef chosen = *color;
-    if (!platform().chooseColor(*color, editor.customColors, chosen)) return;
+    if (!platform().chooseColor(*color, dialogState.customColors, chosen)) return;
     *color = chosen;
     if (foreground) {
-        editor.sampleForeground = chosen;
+        dialogState.sampleForeground = chosen;
         writeColor("FOREGROUND_COLORS", *entry, chosen);
     } else {
-        editor.sampleBackground = chosen;
+        dialogState.sampleBackground = chosen;
         writeColor("BACKGROUND_COLORS", *entry, chosen);
         requestRebuildBrushes();
     }

@@ -1,5 +1,6 @@
 #include "dialogs/define_dialog.h"
 
+#include "dialogs/dialog_state.h"
 #include "model/call_name.h"
 #include "model/call_node.h"
 #include "model/domains.h"
@@ -120,10 +121,10 @@ int defineBandHeight() {
 }
 
 void initDefineDialog(DialogWindow& dialog) {
-    editor.defineDialog = true;
+    dialogState.defineDialog = true;
     const int band = defineBandHeight();
-    if (editor.defineDialogLeft != -1 && editor.defineDialogTop != -1)
-        dialog.moveTo(editor.defineDialogLeft, editor.defineDialogTop);
+    if (dialogState.defineDialogLeft != -1 && dialogState.defineDialogTop != -1)
+        dialog.moveTo(dialogState.defineDialogLeft, dialogState.defineDialogTop);
     const Size client = dialog.clientSize();
     dialog.resizeClient(client.width, client.height + band);
     for (int id : kDefineControls) {
@@ -267,7 +268,7 @@ void applyDefinition(DialogWindow& dialog, CallNode* node) {
 
 void onDefineDialogDestroyed(DialogWindow& dialog) {
     const Point where = dialog.position();
-    editor.defineDialogLeft = where.x;
-    editor.defineDialogTop = where.y;
-    editor.defineDialog = false;
+    dialogState.defineDialogLeft = where.x;
+    dialogState.defineDialogTop = where.y;
+    dialogState.defineDialog = false;
 }

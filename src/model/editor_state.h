@@ -97,8 +97,6 @@ struct EditorState {
     int quietLoad = 0;
 
     // Settings.
-    int defineDialogLeft = 0;
-    int defineDialogTop = 0;
     std::string bookmarkAuction;
     ColorEntry* colorList = nullptr;
 
@@ -134,9 +132,9 @@ struct EditorState {
     // cards; at most kCardDirectoryLimit bytes each, empty until the host names them.
     std::string cardDirectories[2];
 
-    // Define dialog.
+    // The call the open Define dialog defines: the view highlights it, and a node that goes
+    // stops being it, so that it never dangles.
     CallNode* defineNode = nullptr;
-    bool defineDialog = false;
 
     // The loader: the first failure of the current load, and whether a Merge is loading.
     LoadFailure loadFailure;
@@ -157,13 +155,6 @@ struct EditorState {
     // then already it), and the directory the program was started in.
     bool dataDirectoryChosen = false;
     std::string startDirectory;
-
-    // Colours dialog: the entry selected in its list, the colours of its sample box, and the
-    // colour chooser's 16 custom colours (black at start-up, kept while the program runs).
-    ColorEntry* selectedEntry = nullptr;
-    std::uint32_t sampleBackground = 0xFFFFFF;
-    std::uint32_t sampleForeground = 0;
-    std::uint32_t customColors[16] = {};
 };
 
 extern EditorState editor;

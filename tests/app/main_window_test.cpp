@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "dialogs/dialog_state.h"
 #include "model/call_node.h"
 #include "model/editor_state.h"
 #include "model/upper_hooks.h"
@@ -19,6 +20,7 @@ class MainWindow : public ::testing::Test {
     void SetUp() override {
         resetEditorState();
         resetViewState();
+        resetDialogState();
         newSystem();
         fake.clearLog();
     }
@@ -26,6 +28,7 @@ class MainWindow : public ::testing::Test {
         upperHooks.discardBackBuffer = nullptr;
         resetEditorState();
         resetViewState();
+        resetDialogState();
     }
 
     FakePlatform fake;

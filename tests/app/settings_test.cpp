@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "app/ini_file.h"
+#include "dialogs/dialog_state.h"
 #include "model/call_node.h"
 #include "model/colors.h"
 #include "model/editor_state.h"
@@ -74,12 +75,14 @@ class Settings : public testing::Test {
     void TearDown() override {
         resetEditorState();
         resetViewState();
+        resetDialogState();
     }
 
     // The state of a new start-up up to reading the settings: the colour table built.
     void startFresh() {
         resetEditorState();
         resetViewState();
+        resetDialogState();
         editor.dataDir = dir.path.string();
         buildColorTable();
     }
@@ -128,8 +131,8 @@ TEST_F(Settings, StandAloneRoundTrip) {
     editor.tooltips = 0;
     editor.windowLeft = 120;
     editor.windowTop = 80;
-    editor.defineDialogLeft = 300;
-    editor.defineDialogTop = 40;
+    dialogState.defineDialogLeft = 300;
+    dialogState.defineDialogTop = 40;
     editor.fileName = "acol.bss";
     editor.filePath = "/home/me/systems/acol.bss";
     colorValues[kColorPass].background = rgb(1, 2, 3);
@@ -143,8 +146,8 @@ TEST_F(Settings, StandAloneRoundTrip) {
     EXPECT_EQ(editor.tooltips, 0);
     EXPECT_EQ(editor.windowLeft, 120);
     EXPECT_EQ(editor.windowTop, 80);
-    EXPECT_EQ(editor.defineDialogLeft, 300);
-    EXPECT_EQ(editor.defineDialogTop, 40);
+    EXPECT_EQ(dialogState.defineDialogLeft, 300);
+    EXPECT_EQ(dialogState.defineDialogTop, 40);
     EXPECT_EQ(editor.fileName, "acol.bss");
     EXPECT_EQ(editor.filePath, "/home/me/systems/acol.bss");
     EXPECT_EQ(editor.bookmarkAuction, "00");
@@ -313,8 +316,8 @@ TEST_P(SettingsPosition, ReadsNumbersWithinDisplay) {
     int top = GetParam().expected > 718 ? 0 : GetParam().expected;
     EXPECT_EQ(editor.windowLeft, GetParam().expected);
     EXPECT_EQ(editor.windowTop, top);
-    EXPECT_EQ(editor.defineDialogLeft, GetParam().expected);
-    EXPECT_EQ(editor.defineDialogTop, top);
+    EXPECT_EQ(dialogState.defineDialogLeft, GetParam().expected);
+    EXPECT_EQ(dialogState.defineDialogTop, top);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsPosition,
@@ -387,7 +390,7 @@ TEST_F(Settings, HostedNorthSouthReadsItsKeysAndNoBookmark) {
     host(0);
     loadSettings();
     EXPECT_EQ(editor.windowLeft, 2);
-    EXPECT_EQ(editor.defineDialogLeft, 3);
+    EXPECT_EQ(dialogState.defineDialogLeft, 3);
     EXPECT_EQ(editor.tooltips, 0);
     EXPECT_EQ(colorValues[kColorPass].background, rgb(1, 2, 3));
     EXPECT_EQ(editor.fileName, "");

@@ -1,6 +1,7 @@
 #include "app/ini_file.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "dialogs/dialog_state.h"
 #include "model/editor_state.h"
 #include "support/fake_platform.h"
 #include "view/view_state.h"
@@ -23,6 +24,7 @@ class Startup : public ::testing::Test {
     void SetUp() override {
         resetEditorState();
         resetViewState();
+        resetDialogState();
         char pattern[] = "/tmp/vantrel-startup-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = fs::path(pattern);
@@ -38,6 +40,7 @@ class Startup : public ::testing::Test {
     void TearDown() override {
         resetEditorState();
         resetViewState();
+        resetDialogState();
         fs::current_path(previous);
         if (hadConfig)
             setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
@@ -94,6 +97,7 @@ TEST_F(Startup, CommandLineDecidesSettingModesAndNames) {
         SCOPED_TRACE(c.name);
         resetEditorState();
         resetViewState();
+        resetDialogState();
         bookmark("last.bss", "/data/last.bss", "001C");
         initialise(c.commandLine);
         EXPECT_EQ(editor.editorMode, c.editorMode);
@@ -119,6 +123,7 @@ TEST_F(Startup, AFileOnTheCommandLineShowsTheViewerWithBothModesOn) {
 
     resetEditorState();
     resetViewState();
+    resetDialogState();
     initialise("");
     EXPECT_EQ(editor.weOpen, 0);
     EXPECT_EQ(editor.constructive, 0);
@@ -167,6 +172,7 @@ TEST_F(Startup, DataDirectoryIsTheInstallationLocationWhenUsable) {
     fs::remove(install);
     resetEditorState();
     resetViewState();
+    resetDialogState();
     initialise("");
     EXPECT_EQ(fs::current_path(), work);
     EXPECT_EQ(editor.dataDir, work.string());
@@ -217,6 +223,7 @@ TEST_F(Startup, SettingsAreWrittenAtShutdownOnlyStandAloneOrInTheWorkMode) {
     for (const Case& c : cases) {
         resetEditorState();
         resetViewState();
+        resetDialogState();
         fs::remove(work / "quorlin.ini");
         initialise(c.commandLine);
         shutdown();
@@ -300,6 +307,7 @@ TEST_F(Startup, FileNamedOnTheCommandLineThatCannotBeLoadedSaysWhyOnceTheWindowS
         SCOPED_TRACE(c.commandLine);
         resetEditorState();
         resetViewState();
+        resetDialogState();
         fake.boxes.clear();
         bookmark("gone.bss", w + "/gone.bss", "");
         initialise(c.commandLine);

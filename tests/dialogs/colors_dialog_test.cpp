@@ -1,6 +1,7 @@
 // The Colours dialog's logic against a fake window: the list, the Edit buttons, the sample,
 // the chooser, the settings it writes and Defaults.
 #include "dialogs/colors_dialog.h"
+#include "dialogs/dialog_state.h"
 #include "model/colors.h"
 #include "model/editor_state.h"
 #include "model/upper_hooks.h"
@@ -35,6 +36,7 @@ class ColorsDialog : public ::testing::Test {
     void SetUp() override {
         resetEditorState();
         resetViewState();
+        resetDialogState();
         buildColorTable();
         written.clear();
         brushRebuilds = 0;
@@ -46,6 +48,7 @@ class ColorsDialog : public ::testing::Test {
         upperHooks.rebuildBrushes = nullptr;
         resetEditorState();
         resetViewState();
+        resetDialogState();
     }
     void open(FakeDialogUser user) {
         fake.users.push_back(std::move(user));
@@ -63,9 +66,9 @@ TEST_F(ColorsDialog, OpensWithTheEntriesAndNothingSelected) {
         EXPECT_EQ(w.listSelection(kColorsList), -1);
         EXPECT_FALSE(w.controls[kColorsEditBackground].enabled);
         EXPECT_FALSE(w.controls[kColorsEditForeground].enabled);
-        EXPECT_EQ(editor.selectedEntry, nullptr);
-        EXPECT_EQ(editor.sampleBackground, rgb(255, 255, 255));
-        EXPECT_EQ(editor.sampleForeground, rgb(0, 0, 0));
+        EXPECT_EQ(dialogState.selectedEntry, nullptr);
+        EXPECT_EQ(dialogState.sampleBackground, rgb(255, 255, 255));
+        EXPECT_EQ(dialogState.sampleForeground, rgb(0, 0, 0));
         w.press(kColorsCancel); // Escape
     });
     EXPECT_EQ(fake.opened, std::vector<std::string>{"COLORS"});
@@ -94,8 +97,8 @@ TEST_F(ColorsDialog, TheEditButtonsFollowWhatTheEntryHas) {
             w.pick(kColorsList, c.index);
             EXPECT_EQ(w.controls[kColorsEditBackground].enabled, c.background);
             EXPECT_EQ(w.controls[kColorsEditForeground].enabled, c.foreground);
-            EXPECT_EQ(editor.sampleBackground, c.sampleBackground);
-            EXPECT_EQ(editor.sampleForeground, c.sampleForeground);
+            EXPECT_EQ(dialogState.sampleBackground, c.sampleBackground);
+            EXPECT_EQ(dialogState.sampleForeground, c.sampleForeground);
             EXPECT_GT(w.invalidations, before);
         }
         w.press(kColorsClose);
@@ -110,7 +113,7 @@ TEST_F(ColorsDialog, AChosenColourTakesEffectAndIsWrittenAtOnce) {
         fake.clearLog();
         w.press(kColorsEditBackground);
         EXPECT_EQ(colorValues[kColorPass].background, rgb(255, 128, 0));
-        EXPECT_EQ(editor.sampleBackground, rgb(255, 128, 0));
+        EXPECT_EQ(dialogState.sampleBackground, rgb(255, 128, 0));
         EXPECT_EQ(written, (std::vector<std::string>{"BACKGROUND_COLORS PASS_RED=255",
                                                      "BACKGROUND_COLORS PASS_GREEN=128",
                                                      "BACKGROUND_COLORS PASS_BLUE=0"}));
@@ -126,7 +129,7 @@ TEST_F(ColorsDialog, AChosenColourTakesEffectAndIsWrittenAtOnce) {
 
         w.press(kColorsEditForeground);
         EXPECT_EQ(colorValues[kColorPass].foreground, rgb(9, 8, 7));
-        EXPECT_EQ(editor.sampleForeground, rgb(9, 8, 7));
+        EXPECT_EQ(dialogState.sampleForeground, rgb(9, 8, 7));
         EXPECT_EQ(written.front(), "FOREGROUND_COLORS PASS_RED=9");
         EXPECT_EQ(brushRebuilds, 1); // the brushes are the backgrounds
         w.press(kColorsClose);
@@ -151,10 +154,10 @@ TEST_F(ColorsDialog, DefaultsShowTheDefaultColoursAndWriteNothing) {
     colorValues[kColorVul].background = rgb(3, 3, 3);
     open([](FakeDialogWindow& w) {
         w.pick(kColorsList, indexOf(kColorAuction));
-        EXPECT_EQ(editor.sampleBackground, rgb(1, 1, 1));
+        EXPECT_EQ(dialogState.sampleBackground, rgb(1, 1, 1));
         w.press(kColorsDefaults);
-        EXPECT_EQ(editor.sampleBackground, rgb(224, 224, 64));
-        EXPECT_EQ(editor.sampleForeground, rgb(0, 0, 0));
+        EXPECT_EQ(dialogState.sampleBackground, rgb(224, 224, 64));
+        EXPECT_EQ(dialogState.sampleForeground, rgb(0, 0, 0));
         EXPECT_EQ(w.listSelection(kColorsList), indexOf(kColorAuction));
         w.press(kColorsClose);
     });
@@ -177,6 +180,7 @@ TEST_F(ColorsDialog, CustomColoursLastFromOneOpeningToTheNextUntilTheStateIsRese
     EXPECT_EQ(fake.choosers[0].customColors, std::vector<std::uint32_t>(16, 0)); // black at start-up
     EXPECT_EQ(fake.choosers[1].customColors[3], rgb(0, 200, 100));
     resetEditorState();
-    resetViewState(); // a new start
-    EXPECT_EQ(editor.customColors[3], 0u);
+    resetViewState();
+    resetDialogState(); // a new start
+    EXPECT_EQ(dialogState.customColors[3], 0u);
 }

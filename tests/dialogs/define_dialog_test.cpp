@@ -1,6 +1,7 @@
 // The Define dialog's logic, run against a fake window: what it fills and enables, how its
 // lists keep minimum <= maximum, where a definition goes, and the Next walk.
 #include "dialogs/define_dialog.h"
+#include "dialogs/dialog_state.h"
 #include "model/call_node.h"
 #include "model/editor_state.h"
 #include "model/model_fixture.h"
@@ -51,17 +52,19 @@ class DefineDialog : public ::testing::Test {
     void fresh() {
         resetEditorState();
         resetViewState();
+        resetDialogState();
         limitNodeAllocations(-1);
         newSystem();
         editor.constructive = 0;
         editor.weOpen = 1;
-        editor.defineDialogLeft = -1;
-        editor.defineDialogTop = -1;
+        dialogState.defineDialogLeft = -1;
+        dialogState.defineDialogTop = -1;
     }
     void TearDown() override {
         limitNodeAllocations(-1);
         resetEditorState();
         resetViewState();
+        resetDialogState();
     }
 
     // Opens the dialog for `node` as Define does and hands the open window to `user`.
@@ -75,8 +78,8 @@ class DefineDialog : public ::testing::Test {
 
 TEST_F(DefineDialog, InitialisationGrowsByTheBandAndFillsTheLists) {
     CallNode* call = play("1H P 2H");
-    editor.defineDialogLeft = 120;
-    editor.defineDialogTop = 45;
+    dialogState.defineDialogLeft = 120;
+    dialogState.defineDialogTop = 45;
     define(call, [](FakeDialogWindow& w) {
         // Round 2: 22 * 2 + 30.
         EXPECT_EQ(defineBandHeight(), 74);
@@ -97,10 +100,10 @@ TEST_F(DefineDialog, InitialisationGrowsByTheBandAndFillsTheLists) {
                                             "Defend undoubled"}));
         EXPECT_EQ(w.controls[kDefineDescription].limit, 499);
         EXPECT_EQ(w.controls[kDefineQualifier].limit, 50);
-        EXPECT_TRUE(editor.defineDialog);
+        EXPECT_TRUE(dialogState.defineDialog);
         w.press(kDefineCancel);
     });
-    EXPECT_FALSE(editor.defineDialog);
+    EXPECT_FALSE(dialogState.defineDialog);
     EXPECT_EQ(editor.defineNode, nullptr);
 }
 
@@ -111,8 +114,8 @@ TEST_F(DefineDialog, WithoutAKnownPositionTheDialogStaysWhereTheSystemPutIt) {
         w.where = {310, 220}; // the user drags it
         w.press(kDefineCancel);
     });
-    EXPECT_EQ(editor.defineDialogLeft, 310);
-    EXPECT_EQ(editor.defineDialogTop, 220);
+    EXPECT_EQ(dialogState.defineDialogLeft, 310);
+    EXPECT_EQ(dialogState.defineDialogTop, 220);
     define(editor.current, [](FakeDialogWindow& w) {
         EXPECT_TRUE(w.moved);
         EXPECT_EQ(w.where.x, 310);
@@ -444,8 +447,8 @@ TEST_F(DefineDialog, TheRootTakesTheNameAndTheSummary) {
 TEST_F(DefineDialog, OkAndNextWalksThroughTheBidsOfOnePosition) {
     CallNode* oneNotrump = play("1N");
     CallNode* twoClubs = nullptr;
-    editor.defineDialogLeft = 0;
-    editor.defineDialogTop = 0;
+    dialogState.defineDialogLeft = 0;
+    dialogState.defineDialogTop = 0;
     fake.users.push_back([](FakeDialogWindow& w) {
         w.where = {40, 30}; // the user moves the dialog
         w.type(kDefineDescription, "15-17");

@@ -4,6 +4,7 @@
 
 #include "app/ini_file.h"
 #include "dialogs/colors_dialog.h"
+#include "dialogs/dialog_state.h"
 #include "model/colors.h"
 #include "model/editor_state.h"
 #include "platform/command_ids.h"
@@ -128,7 +129,7 @@ void ColorsDialogTest::theEditButtonsFollowWhatTheEntryHas() {
         pickEntry(d, kColorCount);
         QVERIFY(button(d, kColorsEditBackground)->isEnabled());
         QVERIFY(!button(d, kColorsEditForeground)->isEnabled());
-        QCOMPARE(editor.sampleForeground, rgb(0, 0, 0)); // the text stays black
+        QCOMPARE(dialogState.sampleForeground, rgb(0, 0, 0)); // the text stays black
         QCOMPARE(pixel(d, sampleBox(d).center()), QColor(30, 60, 90));
         QTest::keyClick(&d, Qt::Key_Escape);
     });
@@ -220,7 +221,7 @@ void ColorsDialogTest::customColoursAreKeptBetweenOpenings() {
         QVERIFY(chooserSeen);
         if (opening == 0) QCOMPARE(colorValues[kColorTooltip].background, rgb(12, 200, 99));
     }
-    QCOMPARE(editor.customColors[0], rgb(12, 200, 99));
+    QCOMPARE(dialogState.customColors[0], rgb(12, 200, 99));
     dialogScript().mode = DialogScript::Mode::Scripted;
 }
 
@@ -234,9 +235,9 @@ void ColorsDialogTest::keyboardUse() {
         // Type-ahead reaches an entry and selects it; the arrows move on.
         QTest::keyClick(list, Qt::Key_P);
         QCOMPARE(list->currentRow(), int(kColorPopupBackground));
-        QCOMPARE(editor.selectedEntry->name, std::string("POPUP_BACKGROUND"));
+        QCOMPARE(dialogState.selectedEntry->name, std::string("POPUP_BACKGROUND"));
         QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(editor.selectedEntry->name, std::string("POPUP_HEADING"));
+        QCOMPARE(dialogState.selectedEntry->name, std::string("POPUP_HEADING"));
         // Tab to Edit background color and press it with Space.
         QTest::keyClick(list, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), d.control(kColorsEditBackground));

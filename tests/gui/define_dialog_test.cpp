@@ -4,6 +4,7 @@
 
 #include "app/ini_file.h"
 #include "dialogs/define_dialog.h"
+#include "dialogs/dialog_state.h"
 #include "files/writer.h"
 #include "model/call_node.h"
 #include "model/editor_state.h"
@@ -379,8 +380,8 @@ void DefineDialogTest::theSecondDefineOpensWhereTheFirstWasLeft() {
         left = d.pos();
         QTest::keyClick(&d, Qt::Key_Escape);
     });
-    QCOMPARE(editor.defineDialogLeft, left.x());
-    QCOMPARE(editor.defineDialogTop, left.y());
+    QCOMPARE(dialogState.defineDialogLeft, left.x());
+    QCOMPARE(dialogState.defineDialogTop, left.y());
     bool seen = false;
     defineWith(window, [&](TemplateDialog& d) {
         seen = true;

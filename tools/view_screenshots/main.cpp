@@ -9,6 +9,7 @@
 #include "app/ini_file.h"
 #include "app/qt/editor_main.h"
 #include "app/qt/main_window_qt.h"
+#include "dialogs/dialog_state.h"
 #include "model/editor_state.h"
 #include "model/upper_hooks.h"
 #include "platform/command_ids.h"
@@ -56,6 +57,7 @@ bool picture(const QString& outDir, const char* name, const char* auction,
 
     resetEditorState();
     resetViewState();
+    resetDialogState();
     dialogScript().clear();
     dialogScript().mode = DialogScript::Mode::Unattended;
     MainWindow window;

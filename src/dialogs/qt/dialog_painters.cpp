@@ -2,6 +2,7 @@
 
 #include "dialogs/colors_dialog.h"
 #include "dialogs/define_dialog.h"
+#include "dialogs/dialog_state.h"
 #include "model/call_node.h"
 #include "model/colors.h"
 #include "model/editor_state.h"
@@ -60,14 +61,14 @@ void paintColorSample(TemplateDialog& dialog, QPainter& painter) {
     const int top = place.top() + place.height() + kSampleGap;
     const int right = left + kSampleWidth;
     const int bottom = top + kSampleHeight;
-    const QBrush fill(toQColor(editor.sampleBackground));
+    const QBrush fill(toQColor(dialogState.sampleBackground));
     dc.selectBrush(&fill);
     dc.rectangle(left, top, right, bottom);
 
-    const ColorEntry* entry = editor.selectedEntry;
+    const ColorEntry* entry = dialogState.selectedEntry;
     if (!entry) return;
     const int textTop = top + kSampleTextDrop;
-    const QColor text = toQColor(editor.sampleForeground);
+    const QColor text = toQColor(dialogState.sampleForeground);
     dc.setTextColor(text);
     dc.drawText(QStringLiteral("Testing 123"), {left, textTop, right, bottom + kSampleTextDrop},
                 Dt::Center | Dt::SingleLine);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include "dialogs/dialog_state.h"
 #include "view/view_options.h"
 #include "view/view_state.h"
 
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 GuiSession::GuiSession() {
     resetEditorState();
     resetViewState();
+    resetDialogState();
     viewOptions = ViewOptions{};
     dialogScript().clear();
     dialogScript().mode = DialogScript::Mode::Scripted;
@@ -42,6 +44,7 @@ GuiSession::~GuiSession() {
     m_window.reset();
     resetEditorState();
     resetViewState();
+    resetDialogState();
     viewOptions = ViewOptions{};
     fs::current_path(m_previous);
     if (m_hadConfig)

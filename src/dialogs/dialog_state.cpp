@@ -1,0 +1,7 @@
+#include "dialogs/dialog_state.h"
+
+DialogState dialogState;
+
+void resetDialogState() {
+    dialogState = DialogState{};
+}
