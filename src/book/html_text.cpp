@@ -64,25 +64,6 @@ template <typename F> void withDisplayText(std::string_view stored, F&& f) {
     }
 }
 
-int markedSuit(char letter) {
-    switch (letter) {
-    case 'c':
-    case 'C':
-        return 0;
-    case 'd':
-    case 'D':
-        return 1;
-    case 'h':
-    case 'H':
-        return 2;
-    case 's':
-    case 'S':
-        return 3;
-    default:
-        return -1;
-    }
-}
-
 } // namespace
 
 void appendEscaped(std::string& out, std::string_view utf8) {
@@ -151,7 +132,7 @@ bool appendMarked(std::string& out, std::string_view text, bool asciiOnly) {
         if (kind == 4) {
             if (asciiOnly) return false;
         } else if (kind == 3) { // "!": a suit when a suit letter follows
-            int suit = i + 1 < n ? markedSuit(text[i + 1]) : -1;
+            int suit = i + 1 < n ? markerSuit(text[i + 1]) : -1;
             if (suit < 0) continue;
             out.append(text.data() + plain, i - plain);
             appendSuit(out, suit);

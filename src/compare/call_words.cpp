@@ -3,6 +3,7 @@
 #include "book/call_text.h"
 #include "model/call_node.h"
 #include "model/carding.h"
+#include "model/domains.h"
 #include "platform/text.h"
 
 #include <cstring>
@@ -15,26 +16,6 @@ bool hasDefinition(const CallNode* node) {
     if (!node->isBid() && node->description.empty()) return false;
     return node->disposition != 0 || node->minLength != 0 || node->maxLength != kNoUpperLength ||
            !node->description.empty();
-}
-
-// The suit that "!" followed by `c` stands for in a stored text, -1 for none.
-int suitOfMarker(char c) {
-    switch (c) {
-    case 'c':
-    case 'C':
-        return 0;
-    case 'd':
-    case 'D':
-        return 1;
-    case 'h':
-    case 'H':
-        return 2;
-    case 's':
-    case 'S':
-        return 3;
-    default:
-        return -1;
-    }
 }
 
 bool isSuitBid(const CallNode* node) {
@@ -95,8 +76,8 @@ std::string quotedText(std::string_view stored) {
         if (shown[i] == '\r' && i + 1 < shown.size() && shown[i + 1] == '\n') {
             out += " \u23ce ";
             ++i;
-        } else if (shown[i] == '!' && i + 1 < shown.size() && suitOfMarker(shown[i + 1]) >= 0) {
-            out += kSuitSymbols[suitOfMarker(shown[++i])];
+        } else if (shown[i] == '!' && i + 1 < shown.size() && markerSuit(shown[i + 1]) >= 0) {
+            out += kSuitSymbols[markerSuit(shown[++i])];
         } else if (static_cast<unsigned char>(shown[i]) < 32) {
             out += ' ';
         } else {

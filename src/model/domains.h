@@ -24,6 +24,27 @@ constexpr std::string_view kStrainLetters = "CDHSN";
 // The letters of Pass, Double and Redouble, indexed by strain 1..3 (index 0 unused).
 constexpr std::string_view kLevelZeroLetters = "-PDR";
 
+// The suit that a "!" followed by `letter` stands for in a stored text ("!h" is a heart), in
+// either case; -1 when the letter marks no suit.
+constexpr int markerSuit(char letter) {
+    switch (letter) {
+    case 'c':
+    case 'C':
+        return kStrainClubs;
+    case 'd':
+    case 'D':
+        return kStrainDiamonds;
+    case 'h':
+    case 'H':
+        return kStrainHearts;
+    case 's':
+    case 'S':
+        return kStrainSpades;
+    default:
+        return -1;
+    }
+}
+
 // Bid rank: level * 10 + strain, 1C = 10 up to 7NT = 74.
 constexpr int bidRank(int level, int strain) {
     return level * 10 + strain;
