@@ -20,14 +20,10 @@ cmake --build --preset asan -j "$jobs"
 # The sanitized build gives every node a heap block of its own, so that the sanitizers watch
 # each one; the plain build keeps nodes in the node pool and links them by slot. The core tests
 # run there as well, so that the pooled links are tested too.
-core_tests=()
-for area in model files app cards host view dialogs platform book compare; do
-  if [ -d "tests/$area" ]; then core_tests+=("core_${area}_tests"); fi
-done
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs" --target "${core_tests[@]}"
-for program in "${core_tests[@]}"; do
-  build/default/tests/"$program" --gtest_brief=1
+cmake --build --preset default -j "$jobs" --target core_tests
+for program in build/default/tests/core_*_tests; do
+  "$program" --gtest_brief=1
 done
 
 cd build/asan
