@@ -12,15 +12,37 @@ namespace {
 constexpr std::size_t kAlignment = 8;
 
 // Address space only: no page is backed until it is committed.
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
 char* reserveRange(std::size_t bytes) {
-    void* memory = ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    return memory == MAP_FAILED ? nullptr : static_cast<char*>(memory);
+    // A large page more than asked, so that the range can start on one.
+    void* memory =
+        ::mmap(nullptr, bytes + kLargePage, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED) return nullptr;
+    const auto begin = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t aligned = (begin + kLargePage - 1) & ~(std::uintptr_t{kLargePage} - 1);
+    if (aligned > begin) ::munmap(memory, aligned - begin);
+    const std::uintptr_t tail = begin + bytes + kLargePage - (aligned + bytes);
+    if (tail) ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+    return reinterpret_cast<char*>(aligned);
 }
 
-// Backs [at, at + bytes) of a reserved range with pages, all mapped at once.
+// Backs [at, at + bytes) of a reserved range with pages, all mapped at once. Nodes and texts
+// are read at random while a file whose lines are out of tree order loads: on large pages
+// those reads take far fewer misses of the address cache, so whole large pages are asked for.
 bool commit(char* at, std::size_t bytes) {
-    return ::mmap(at, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_POPULATE,
-                  -1, 0) != MAP_FAILED;
+    if (::mmap(at, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
+        MAP_FAILED)
+        return false;
+#ifdef MADV_HUGEPAGE
+    if (bytes % kLargePage == 0) ::madvise(at, bytes, MADV_HUGEPAGE);
+#endif
+    // Mapped now rather than at first touch; a kernel without the advice has each page touched.
+    constexpr int kPopulateWrite = 23; // MADV_POPULATE_WRITE, from Linux 5.14
+    if (::madvise(at, bytes, kPopulateWrite) != 0)
+        for (std::size_t page = 0; page < bytes; page += 4096)
+            at[page] = 0;
+    return true;
 }
 
 // Gives the pages of [at, at + bytes) back; the addresses stay reserved.
@@ -102,9 +124,10 @@ NodePool& nodePool() {
     return *pool;
 }
 
-// Texts are cut from 1 MB chunks of one reserved range; each chunk counts its live texts.
-constexpr std::size_t kChunkShift = 20;
+// Texts are cut from chunks of one reserved range; each chunk counts its live texts.
+constexpr std::size_t kChunkShift = 21;
 constexpr std::size_t kChunk = std::size_t{1} << kChunkShift;
+static_assert(kChunk == kTextChunkBytes);
 constexpr std::size_t kLargestPooledText = kChunk / 8; // larger ones take a heap block
 
 class TextPool {

@@ -76,6 +76,10 @@ std::size_t pooledTextBytes();
 // The start of the program's node range (nullptr before the first node, or unpooled).
 extern char* gNodeRangeBase;
 
+// The size of a text chunk: one large page, so that texts read at random cost few misses of
+// the address cache.
+constexpr std::size_t kTextChunkBytes = std::size_t{2} << 20;
+
 // `size` bytes for a node's text; nullptr when no memory can be had. Give them back with
 // releaseNodeText, never with delete.
 char* allocateNodeText(std::size_t size);

@@ -14,6 +14,8 @@
 TEST(NodePool, SlotsAreDistinctAlignedAndReusedAndTheBlocksGoWhenTheLastIsReleased) {
     NodePool pool(sizeof(CallNode), 4096, std::size_t{1} << 24);
     ASSERT_NE(pool.base(), nullptr);
+    // The range starts on a large page, so that its blocks of 2 MB can each be one.
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pool.base()) % (std::uintptr_t{2} << 20), 0u);
     EXPECT_EQ(pool.slotSize() % alignof(CallNode), 0u);
     EXPECT_GE(pool.slotSize(), sizeof(CallNode));
     std::vector<void*> slots;
@@ -71,33 +73,35 @@ TEST(NodePool, AFullRangeGivesNoSlot) {
 TEST(NodePool, TextChunksGoBackWhenTheirTextsDo) {
     const std::size_t before = pooledTextBytes();
     std::vector<char*> texts;
-    for (int i = 0; i < 4000; ++i) { // about 4 MB: several chunks
+    const std::size_t chunk = kTextChunkBytes;
+    const int count = static_cast<int>(4 * chunk / 1000); // several chunks
+    for (int i = 0; i < count; ++i) {
         char* t = allocateNodeText(1000);
         ASSERT_NE(t, nullptr);
         std::memset(t, i % 251, 1000);
         texts.push_back(t);
     }
-    for (int i = 0; i < 4000; ++i)
+    for (int i = 0; i < count; ++i)
         ASSERT_TRUE(texts[static_cast<std::size_t>(i)][0] == static_cast<char>(i % 251) &&
                     texts[static_cast<std::size_t>(i)][999] == static_cast<char>(i % 251))
             << "text " << i << " overlaps another";
     if (nodesArePooled()) {
-        EXPECT_GE(pooledTextBytes(), before + (3u << 20));
+        EXPECT_GE(pooledTextBytes(), before + 3 * chunk);
     }
     // Every other text goes: the chunks stay; then the rest: they go, but for the one texts
     // are cut from now.
     for (std::size_t i = 0; i < texts.size(); i += 2)
         releaseNodeText(texts[i]);
     if (nodesArePooled()) {
-        EXPECT_GE(pooledTextBytes(), before + (3u << 20));
+        EXPECT_GE(pooledTextBytes(), before + 3 * chunk);
     }
     for (std::size_t i = 1; i < texts.size(); i += 2)
         releaseNodeText(texts[i]);
     releaseNodeText(nullptr);
-    EXPECT_LE(pooledTextBytes(), before + (1u << 20));
+    EXPECT_LE(pooledTextBytes(), before + chunk);
     // A text too large for a chunk has a block of its own.
-    char* large = allocateNodeText(std::size_t{3} << 20);
+    char* large = allocateNodeText(3 * chunk);
     ASSERT_NE(large, nullptr);
-    large[(std::size_t{3} << 20) - 1] = 'x';
+    large[(3 * chunk) - 1] = 'x';
     releaseNodeText(large);
 }
