@@ -1,6 +1,7 @@
 #include "files/loader.h"
 
 #include "files/file_line_reader.h"
+#include "files/path_table.h"
 #include "files/system_format.h"
 #include "files/window_title.h"
 #include "host/host_link.h"
@@ -12,7 +13,6 @@
 #include "model/upper_hooks.h"
 #include "platform/command_ids.h"
 #include "platform/file_access.h"
-#include "platform/large_buffer.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -75,118 +75,11 @@ bool hasLineConditions(const CallNode* c, const CallLine& line, int generic) {
     return c->generic == generic && c->dealerCondition == line.dealer && c->vulCondition == line.vul;
 }
 
-// Whether a node's qualifier is `qualifier`, ignoring the case of ASCII letters. A node without
-// one has the shared empty text, so that most calls are told apart without reading a text.
-bool sameQualifier(std::string_view qualifier, const char* text) {
-    if (qualifier.empty()) return text[0] == 0;
-    return equalsIgnoringCase(qualifier, text);
-}
-
 CallNode* findLoadedChild(ChildCandidates& candidates, const CallLine& line, int generic) {
     while (CallNode* c = candidates.next())
         if (hasLineConditions(c, line, generic)) return c;
     return nullptr;
 }
-
-// Finds the nodes of a line by its whole path, for files whose lines do not come in tree
-// order: there every line's path is looked up from the root, and each node on it is a cache
-// line fetched from memory, one after the other. This table maps a path (its calls and
-// qualifiers with the line's conditions) to the node it reached, so that the nodes of all of
-// a line's steps are asked for at once and fetched side by side; each one found is checked
-// (its parent is the step before's node, its keys are the step's) before it is taken, so
-// that the table only ever finds what a lookup among the children would. It lives for the
-// reading of one file, is made only once the lines turn out not to come in tree order, and
-// holds the nodes that reading reached from then on.
-//
-// A node is "complete" in the table when all its children are in it too: a node the reading
-// made after the table was made, and the root when it had no children then. A step missing
-// under a complete node is a call the tree does not have yet.
-class PathTable {
-  public:
-    bool active() const { return size_ != 0; }
-    // Makes the table. When memory runs out for it, now or later, the reading goes on
-    // without one, and it is never made again: the nodes marked complete would not be.
-    void start(const CallNode* root) {
-        if (failed_ || !resize(kFirstSize)) return;
-        rootComplete_ = root->firstChild == nullptr;
-    }
-    bool rootComplete() const { return rootComplete_; }
-
-    // The hash of the empty path under the line's conditions: the weOpen of a generic line
-    // does not count, as a generic node is found whichever side opened.
-    static std::uint64_t pathStart(const CallLine& line, int generic) {
-        const std::uint64_t conditions =
-            static_cast<std::uint64_t>(generic) | static_cast<std::uint64_t>(generic ? 0 : line.weOpen) << 1 |
-            static_cast<std::uint64_t>(line.dealer) << 2 | static_cast<std::uint64_t>(line.vul) << 8;
-        return continueKeyHash(keyHashSeed() ^ conditions, 0, 0, {});
-    }
-
-    void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[home(hash)]); }
-
-    // The node entered for `hash`, if any (to be checked by the caller).
-    CallNode* find(std::uint64_t hash, bool& complete) const {
-        for (std::size_t at = home(hash); slots_[at].node; at = (at + 1) & (size_ - 1)) {
-            if ((slots_[at].key | 1) == (hash | 1)) {
-                complete = slots_[at].key & 1;
-                return slots_[at].node;
-            }
-        }
-        return nullptr;
-    }
-
-    // Enters `node` for `hash`; a table that cannot grow stops being used.
-    void enter(std::uint64_t hash, CallNode* node, bool complete) {
-        if ((used_ + 1) * 2 > size_ && !resize(size_ * 2)) {
-            Slots().swap(slots_);
-            size_ = 0;
-            failed_ = true;
-            return;
-        }
-        place(Slot{(hash & ~std::uint64_t{1}) | (complete ? 1 : 0), node});
-        ++used_;
-    }
-
-  private:
-    struct Slot {
-        std::uint64_t key = 0;    // the path's hash, its lowest bit whether the node is complete
-        CallNode* node = nullptr; // nullptr: an empty slot
-    };
-    static constexpr std::size_t kFirstSize = 1024;
-
-    // Where a hash's probe sequence begins: from its upper bits, which the completeness bit
-    // leaves alone.
-    std::size_t home(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> 20) & (size_ - 1); }
-
-    void place(const Slot& slot) {
-        std::size_t at = home(slot.key);
-        while (slots_[at].node)
-            at = (at + 1) & (size_ - 1);
-        slots_[at] = slot;
-    }
-
-    // Moves the entries into a table of `size` slots; false when memory ran out. The table is
-    // read at random: on large pages its reads take far fewer misses of the address cache.
-    bool resize(std::size_t size) {
-        Slots bigger;
-        try {
-            bigger.assign(size, Slot{});
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        bigger.swap(slots_);
-        size_ = size;
-        for (const Slot& slot : bigger)
-            if (slot.node) place(slot);
-        return true;
-    }
-
-    using Slots = std::vector<Slot, LargePageAllocator<Slot>>;
-    Slots slots_;
-    std::size_t size_ = 0; // a power of two, or 0 without a table
-    std::size_t used_ = 0;
-    bool rootComplete_ = false;
-    bool failed_ = false;
-};
 
 struct PreviousPath {
     struct Step {
@@ -238,11 +131,12 @@ struct PathLookup {
     // Lines read, and lines that had more than their last call to look up.
     long lines = 0;
     long scattered = 0;
-    // For the line being read: the hashes of its paths (by length) and the nodes the table has
-    // for them, with their completeness.
-    std::vector<std::uint64_t> hashes;
-    std::vector<CallNode*> found;
-    std::vector<char> foundComplete;
+    // For the line being applied: the keys of its steps, and the nodes of its first steps
+    // when they were found before.
+    PathKeys keys;
+    bool keyed = false; // `keys` are the line's already, and their slots asked for
+    const KnownStep* known = nullptr;
+    std::size_t knownCount = 0;
 
     // Counts the line; makes the table once a fair share of the lines did not follow the line
     // before (a file written in tree order has almost none).
@@ -250,39 +144,45 @@ struct PathLookup {
         ++lines;
         if (reused + 1 < length) ++scattered;
         if (!table.active() && scattered >= kScatteredLines && scattered * 4 >= lines)
-            table.start(editor.root);
+            table.start(editor.root, expectedLines());
     }
 
-    // Asks the table for the nodes of the line's paths from `from` calls on, all at once: the
-    // slots first, then the nodes they hold, so that their cache lines come side by side.
-    void prefetch(const CallLine& line, int generic, std::size_t from) {
+    // The keys of the line's paths into `out` (which keeps its room).
+    static void keysOf(const CallLine& line, int generic, PathKeys& out) {
         const std::size_t length = line.path.size();
-        hashes.resize(length + 1);
-        found.assign(length, nullptr);
-        foundComplete.assign(length, 0);
-        hashes[0] = PathTable::pathStart(line, generic);
-        for (std::size_t k = 0; k < length; ++k) {
-            const CallToken& t = line.path[k];
-            hashes[k + 1] = continueKeyHash(hashes[k], t.level, t.strain, t.qualifier);
+        if (out.steps.size() < length) out.steps.resize(length);
+        PathKeys::Step* step = out.steps.data();
+        std::uint64_t hash = PathTable::pathStart(line, generic);
+        const std::uint32_t keys = PathTable::lineKeys(line, generic);
+        for (const CallToken& t : line.path) {
+            hash = PathTable::continuePath(hash, t);
+            step->hash = hash;
+            step->keys = PathTable::stepKeys(keys, t);
+            ++step;
         }
-        for (std::size_t k = from; k < length; ++k)
-            table.prefetch(hashes[k + 1]);
-        for (std::size_t k = from; k < length; ++k) {
-            bool complete = false;
-            if (CallNode* n = table.find(hashes[k + 1], complete)) {
-                const char* bytes = reinterpret_cast<const char*>(n);
-                __builtin_prefetch(bytes);
-                __builtin_prefetch(bytes + offsetof(CallNodeFields, parent));
-                found[k] = n;
-                foundComplete[k] = complete;
-            }
-        }
-        // A qualifier's text lies apart from its node.
-        for (std::size_t k = from; k < length; ++k)
-            if (found[k] && !line.path[k].qualifier.empty()) __builtin_prefetch(found[k]->qualifier);
+    }
+
+    // Keys the line's paths and asks for the table's slots of those from `from` calls on,
+    // all at once, so that their cache lines come side by side.
+    void prefetch(const CallLine& line, int generic, std::size_t from) {
+        if (keyed) return;
+        keysOf(line, generic, keys);
+        for (std::size_t k = from; k < line.path.size(); ++k)
+            table.prefetch(keys.steps[k].hash);
+    }
+
+    // The lines the file holds in all, guessed from the bytes of those read so far: the
+    // table takes about an entry a line.
+    std::size_t expectedLines() const {
+        if (bytesRead == 0) return 0;
+        const double perLine = static_cast<double>(bytesRead) / static_cast<double>(lines);
+        return static_cast<std::size_t>(static_cast<double>(fileBytes) / perLine);
     }
 
     static constexpr long kScatteredLines = 64;
+    // The size of the file, and the bytes of the lines read so far.
+    std::size_t fileBytes = 0;
+    std::size_t bytesRead = 0;
 };
 
 CallLineObserver gCallLineObserver = nullptr;
@@ -298,7 +198,10 @@ bool applyCallLine(const CallLine& line, bool included, bool generic, PathLookup
     const std::size_t length = line.path.size();
     CallNode* node = editor.root;
     bool existed = false; // the defined node was there before the line
-    std::size_t reused = previous.shared(line, generic);
+    // A line read ahead comes with the nodes of its first steps, found from the root; the
+    // line before's path is not kept then.
+    const bool keyed = lookup.keyed;
+    std::size_t reused = keyed ? 0 : previous.shared(line, generic);
     lookup.count(reused, length);
     bool complete = table.active() && table.rootComplete(); // of `node`, in the path table
     if (reused > 0) {
@@ -307,8 +210,15 @@ bool applyCallLine(const CallLine& line, bool included, bool generic, PathLookup
         existed = true;
     }
     if (table.active() && reused < length) lookup.prefetch(line, generic, reused);
+    std::size_t from = reused;
+    if (keyed && lookup.knownCount > 0) {
+        from = lookup.knownCount;
+        node = const_cast<CallNode*>(lookup.known[from - 1].node);
+        complete = lookup.known[from - 1].complete;
+        existed = true;
+    }
     previous.valid = false; // until the whole path stands
-    for (std::size_t at = reused; at < length; ++at) {
+    for (std::size_t at = from; at < length; ++at) {
         const CallToken& token = line.path[at];
         CallNode* child = nullptr;
         bool childComplete = false;
@@ -320,11 +230,9 @@ bool applyCallLine(const CallLine& line, bool included, bool generic, PathLookup
         };
         if (!table.active()) {
             child = lookAmongChildren();
-        } else if (CallNode* c = lookup.found[at];
-                   c && c->parent == node && c->level == token.level && c->strain == token.strain &&
-                   sameQualifier(token.qualifier, c->qualifier) && hasLineConditions(c, line, generic)) {
+        } else if (CallNode* c = table.find(lookup.keys.steps[at].hash, lookup.keys.steps[at].keys, node,
+                                            token.qualifier, childComplete)) {
             child = c;
-            childComplete = lookup.foundComplete[at];
         } else if (!complete) {
             child = lookAmongChildren();
             enter = child != nullptr;
@@ -350,10 +258,10 @@ bool applyCallLine(const CallLine& line, bool included, bool generic, PathLookup
             complete = table.active(); // every child it will have comes while the table is kept
             enter = true;
         }
-        if (enter && table.active()) table.enter(lookup.hashes[at + 1], node, complete);
-        previous.remember(at, token, node, complete && table.active());
+        if (enter && table.active()) table.enter(lookup.keys.steps[at].hash, node, complete);
+        if (!keyed) previous.remember(at, token, node, complete && table.active());
     }
-    previous.valid = true;
+    previous.valid = !keyed;
     previous.size = line.path.size();
     previous.weOpen = line.weOpen;
     previous.dealer = line.dealer;
@@ -395,21 +303,235 @@ bool applyCallLine(const CallLine& line, bool included, bool generic, PathLookup
     return true;
 }
 
+// What the reading of one file keeps from line to line.
+struct FileReading {
+    FileReading(bool included, const std::string& name) : included(included), name(name) {}
+    bool included;
+    const std::string& name;
+    CallLine call; // the line being read, in order
+    PathLookup lookup;
+    CardingLine cardingLine;
+    IncludeAppender includes; // a file may hold any number of include lines
+    int generic = 0;          // set by the first '?' line, kept for the rest of the file
+};
+
+// Stores a parsed call line in the tree; false stops the reading (the failure is recorded).
+bool applyParsedCall(FileReading& r, const CallLine& call, int generic, int lineNumber) {
+    CallNode* defined = nullptr;
+    bool applied = false;
+    if (!applyCallLine(call, r.included, generic, r.lookup, defined, applied)) {
+        recordFailure(r.name, lineNumber, "out of memory");
+        return false;
+    }
+    if (gCallLineObserver) gCallLineObserver(defined, applied, call, r.name, lineNumber);
+    return true;
+}
+
+// An include or base-card line; false stops the reading.
+bool readIncludeLine(FileReading& r, std::string_view line, int lineNumber) {
+    if (r.included) {
+        recordFailure(r.name, lineNumber, "include line in an included file");
+        return false;
+    }
+    bool baseCard = lineKind(line) == LineKind::BaseCard;
+    std::string_view include = includeName(line);
+    if (include.size() <= static_cast<std::size_t>(kIncludeNameLimit) &&
+        !isIncludeNameInsideFolder(include)) {
+        reportLineFailure(r.name, lineNumber,
+                          "an include name must name a file inside its folder: " + std::string(include));
+        return false;
+    }
+    if (baseCard && editor.merging) {
+        // The open system stays based on the card it had, or on none: taking the merged
+        // file's card would make the next save write the root line alone.
+        gSkippedBaseCard = include;
+        return true;
+    }
+    IncludeEntry* entry = r.includes.add(include, baseCard ? 1 : 0);
+    // A base card whose name cannot become an include entry is never loaded; taking it
+    // as the base card anyway would make the next save drop every own call of the file.
+    if (baseCard && entry) setText(editor.baseCardName, include, kBaseCardNameLimit);
+    return true;
+}
+
+// A line that is not a call line; false stops the reading.
+bool readOtherLine(FileReading& r, std::string_view line, int lineNumber) {
+    if (lineKind(line) != LineKind::Carding) return readIncludeLine(r, line, lineNumber);
+    const char* reason = nullptr;
+    if (!parseCardingLine(line, r.cardingLine, reason)) {
+        recordFailure(r.name, lineNumber, reason);
+        return false;
+    }
+    if (!r.included) editor.cardingPresent = 1;
+    applyCardingLine(r.cardingLine);
+    return true;
+}
+
+bool isCallLine(std::string_view line) {
+    const LineKind kind = lineKind(line);
+    return kind == LineKind::Call || kind == LineKind::Invalid;
+}
+
+// One line, read and applied in order; false stops the reading.
+bool readLine(FileReading& r, std::string_view line, int lineNumber) {
+    if (!isCallLine(line)) return readOtherLine(r, line, lineNumber);
+    const char* reason = nullptr;
+    if (!parseCallLine(line, r.call, reason)) {
+        recordFailure(r.name, lineNumber, reason);
+        return false;
+    }
+    if (r.call.genericMark) r.generic = 1;
+    return applyParsedCall(r, r.call, r.generic, lineNumber);
+}
+
+// The lines read ahead of the one applied, in a file whose lines do not come in tree order.
+// There every line's steps lie anywhere in memory, and a line would wait for them to be
+// fetched one after another. This window reads and parses lines before they are applied: it
+// asks for the path table's slots of a line as it comes in; some lines later it finds, from
+// those slots, the nodes of the line's first steps that the tree has, and asks for the last
+// of them; later still, for that node's last child, which a new call is linked to. By the
+// time a line is applied its cache lines have come. Each line is applied in file order by
+// the same steps as a line read alone. The nodes found early stay right: a reading only adds
+// nodes, a node's keys do not change, and the table holds at most one node for a step, so a
+// step the table had when the line was read ahead is found the same when the line is applied;
+// the steps it did not have are looked up then.
+class LineWindow {
+  public:
+    bool empty() const { return count_ == 0; }
+    bool full() const { return count_ == kDepth; }
+
+    // Reads `line` into the window; false when it is a call line that cannot be parsed, which
+    // is the last line to read (its failure is recorded when its turn comes).
+    bool push(FileReading& r, std::string_view line, int lineNumber) {
+        Entry& e = entries_[(first_ + count_) % kDepth];
+        ++count_;
+        e.text.assign(line);
+        e.lineNumber = lineNumber;
+        e.isCall = isCallLine(e.text);
+        e.keyed = false;
+        e.knownCount = 0;
+        if (!e.isCall) return true;
+        e.parsed = parseCallLine(e.text, e.call, e.reason);
+        if (!e.parsed) return false;
+        if (e.call.genericMark) r.generic = 1;
+        e.generic = r.generic;
+        PathLookup& lookup = r.lookup;
+        if (!lookup.table.active()) return true;
+        PathLookup::keysOf(e.call, e.generic, e.keys);
+        e.keyed = true;
+        for (std::size_t k = 0; k < e.call.path.size(); ++k)
+            lookup.table.prefetch(e.keys.steps[k].hash);
+        // Lines further in have had time for what was asked for them: ask for what comes next.
+        if (count_ > kTextsAfter)
+            askForQualifiers(lookup.table, entries_[(first_ + count_ - 1 - kTextsAfter) % kDepth]);
+        if (count_ > kNodesAfter)
+            findKnown(lookup.table, entries_[(first_ + count_ - 1 - kNodesAfter) % kDepth]);
+        if (count_ > kChildAfter) askForLastChild(entries_[(first_ + count_ - 1 - kChildAfter) % kDepth]);
+        return true;
+    }
+
+    // Applies the oldest line and drops it; false stops the reading.
+    bool applyFirst(FileReading& r) {
+        Entry& e = entries_[first_];
+        first_ = (first_ + 1) % kDepth;
+        --count_;
+        if (!e.isCall) return readOtherLine(r, e.text, e.lineNumber);
+        if (!e.parsed) {
+            recordFailure(r.name, e.lineNumber, e.reason);
+            return false;
+        }
+        PathLookup& lookup = r.lookup;
+        // The keys were made for this line; they hold while the table does.
+        const bool keyed = e.keyed && lookup.table.active();
+        if (keyed) {
+            std::swap(lookup.keys, e.keys);
+            lookup.known = e.known.data();
+            lookup.knownCount = e.knownCount;
+        }
+        lookup.keyed = keyed;
+        const bool ok = applyParsedCall(r, e.call, e.generic, e.lineNumber);
+        lookup.keyed = false;
+        lookup.knownCount = 0;
+        if (keyed) std::swap(lookup.keys, e.keys);
+        return ok;
+    }
+
+  private:
+    struct Entry {
+        std::string text; // the line's own copy: the reader's buffer moves on
+        int lineNumber = 0;
+        bool isCall = false;
+        bool parsed = false;
+        const char* reason = nullptr;
+        CallLine call; // its views point into `text`
+        int generic = 0;
+        bool keyed = false; // `keys` are the line's
+        PathKeys keys;
+        std::vector<KnownStep> known; // the first knownCount: its first steps, as the table had them
+        std::size_t knownCount = 0;
+    };
+
+    // The nodes of the line's first steps that the table has, from its slots alone; then asks
+    // for the last of them, which the line defines or gives a child.
+    static void findKnown(const PathTable& table, Entry& e) {
+        if (!e.keyed || !table.active()) return;
+        const std::size_t length = e.call.path.size();
+        if (e.known.size() < length) e.known.resize(length);
+        const CallNode* node = editor.root;
+        std::size_t k = 0;
+        for (; k < length; ++k) {
+            bool complete = false;
+            node = table.find(e.keys.steps[k].hash, e.keys.steps[k].keys, node, e.call.path[k].qualifier,
+                              complete);
+            if (!node) break;
+            e.known[k] = {node, complete};
+        }
+        e.knownCount = k;
+        if (k == 0) return;
+        // A node takes two cache lines; its links lie in both.
+        const char* bytes = reinterpret_cast<const char*>(e.known[k - 1].node);
+        __builtin_prefetch(bytes);
+        __builtin_prefetch(bytes + sizeof(CallNode) - 1);
+    }
+
+    // Once the line's slots have come: the texts of its qualifiers, which its steps compare.
+    static void askForQualifiers(const PathTable& table, const Entry& e) {
+        if (!e.keyed || !table.active()) return;
+        for (std::size_t k = 0; k < e.call.path.size(); ++k)
+            if (!e.call.path[k].qualifier.empty()) table.prefetchQualifier(e.keys.steps[k].hash);
+    }
+
+    // Once that node has come: its last child, when the line makes a call after it.
+    static void askForLastChild(const Entry& e) {
+        if (e.knownCount == 0 || e.knownCount == e.call.path.size()) return;
+        if (const CallNode* last = e.known[e.knownCount - 1].node->lastChild) __builtin_prefetch(last);
+    }
+
+    static constexpr std::size_t kDepth = 16;
+    // How many lines later than its slots a line's qualifiers are asked for, its first nodes
+    // found, and their last child asked for: the line is applied kDepth lines after it came in.
+    static constexpr std::size_t kTextsAfter = 4;
+    static constexpr std::size_t kNodesAfter = 8;
+    static constexpr std::size_t kChildAfter = 12;
+    Entry entries_[kDepth];
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;
+};
+
 // The lines of one file into the tree: what a load does between opening the file and loading
-// its includes. `Reader` is LineReader or FileLineReader.
-template <typename Reader> bool readLines(Reader& reader, bool included, const std::string& name) {
+// its includes. `Reader` is LineReader or FileLineReader. Lines are applied as they are read
+// until the path table is made; from then on they go through a window of lines read ahead.
+template <typename Reader>
+bool readLines(Reader& reader, bool included, const std::string& name, std::size_t fileBytes) {
     if (!editor.root) newSystem();
     if (!editor.root) {
         recordFailure(name, 0, "out of memory");
         return 0;
     }
-    CallLine call;
-    PathLookup lookup;
-    CardingLine cardingLine;
-    IncludeAppender includes; // a file may hold any number of include lines
-    int generic = 0;          // set by the first '?' line, kept for the rest of the file
+    FileReading r(included, name);
+    r.lookup.fileBytes = fileBytes;
+    std::unique_ptr<LineWindow> window;
     std::string_view line;
-    const char* reason = nullptr;
     bool first = true;
     while (reader.next(line)) {
         if (first && reader.lineNumber() == 1 &&
@@ -418,59 +540,18 @@ template <typename Reader> bool readLines(Reader& reader, bool included, const s
             if (line.empty()) continue;
         }
         first = false;
-        switch (lineKind(line)) {
-        case LineKind::Include:
-        case LineKind::BaseCard: {
-            if (included) {
-                recordFailure(name, reader.lineNumber(), "include line in an included file");
-                return 0;
-            }
-            bool baseCard = lineKind(line) == LineKind::BaseCard;
-            std::string_view include = includeName(line);
-            if (include.size() <= static_cast<std::size_t>(kIncludeNameLimit) &&
-                !isIncludeNameInsideFolder(include)) {
-                reportLineFailure(name, reader.lineNumber(),
-                                  "an include name must name a file inside its folder: " +
-                                      std::string(include));
-                return 0;
-            }
-            if (baseCard && editor.merging) {
-                // The open system stays based on the card it had, or on none: taking the merged
-                // file's card would make the next save write the root line alone.
-                gSkippedBaseCard = include;
-                break;
-            }
-            IncludeEntry* entry = includes.add(include, baseCard ? 1 : 0);
-            // A base card whose name cannot become an include entry is never loaded; taking it
-            // as the base card anyway would make the next save drop every own call of the file.
-            if (baseCard && entry) setText(editor.baseCardName, include, kBaseCardNameLimit);
-            break;
+        r.lookup.bytesRead += line.size() + 2;
+        if (!window && r.lookup.table.active()) window = std::make_unique<LineWindow>();
+        if (!window) {
+            if (!readLine(r, line, reader.lineNumber())) return 0;
+            continue;
         }
-        case LineKind::Carding:
-            if (!parseCardingLine(line, cardingLine, reason)) {
-                recordFailure(name, reader.lineNumber(), reason);
-                return 0;
-            }
-            if (!included) editor.cardingPresent = 1;
-            applyCardingLine(cardingLine);
-            break;
-        case LineKind::Call:
-        case LineKind::Invalid:
-            if (!parseCallLine(line, call, reason)) {
-                recordFailure(name, reader.lineNumber(), reason);
-                return 0;
-            }
-            if (call.genericMark) generic = 1;
-            CallNode* defined = nullptr;
-            bool applied = false;
-            if (!applyCallLine(call, included, generic, lookup, defined, applied)) {
-                recordFailure(name, reader.lineNumber(), "out of memory");
-                return 0;
-            }
-            if (gCallLineObserver) gCallLineObserver(defined, applied, call, name, reader.lineNumber());
-            break;
-        }
+        const bool more = window->push(r, line, reader.lineNumber());
+        if (window->full() && !window->applyFirst(r)) return 0;
+        if (!more) break;
     }
+    while (window && !window->empty())
+        if (!window->applyFirst(r)) return 0;
     return 1;
 }
 
@@ -498,7 +579,9 @@ bool loadFile(const std::string& path, const std::string& name, bool included) {
         if (!included) opened = fileStampOf(fd);
         // The file is read a block at a time: its text is never held beside the tree.
         FileLineReader reader(fd);
-        result = readLines(reader, included, name);
+        struct stat info;
+        const std::size_t bytes = ::fstat(fd, &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+        result = readLines(reader, included, name, bytes);
         if (result && reader.error()) {
             recordFailure(name, 0, std::string("cannot read the file: ") + std::strerror(reader.error()));
             result = 0;
@@ -534,7 +617,7 @@ bool loadFile(const std::string& path, const std::string& name, bool included) {
 
 bool readSystemText(std::string_view text, bool included, const std::string& name) {
     LineReader reader(text);
-    return readLines(reader, included, name);
+    return readLines(reader, included, name, text.size());
 }
 
 bool loadSystemFile(const std::string& path, bool included) {

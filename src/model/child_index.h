@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 struct CallNode;
@@ -86,7 +87,48 @@ class ChildCandidates {
 // `start`: equal calls give equal hashes from equal starts. Start from keyHashSeed(), a value
 // drawn once per process, so that no file can choose keys whose hashes collide.
 std::uint64_t keyHashSeed();
-std::uint64_t continueKeyHash(std::uint64_t start, int level, int strain, std::string_view qualifier);
+
+namespace keyhash_detail {
+// Eight bytes of a qualifier with their ASCII capitals made small letters, all at once: a byte
+// from 'A' to 'Z' gets the 0x20 bit; bytes of UTF-8 sequences (0x80 and above) stay as they are.
+inline std::uint64_t foldWord(std::uint64_t w) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    const std::uint64_t low = w & (0x7F * kOnes);
+    const std::uint64_t atLeastA = low + (0x80 - 'A') * kOnes;  // high bit: byte >= 'A'
+    const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * kOnes; // high bit: byte > 'Z'
+    const std::uint64_t capital = atLeastA & ~pastZ & ~w & (0x80 * kOnes);
+    return w | (capital >> 2);
+}
+
+// Multiplies into 128 bits and folds the halves together: every bit of the result depends
+// on every bit of both inputs.
+inline std::uint64_t mixWords(std::uint64_t a, std::uint64_t b) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+} // namespace keyhash_detail
+
+// The call and the qualifier with its ASCII letters folded, as equalsIgnoringCase compares
+// them, eight bytes at a time.
+inline std::uint64_t continueKeyHash(std::uint64_t start, int level, int strain, std::string_view qualifier) {
+    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = start ^ (static_cast<std::uint64_t>(level) << 8 | static_cast<std::uint64_t>(strain)) ^
+                      (static_cast<std::uint64_t>(qualifier.size()) << 16);
+    const char* at = qualifier.data();
+    std::size_t left = qualifier.size();
+    for (; left >= 8; left -= 8, at += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, at, 8);
+        h = keyhash_detail::mixWords(h ^ keyhash_detail::foldWord(w), kOdd);
+    }
+    if (left > 0) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, at, left);
+        h = keyhash_detail::mixWords(h ^ keyhash_detail::foldWord(w), kOdd);
+    }
+    return keyhash_detail::mixWords(h, 0xff51afd7ed558ccdull) + h;
+}
 
 // Forgets the index of `parent`'s children; the next lookup that needs one builds it anew.
 void dropChildIndex(const CallNode* parent);

@@ -32,6 +32,9 @@ class NodeLink {
     }
 
     CallNode* get() const { return decode(value_); }
+    // Whether two links name the same node, and whether a link names none, without decoding.
+    bool sameNode(const NodeLink& other) const { return value_ == other.value_; }
+    bool isNull() const { return value_ == Value{}; }
     operator CallNode*() const { return get(); }
     CallNode* operator->() const { return get(); }
     CallNode& operator*() const { return *get(); }

@@ -45,7 +45,26 @@ void dumpTree(const CallNode* node, std::string& out) {
 std::vector<std::string> similarLines(unsigned seed, int count) {
     std::mt19937 rng(seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const char* calls[] = {"1C", "1D", "P", "1C{x}", "1C{X}", "2N", "D"};
+    // Qualifiers of one to fourteen bytes, equal but for case or differing in one byte; the
+    // last differ only in UTF-8 letters, whose case does not count.
+    const char* calls[] = {"1C",
+                           "1D",
+                           "P",
+                           "1C{x}",
+                           "1C{X}",
+                           "2N",
+                           "D",
+                           "1H{Natural}",
+                           "1H{nATURAL}",
+                           "1H{Natural1}",
+                           "1H{Natural2}",
+                           "2C{ab cd ef}",
+                           "2C{AB CD EF}",
+                           "2C{Long Suit CLUB}",
+                           "2C{long suit club}",
+                           "2C{long suit clux}",
+                           "3S{c\u0153ur}",
+                           "3S{C\u0152UR}"};
     std::vector<std::string> path;
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) {
@@ -54,7 +73,7 @@ std::vector<std::string> similarLines(unsigned seed, int count) {
                                  pick(0, 5) ? static_cast<int>(path.size()) : pick(0, 3));
         if (pick(0, 2) == 0 && keep > 0) --keep;
         path.resize(static_cast<std::size_t>(keep));
-        if (path.size() < 6) path.push_back(calls[pick(0, 6)]);
+        if (path.size() < 6) path.push_back(calls[pick(0, static_cast<int>(std::size(calls)) - 1)]);
         std::string line = std::string(pick(0, 3) == 0 ? "*" : "") + std::to_string(pick(0, 1)) +
                            std::to_string(pick(0, 1) * 2);
         for (const std::string& call : path)
@@ -193,5 +212,57 @@ TEST_F(ChildLookup, LinesInRandomOrderFindTheSameNodesAsLinesReadOneByOne) {
         readTogetherAndOneByOne(files[0], files[1], together, oneByOne);
         EXPECT_EQ(together, oneByOne);
         EXPECT_GT(countNodes(editor.root), 500);
+    }
+}
+
+namespace {
+
+std::vector<int> gObservedLines;
+
+void recordLine(CallNode*, bool, const CallLine&, const std::string&, int line) {
+    gObservedLines.push_back(line);
+}
+
+} // namespace
+
+// Lines out of tree order are read ahead of the line applied, yet applied in file order, call
+// lines and others alike, up to a line that cannot be read: the failure names that line, and
+// no line after it is applied. An include line in an included file stops it the same way.
+TEST_F(ChildLookup, AShuffledFileIsAppliedInFileOrderUpToALineThatCannotBeRead) {
+    struct Case {
+        bool included;
+        std::size_t at;   // 0-based place of the stopping line
+        const char* line; // the stopping line
+        const char* reason;
+    };
+    for (const Case& c : {Case{false, 299, "001C{open=NYYYYYY508x", "qualifier group not closed"},
+                          Case{true, 249, "+conv.bss", "include line in an included file"}}) {
+        SCOPED_TRACE(c.line);
+        newSystem();
+        editor.loadFailure = LoadFailure{};
+        std::vector<std::string> lines = similarLines(9, 400);
+        std::shuffle(lines.begin(), lines.end(), std::mt19937(9));
+        if (!c.included) lines[150] = "+conv.bss"; // an include line read ahead takes its turn too
+        lines[c.at] = c.line;
+        std::string text;
+        for (const std::string& l : lines)
+            text += l + "\r\n";
+        gObservedLines.clear();
+        setCallLineObserver(recordLine);
+        if (c.included) editor.loadingInclude = addInclude("c.bss", 0);
+        const bool read = readSystemText(text, c.included, "s.bss");
+        setCallLineObserver(nullptr);
+        editor.loadingInclude = nullptr;
+        EXPECT_FALSE(read);
+        EXPECT_EQ(lastLoadFailure().line, static_cast<int>(c.at) + 1);
+        EXPECT_EQ(lastLoadFailure().reason, c.reason);
+        std::vector<int> expected;
+        for (int n = 1; n <= static_cast<int>(c.at); ++n)
+            if (c.included || n != 151) expected.push_back(n);
+        EXPECT_EQ(gObservedLines, expected);
+        if (!c.included) {
+            ASSERT_NE(editor.includeList, nullptr);
+            EXPECT_STREQ(editor.includeList->name, "conv.bss");
+        }
     }
 }
