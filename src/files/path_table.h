@@ -37,7 +37,8 @@ class PathTable {
     // Makes the table. When memory runs out for it, now or later, the reading goes on
     // without one, and it is never made again: the nodes marked complete would not be.
     // It is made with room for `expected` entries, so that it seldom has to grow (each time
-    // it does, every entry is placed anew at random).
+    // it does, every entry is placed anew at random), but of at most a million slots: a guess from
+    // a file's first lines can be far off, and a larger table grows as it fills.
     void start(const CallNode* root, std::size_t expected) {
         if (failed_) return;
         std::size_t size = kFirstSize;
@@ -200,7 +201,7 @@ class PathTable {
         return x == y || keyhash_detail::foldWord(x) == keyhash_detail::foldWord(y);
     }
     static constexpr std::size_t kFirstSize = 1024;
-    static constexpr std::size_t kLargestFirstSize = std::size_t{1} << 24;
+    static constexpr std::size_t kLargestFirstSize = std::size_t{1} << 20;
 
     // The upper half of a hash, which also chooses where its probe sequence begins: a table
     // made larger places its entries from the tag alone.
