@@ -7,13 +7,13 @@
 //
 // The first byte seeds the shuffle and says whether the lines are read as an included file
 // over the system's own copy of them.
-#include "files/call_path.h"
 #include "files/loader.h"
 #include "files/system_format.h"
 #include "model/call_node.h"
 #include "model/carding.h"
 #include "model/editor_state.h"
 #include "model/include_list.h"
+#include "support/tree_dump.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -28,18 +28,6 @@ namespace {
 
 constexpr std::size_t kFileLines = 400;
 constexpr std::uint8_t kIncluded = 1;
-
-// Every node, depth first, with every field a line can set.
-void dumpTree(const CallNode* node, std::string& out) {
-    for (const CallNode* c = node->firstChild; c; c = c->nextSibling) {
-        out += callPath(c) + " w" + std::to_string(c->weOpen) + " g" + std::to_string(c->generic) + " d" +
-               std::to_string(c->dealerCondition) + " v" + std::to_string(c->vulCondition) + " o" +
-               std::to_string(c->origin) + " " + std::to_string(c->disposition) +
-               std::to_string(c->minLength) + std::to_string(c->maxLength) + std::to_string(c->artificial) +
-               c->outcomes + " " + c->description.str() + "\n";
-        dumpTree(c, out);
-    }
-}
 
 // The input's lines that are call lines of at least one call and parse, cut at their line ends.
 std::vector<std::string> callLines(std::string_view text) {

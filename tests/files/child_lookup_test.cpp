@@ -4,6 +4,7 @@
 
 #include "model/child_index.h"
 #include "model/include_list.h"
+#include "support/tree_dump.h"
 
 #include <algorithm>
 #include <random>
@@ -26,18 +27,6 @@ std::vector<std::string> childTexts(const CallNode* node) {
         out.push_back(std::string(c->qualifier) + "/" + std::to_string(c->dealerCondition) + "/" +
                       std::to_string(c->weOpen) + ":" + std::string(c->description));
     return out;
-}
-
-// Every node, depth first, with every field a line can set.
-void dumpTree(const CallNode* node, std::string& out) {
-    for (const CallNode* c = node->firstChild; c; c = c->nextSibling) {
-        out += callPath(c) + " w" + std::to_string(c->weOpen) + " g" + std::to_string(c->generic) + " d" +
-               std::to_string(c->dealerCondition) + " v" + std::to_string(c->vulCondition) + " o" +
-               std::to_string(c->origin) + " " + std::to_string(c->disposition) +
-               std::to_string(c->minLength) + std::to_string(c->maxLength) + std::to_string(c->artificial) +
-               c->outcomes + " " + c->description.str() + "\n";
-        dumpTree(c, out);
-    }
 }
 
 // Call lines whose paths share their starts with the lines before them in every way and almost
