@@ -152,22 +152,6 @@ class PathTable {
     // node holds them, and the length of the qualifier (at most 50 bytes). Its top bit, no
     // key, says whether the node is complete.
     static constexpr std::uint32_t kComplete = std::uint32_t{1} << 31;
-    static constexpr std::uint64_t kStepMultiplier = 0x9E3779B97F4A7C15ull;
-
-    // One to seven bytes as one word, each in its own byte: the first, middle and last of up
-    // to three, or two overlapping groups of four, so that no byte past them is read.
-    static std::uint64_t lastBytes(const char* at, std::size_t left) {
-        if (left >= 4) {
-            std::uint32_t first, last;
-            std::memcpy(&first, at, 4);
-            std::memcpy(&last, at + left - 4, 4);
-            return static_cast<std::uint64_t>(first) | static_cast<std::uint64_t>(last) << 32;
-        }
-        const auto byte = [&](std::size_t i) {
-            return static_cast<std::uint64_t>(static_cast<unsigned char>(at[i]));
-        };
-        return byte(0) | byte(left / 2) << 8 | byte(left - 1) << 16;
-    }
     static std::uint32_t keysOf(int level, int strain, int generic, int weOpen, int dealer, int vul,
                                 std::size_t qualifierSize) {
         const std::uint32_t call =
@@ -186,8 +170,24 @@ class PathTable {
         const char* qualifier = nullptr; // the node's
     };
 
-    // Whether two texts of `size` bytes are the same but for the case of ASCII letters, eight
-    // bytes at a time.
+    // One to seven bytes as one word, each in its own byte: the first, middle and last of up
+    // to three, or two overlapping groups of four, so that no byte past them is read.
+    static std::uint64_t lastBytes(const char* at, std::size_t left) {
+        if (left >= 4) {
+            std::uint32_t first, last;
+            std::memcpy(&first, at, 4);
+            std::memcpy(&last, at + left - 4, 4);
+            return static_cast<std::uint64_t>(first) | static_cast<std::uint64_t>(last) << 32;
+        }
+        const auto byte = [&](std::size_t i) {
+            return static_cast<std::uint64_t>(static_cast<unsigned char>(at[i]));
+        };
+        return byte(0) | byte(left / 2) << 8 | byte(left - 1) << 16;
+    }
+
+    // Whether two texts of `size` bytes are the same but for the case of ASCII letters, as
+    // equalsIgnoringCase says, eight bytes at a time: the entry's keys have already told that
+    // the lengths are equal, so no text is read past its end.
     static bool sameText(const char* a, const char* b, std::size_t size) {
         std::size_t i = 0;
         for (; i + 8 <= size; i += 8) {
@@ -200,6 +200,8 @@ class PathTable {
         const std::uint64_t x = lastBytes(a + i, size - i), y = lastBytes(b + i, size - i);
         return x == y || keyhash_detail::foldWord(x) == keyhash_detail::foldWord(y);
     }
+
+    static constexpr std::uint64_t kStepMultiplier = 0x9E3779B97F4A7C15ull;
     static constexpr std::size_t kFirstSize = 1024;
     static constexpr std::size_t kLargestFirstSize = std::size_t{1} << 20;
 

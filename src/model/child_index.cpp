@@ -166,6 +166,27 @@ std::uint64_t keyHashSeed() {
     return hashSeed();
 }
 
+// The call and the qualifier with its ASCII letters folded, as equalsIgnoringCase compares
+// them, eight bytes at a time.
+std::uint64_t continueKeyHash(std::uint64_t start, int level, int strain, std::string_view qualifier) {
+    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = start ^ (static_cast<std::uint64_t>(level) << 8 | static_cast<std::uint64_t>(strain)) ^
+                      (static_cast<std::uint64_t>(qualifier.size()) << 16);
+    const char* at = qualifier.data();
+    std::size_t left = qualifier.size();
+    for (; left >= 8; left -= 8, at += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, at, 8);
+        h = keyhash_detail::mixWords(h ^ keyhash_detail::foldWord(w), kOdd);
+    }
+    if (left > 0) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, at, left);
+        h = keyhash_detail::mixWords(h ^ keyhash_detail::foldWord(w), kOdd);
+    }
+    return keyhash_detail::mixWords(h, 0xff51afd7ed558ccdull) + h;
+}
+
 void ChildIndexHandle::reset() {
     delete index_;
     index_ = nullptr;

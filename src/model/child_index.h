@@ -23,7 +23,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 struct CallNode;
@@ -83,11 +82,7 @@ class ChildCandidates {
     int scanned_ = 0;
 };
 
-// The hash of a call and its qualifier (ignoring the case of ASCII letters) continued from
-// `start`: equal calls give equal hashes from equal starts. Start from keyHashSeed(), a value
-// drawn once per process, so that no file can choose keys whose hashes collide.
-std::uint64_t keyHashSeed();
-
+// The pieces of the key hash, also for other hashes of qualifiers that fold case the same way.
 namespace keyhash_detail {
 // Eight bytes of a qualifier with their ASCII capitals made small letters, all at once: a byte
 // from 'A' to 'Z' gets the 0x20 bit; bytes of UTF-8 sequences (0x80 and above) stay as they are.
@@ -106,29 +101,13 @@ inline std::uint64_t mixWords(std::uint64_t a, std::uint64_t b) {
     const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
     return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
 }
-
 } // namespace keyhash_detail
 
-// The call and the qualifier with its ASCII letters folded, as equalsIgnoringCase compares
-// them, eight bytes at a time.
-inline std::uint64_t continueKeyHash(std::uint64_t start, int level, int strain, std::string_view qualifier) {
-    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ull;
-    std::uint64_t h = start ^ (static_cast<std::uint64_t>(level) << 8 | static_cast<std::uint64_t>(strain)) ^
-                      (static_cast<std::uint64_t>(qualifier.size()) << 16);
-    const char* at = qualifier.data();
-    std::size_t left = qualifier.size();
-    for (; left >= 8; left -= 8, at += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, at, 8);
-        h = keyhash_detail::mixWords(h ^ keyhash_detail::foldWord(w), kOdd);
-    }
-    if (left > 0) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, at, left);
-        h = keyhash_detail::mixWords(h ^ keyhash_detail::foldWord(w), kOdd);
-    }
-    return keyhash_detail::mixWords(h, 0xff51afd7ed558ccdull) + h;
-}
+// The hash of a call and its qualifier (ignoring the case of ASCII letters) continued from
+// `start`: equal calls give equal hashes from equal starts. Start from keyHashSeed(), a value
+// drawn once per process, so that no file can choose keys whose hashes collide.
+std::uint64_t keyHashSeed();
+std::uint64_t continueKeyHash(std::uint64_t start, int level, int strain, std::string_view qualifier);
 
 // Forgets the index of `parent`'s children; the next lookup that needs one builds it anew.
 void dropChildIndex(const CallNode* parent);
